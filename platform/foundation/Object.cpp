@@ -1,0 +1,55 @@
+#include "platform/foundation/Object.h"
+
+#include <cxxabi.h>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <typeinfo>
+
+namespace platform {
+
+Object::~Object() {
+    if (detail::WeakControl* ctl = weak_.load(std::memory_order_acquire)) {
+        {
+            std::lock_guard<std::mutex> lock(ctl->mutex);
+            ctl->object = nullptr;
+        }
+        ctl->release();
+    }
+}
+
+std::string_view Object::className() const {
+    // Demangled once per type; the cache lives for the process.
+    static std::mutex mutex;
+    static std::map<const std::type_info*, std::string> names;
+    const std::type_info& type = typeid(*this);
+    std::lock_guard<std::mutex> lock(mutex);
+    auto it = names.find(&type);
+    if (it == names.end()) {
+        int status = 0;
+        char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+        it = names.emplace(&type, status == 0 && demangled ? demangled : type.name()).first;
+        std::free(demangled);
+    }
+    return it->second;
+}
+
+detail::WeakControl* Object::weakControl() const {
+    detail::WeakControl* ctl = weak_.load(std::memory_order_acquire);
+    if (ctl) return ctl;
+    auto* fresh = new detail::WeakControl;
+    fresh->object = const_cast<Object*>(this);
+    if (weak_.compare_exchange_strong(ctl, fresh, std::memory_order_acq_rel)) return fresh;
+    delete fresh;
+    return ctl;
+}
+
+bool Object::tryRetain() const noexcept {
+    unsigned n = refs_.load(std::memory_order_relaxed);
+    while (n != 0) {
+        if (refs_.compare_exchange_weak(n, n + 1, std::memory_order_acq_rel)) return true;
+    }
+    return false;
+}
+
+} // namespace platform
