@@ -1,0 +1,52 @@
+// An OpenAL device with one context on it (errors: see platform/audio/Audio.h).
+//
+// The device is the default one, or a loopback device when tests ask for it: nothing is heard and the
+// mix advances only when `render` is called, so a test can read exactly what was played. When the
+// default device cannot be opened (no sound card and no working driver) the output falls back to a
+// loopback device paced in real time by a thread of its own, so sound still "plays" silently.
+#pragma once
+
+#include <AL/alc.h>
+
+#include <cstdint>
+
+#include "platform/foundation/Object.h"
+
+namespace platform {
+
+enum class AudioDeviceMode { Default, Loopback };
+
+class AudioOutput : public Object {
+public:
+    // The device kind outputs opened from now on use (process-wide; tests switch it).
+    static void setDeviceMode(AudioDeviceMode mode);
+    static AudioDeviceMode deviceMode();
+
+    // Opens a device and a stereo context mixing at `rate` Hz. Null, with a log line, on failure.
+    static Ref<AudioOutput> open(int rate);
+    ~AudioOutput() override;
+
+    ALCdevice* device() const { return device_; }
+    ALCcontext* context() const { return context_; }
+    int rate() const { return rate_; }
+    // True for a test loopback device (the one `render` may be called on).
+    bool isLoopback() const { return loopback_ && !paced_; }
+
+    // Loopback only: mixes `frames` stereo frames into `out` (2 * frames interleaved signed 16-bit
+    // samples). Any thread.
+    void render(std::int16_t* out, int frames);
+
+private:
+    AudioOutput() = default;
+    bool openDevice(int rate, bool loopback);
+    void startPacing();
+
+    ALCdevice* device_ = nullptr;
+    ALCcontext* context_ = nullptr;
+    int rate_ = 0;
+    bool loopback_ = false, paced_ = false;
+    struct Pacer;
+    Pacer* pacer_ = nullptr;
+};
+
+} // namespace platform

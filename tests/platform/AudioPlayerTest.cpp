@@ -1,0 +1,233 @@
+#include "platform/audio/AudioPlayer.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include <gtest/gtest.h>
+
+#include "platform/audio/AudioOutput.h"
+#include "platform/audio/AudioSession.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/RunLoop.h"
+#include "tests/support/SoundFixtures.h"
+
+using namespace platform;
+using fixtures::SoundSpec;
+using fixtures::writeSound;
+
+namespace {
+
+constexpr int kMixRate = 44100;
+
+class Recorder : public Object, public AudioPlayerDelegate {
+public:
+    void audioPlayerDidFinishPlaying(AudioPlayer*, bool successfully) override {
+        ++finished;
+        EXPECT_TRUE(successfully);
+    }
+    void audioPlayerBeginInterruption(AudioPlayer*) override { ++began; }
+    void audioPlayerEndInterruption(AudioPlayer*) override { ++ended; }
+    int finished = 0, began = 0, ended = 0;
+};
+
+int peak(const std::vector<std::int16_t>& samples) {
+    int p = 0;
+    for (auto s : samples)
+        p = std::max(p, std::abs(int(s)));
+    return p;
+}
+
+// Silence after the mixer's short fade (a change reaches full effect within 20 ms); the
+// output is dithered, so silence is a sample or two of noise.
+bool silentAfterFade(const std::vector<std::int16_t>& samples) {
+    const size_t fade = 2 * kMixRate / 50;
+    int p = 0;
+    for (size_t i = fade; i < samples.size(); ++i)
+        p = std::max(p, std::abs(int(samples[i])));
+    return p <= 2;
+}
+
+// Players here play through a loopback output, which advances only as the test renders it.
+class AudioPlayerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        AudioOutput::setDeviceMode(AudioDeviceMode::Loopback);
+        RunLoop::main().reset();
+        AudioSession::shared().reset();
+    }
+    void TearDown() override {
+        RunLoop::main().reset();
+        AudioSession::shared().reset();
+        AudioOutput::setDeviceMode(AudioDeviceMode::Default);
+    }
+
+    // A 0.1 s tone at 22050 Hz.
+    Ref<AudioPlayer> openTone(const std::string& name = "tone.wav") {
+        auto player = AudioPlayer::open(writeSound(name));
+        if (player) player->setDelegate(recorder.get());
+        return player;
+    }
+    static std::vector<std::int16_t> render(double seconds) {
+        std::vector<std::int16_t> out;
+        EXPECT_TRUE(AudioPlayer::renderForTesting(int(seconds * kMixRate), &out));
+        return out;
+    }
+    void drainRunLoop() {
+        while (RunLoop::main().runOnce()) {
+        }
+    }
+
+    Ref<Recorder> recorder = make<Recorder>();
+};
+
+} // namespace
+
+TEST_F(AudioPlayerTest, OpensOnlyFilesItCanPlay) {
+    auto player = openTone();
+    ASSERT_TRUE(player);
+    EXPECT_DOUBLE_EQ(player->duration(), 0.1);
+    EXPECT_EQ(player->numberOfChannels(), 1);
+    EXPECT_EQ(player->currentTime(), 0);
+    EXPECT_FALSE(player->isPlaying());
+
+    std::string surround = writeSound("surround.wav", {.channels = 6});
+    for (const std::string& path : {std::string("/nonexistent/music.mp3"), surround}) {
+        LogCapture logs;
+        std::string error;
+        EXPECT_FALSE(AudioPlayer::open(path, &error)) << path;
+        EXPECT_FALSE(error.empty());
+        EXPECT_TRUE(logs.contains(path));
+    }
+}
+
+TEST_F(AudioPlayerTest, PlaysTheFileAtItsVolume) {
+    auto player = openTone();
+    ASSERT_TRUE(player);
+    ASSERT_TRUE(player->prepareToPlay());
+    EXPECT_TRUE(silentAfterFade(render(0.04)));
+    ASSERT_TRUE(player->play());
+    EXPECT_TRUE(player->isPlaying());
+    EXPECT_GT(peak(render(0.02)), 8000);
+    EXPECT_NEAR(player->currentTime(), 0.03, 0.012);
+
+    player->setVolume(0);
+    EXPECT_TRUE(silentAfterFade(render(0.04)));
+    player->setVolume(2); // clamped to full volume
+    EXPECT_EQ(player->volume(), 1.0f);
+    EXPECT_GT(peak(render(0.02)), 8000);
+}
+
+TEST_F(AudioPlayerTest, FinishesAfterItsLastLoop) {
+    for (int loops : {0, 1, 3}) {
+        SCOPED_TRACE(loops);
+        recorder->finished = 0;
+        auto player = openTone();
+        ASSERT_TRUE(player);
+        player->setNumberOfLoops(loops);
+        ASSERT_TRUE(player->play());
+        render(0.1 * (loops + 1) - 0.03);
+        drainRunLoop();
+        EXPECT_TRUE(player->isPlaying());
+        EXPECT_EQ(recorder->finished, 0);
+
+        render(0.06);
+        EXPECT_FALSE(player->isPlaying());
+        EXPECT_EQ(player->currentTime(), 0);
+        EXPECT_TRUE(silentAfterFade(render(0.04)));
+        EXPECT_EQ(recorder->finished, 0); // delivered on the main run loop
+        drainRunLoop();
+        EXPECT_EQ(recorder->finished, 1);
+    }
+}
+
+TEST_F(AudioPlayerTest, MinusOneLoopsForEver) {
+    auto player = openTone();
+    ASSERT_TRUE(player);
+    player->setNumberOfLoops(-1);
+    ASSERT_TRUE(player->play());
+    render(0.73);
+    drainRunLoop();
+    EXPECT_TRUE(player->isPlaying());
+    EXPECT_EQ(recorder->finished, 0);
+    EXPECT_NEAR(player->currentTime(), 0.03, 0.012); // wrapped back into the file
+    EXPECT_GT(peak(render(0.02)), 8000);
+
+    // Ending the loop lets the current pass finish.
+    player->setNumberOfLoops(0);
+    render(0.5);
+    drainRunLoop();
+    EXPECT_FALSE(player->isPlaying());
+    EXPECT_EQ(recorder->finished, 1);
+}
+
+TEST_F(AudioPlayerTest, PauseAndStopKeepThePosition) {
+    auto player = AudioPlayer::open(writeSound("long.wav", {.frames = 22050}));
+    ASSERT_TRUE(player);
+    ASSERT_TRUE(player->play());
+    render(0.2);
+    player->pause();
+    EXPECT_FALSE(player->isPlaying());
+    double paused = player->currentTime();
+    EXPECT_NEAR(paused, 0.2, 0.012);
+    EXPECT_TRUE(silentAfterFade(render(0.1)));
+    EXPECT_EQ(player->currentTime(), paused);
+
+    ASSERT_TRUE(player->play());
+    render(0.1);
+    player->stop();
+    EXPECT_NEAR(player->currentTime(), 0.3, 0.02);
+
+    player->setCurrentTime(0.75);
+    EXPECT_NEAR(player->currentTime(), 0.75, 1e-4);
+    ASSERT_TRUE(player->play());
+    render(0.1);
+    EXPECT_NEAR(player->currentTime(), 0.85, 0.012);
+    player->setCurrentTime(0.5); // while playing: jumps and goes on
+    EXPECT_TRUE(player->isPlaying());
+    render(0.1);
+    EXPECT_NEAR(player->currentTime(), 0.6, 0.012);
+    player->setCurrentTime(-3);
+    EXPECT_NEAR(player->currentTime(), 0, 0.001);
+}
+
+TEST_F(AudioPlayerTest, InterruptionsPauseAndTellTheDelegate) {
+    auto player = openTone();
+    auto idle = openTone("idle.wav");
+    ASSERT_TRUE(player && idle);
+    player->setNumberOfLoops(-1);
+    ASSERT_TRUE(player->play());
+    render(0.02);
+
+    AudioSession::shared().beginInterruption();
+    EXPECT_FALSE(player->isPlaying());
+    EXPECT_TRUE(silentAfterFade(render(0.04)));
+    EXPECT_EQ(recorder->began, 0);
+    drainRunLoop();
+    EXPECT_EQ(recorder->began, 1); // the idle player was not interrupted
+
+    AudioSession::shared().endInterruption();
+    drainRunLoop();
+    EXPECT_EQ(recorder->ended, 1);
+    EXPECT_FALSE(player->isPlaying()); // resuming is the delegate's choice
+    ASSERT_TRUE(player->play());
+    EXPECT_GT(peak(render(0.02)), 8000);
+
+    // An interruption that ends without the resume flag leaves the players uninformed.
+    AudioSession::shared().beginInterruption();
+    AudioSession::shared().endInterruption(0);
+    drainRunLoop();
+    EXPECT_EQ(recorder->began, 2);
+    EXPECT_EQ(recorder->ended, 1);
+}
+
+TEST_F(AudioPlayerTest, PlaysCompressedFiles) {
+    auto player =
+        AudioPlayer::open(writeSound("music.mp3", {.format = SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III,
+                                                   .channels = 2,
+                                                   .sampleRate = 44100,
+                                                   .frames = 8820}));
+    ASSERT_TRUE(player);
+    EXPECT_EQ(player->numberOfChannels(), 2);
+    ASSERT_TRUE(player->play());
+    EXPECT_GT(peak(render(0.1)), 8000);
+}
