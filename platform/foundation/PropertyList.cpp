@@ -1,0 +1,256 @@
+#include "platform/foundation/PropertyList.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <memory>
+
+#include <plist/plist.h>
+
+#include "platform/foundation/Files.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/PropertyListNodes.h"
+
+namespace platform {
+
+namespace detail {
+
+namespace {
+constexpr int kMaxDepth = 512;
+} // namespace
+
+Value valueFromNode(plist_t node, int depth) {
+    if (!node || depth > kMaxDepth) return Value();
+    switch (plist_get_node_type(node)) {
+    case PLIST_BOOLEAN: {
+        std::uint8_t b = 0;
+        plist_get_bool_val(node, &b);
+        return Value(b != 0);
+    }
+    case PLIST_UINT: {
+        std::uint64_t v = 0;
+        plist_get_uint_val(node, &v);
+        return Value(static_cast<std::int64_t>(v));
+    }
+    case PLIST_REAL: {
+        double d = 0;
+        plist_get_real_val(node, &d);
+        return Value(d);
+    }
+    case PLIST_STRING: {
+        std::uint64_t length = 0;
+        const char* s = plist_get_string_ptr(node, &length);
+        return Value(std::string(s ? s : "", s ? length : 0));
+    }
+    case PLIST_DATA: {
+        std::uint64_t length = 0;
+        const char* p = plist_get_data_ptr(node, &length);
+        const auto* b = reinterpret_cast<const std::uint8_t*>(p);
+        return Value(p ? Bytes(b, b + length) : Bytes());
+    }
+    case PLIST_DATE: {
+        std::int32_t sec = 0, usec = 0;
+        plist_get_date_val(node, &sec, &usec);
+        return Value(Date::fromReferenceDate(sec + usec / 1e6));
+    }
+    case PLIST_ARRAY: {
+        Value::Array a;
+        std::uint32_t n = plist_array_get_size(node);
+        a.reserve(n);
+        for (std::uint32_t i = 0; i < n; ++i) {
+            Value e = valueFromNode(plist_array_get_item(node, i), depth + 1);
+            if (e.isNull()) return Value();
+            a.push_back(std::move(e));
+        }
+        return Value(std::move(a));
+    }
+    case PLIST_DICT: {
+        Value::Dictionary d;
+        d.reserve(plist_dict_get_size(node));
+        plist_dict_iter it = nullptr;
+        plist_dict_new_iter(node, &it);
+        for (;;) {
+            char* key = nullptr;
+            plist_t item = nullptr;
+            plist_dict_next_item(node, it, &key, &item);
+            if (!item) {
+                std::free(key);
+                break;
+            }
+            Value e = valueFromNode(item, depth + 1);
+            std::string k(key ? key : "");
+            std::free(key);
+            if (e.isNull()) {
+                std::free(it);
+                return Value();
+            }
+            d.set(std::move(k), std::move(e));
+        }
+        std::free(it);
+        return Value(std::move(d));
+    }
+    case PLIST_UID: {
+        // A keyed archive read as a plain property list: the reference as its XML spelling has it.
+        std::uint64_t uid = 0;
+        plist_get_uid_val(node, &uid);
+        return Value(Value::Dictionary{{"CF$UID", Value(static_cast<std::int64_t>(uid))}});
+    }
+    default:
+        return Value();
+    }
+}
+
+plist_t nodeFromValue(const Value& value, std::string& problem, int depth) {
+    if (depth > kMaxDepth) {
+        problem = "nesting too deep";
+        return nullptr;
+    }
+    switch (value.type()) {
+    case Value::Type::Boolean:
+        return plist_new_bool(value.boolValue() ? 1 : 0);
+    case Value::Type::Integer:
+        return plist_new_uint(static_cast<std::uint64_t>(value.integerValue()));
+    case Value::Type::Real:
+        return plist_new_real(value.doubleValue());
+    case Value::Type::String:
+        return plist_new_string(value.asString().c_str());
+    case Value::Type::Data: {
+        const Bytes& b = value.asData();
+        return plist_new_data(reinterpret_cast<const char*>(b.data()), b.size());
+    }
+    case Value::Type::Date: {
+        double ref = Date{value.dateValue()}.sinceReferenceDate();
+        constexpr double lo = std::numeric_limits<std::int32_t>::min();
+        constexpr double hi = std::numeric_limits<std::int32_t>::max();
+        if (!(ref >= lo)) ref = lo; // also NaN
+        if (ref > hi) ref = hi;
+        double whole = std::floor(ref);
+        auto usec = static_cast<std::int32_t>(std::lround((ref - whole) * 1e6));
+        auto sec = static_cast<std::int32_t>(whole);
+        if (usec >= 1000000 && sec < std::numeric_limits<std::int32_t>::max()) {
+            ++sec;
+            usec = 0;
+        }
+        return plist_new_date(sec, usec);
+    }
+    case Value::Type::Array: {
+        plist_t a = plist_new_array();
+        for (const Value& e : value.asArray()) {
+            plist_t n = nodeFromValue(e, problem, depth + 1);
+            if (!n) {
+                plist_free(a);
+                return nullptr;
+            }
+            plist_array_append_item(a, n);
+        }
+        return a;
+    }
+    case Value::Type::Dictionary: {
+        plist_t d = plist_new_dict();
+        for (const auto& [key, e] : value.asDictionary()) {
+            plist_t n = nodeFromValue(e, problem, depth + 1);
+            if (!n) {
+                if (problem.find(" under ") == std::string::npos) problem += " under \"" + key + "\"";
+                plist_free(d);
+                return nullptr;
+            }
+            plist_dict_set_item(d, key.c_str(), n);
+        }
+        return d;
+    }
+    case Value::Type::Null:
+        problem = "a null value";
+        return nullptr;
+    case Value::Type::Object:
+        problem = "an object";
+        return nullptr;
+    }
+    return nullptr;
+}
+
+plist_t parseNode(const void* bytes, std::size_t length, std::string_view source) {
+    if (!bytes || length == 0) {
+        log("PropertyList: %.*s is empty", static_cast<int>(source.size()), source.data());
+        return nullptr;
+    }
+    if (length > std::numeric_limits<std::uint32_t>::max()) {
+        log("PropertyList: %.*s is too large (%zu bytes)", static_cast<int>(source.size()), source.data(),
+            length);
+        return nullptr;
+    }
+    const char* p = static_cast<const char*>(bytes);
+    auto n = static_cast<std::uint32_t>(length);
+    plist_t root = nullptr;
+    if (plist_is_binary(p, n))
+        plist_from_bin(p, n, &root);
+    else
+        plist_from_xml(p, n, &root);
+    if (!root)
+        log("PropertyList: %.*s is not a valid property list (%zu bytes)", static_cast<int>(source.size()),
+            source.data(), length);
+    return root;
+}
+
+Bytes serializeNode(plist_t node, PropertyListFormat format) {
+    char* out = nullptr;
+    std::uint32_t length = 0;
+    Bytes bytes;
+    if (format == PropertyListFormat::Binary) {
+        plist_to_bin(node, &out, &length);
+        if (out) bytes.assign(out, out + length);
+        plist_to_bin_free(out);
+    } else {
+        plist_to_xml(node, &out, &length);
+        if (out) bytes.assign(out, out + length);
+        plist_to_xml_free(out);
+    }
+    return bytes;
+}
+
+} // namespace detail
+
+Value readPropertyList(const void* bytes, std::size_t length, std::string_view source) {
+    plist_t root = detail::parseNode(bytes, length, source);
+    if (!root) return Value();
+    Value v = detail::valueFromNode(root, 0);
+    plist_free(root);
+    if (v.isNull())
+        log("PropertyList: %.*s holds a value that cannot be read", static_cast<int>(source.size()),
+            source.data());
+    return v;
+}
+
+Value readPropertyList(const Bytes& bytes, std::string_view source) {
+    return readPropertyList(bytes.data(), bytes.size(), source);
+}
+
+Value readPropertyListFile(const std::string& path) {
+    std::optional<Bytes> bytes = readFile(path);
+    if (!bytes) {
+        log("PropertyList: cannot read %s", path.c_str());
+        return Value();
+    }
+    return readPropertyList(*bytes, path);
+}
+
+Bytes writePropertyList(const Value& value, PropertyListFormat format) {
+    std::string problem;
+    plist_t node = detail::nodeFromValue(value, problem, 0);
+    if (!node) {
+        log("PropertyList: cannot write %s", problem.c_str());
+        return Bytes();
+    }
+    Bytes bytes = detail::serializeNode(node, format);
+    plist_free(node);
+    if (bytes.empty()) log("PropertyList: the writer produced nothing");
+    return bytes;
+}
+
+bool writePropertyListFile(const std::string& path, const Value& value, PropertyListFormat format) {
+    Bytes bytes = writePropertyList(value, format);
+    if (bytes.empty()) return false;
+    return writeFileAtomically(path, bytes);
+}
+
+} // namespace platform
