@@ -37,6 +37,10 @@ AudioDeviceMode AudioOutput::deviceMode() {
 }
 
 Ref<AudioOutput> AudioOutput::open(int rate) {
+    if (deviceMode() == AudioDeviceMode::None) {
+        log("Audio: no output device");
+        return nullptr;
+    }
     auto output = adopt(new AudioOutput());
     if (deviceMode() == AudioDeviceMode::Loopback) {
         if (!output->openDevice(rate, true)) return nullptr;

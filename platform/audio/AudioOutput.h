@@ -14,7 +14,9 @@
 
 namespace platform {
 
-enum class AudioDeviceMode { Default, Loopback };
+// Default: the system's device. Loopback: a device that mixes only when rendered (tests that read what
+// plays). None: no output can be opened (tests of a machine without any).
+enum class AudioDeviceMode { Default, Loopback, None };
 
 class AudioOutput : public Object {
 public:
