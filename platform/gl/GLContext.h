@@ -1,0 +1,78 @@
+// The GL module: OpenGL ES 1.1 rendering contexts, the drawables whose pixels they render, presenting a
+// frame, a window to present into (GLWindow) and the display link that paces frames (DisplayLink).
+//
+// Rendering always happens in EGL contexts on Mesa's surfaceless platform: a context never draws to a
+// window directly; it renders into framebuffer objects whose colour storage comes from a GLDrawable. To
+// present is to do nothing while headless (the pixels stay readable in the drawable), and to copy the
+// pixels into the open GLWindow and swap it when the program has opened one.
+//
+// Error model: a context that cannot be created (no EGL, no GLES 1 driver) answers null from its factory,
+// and a context the driver refuses to make current answers false; both log one line starting with "GL:".
+// Storage and presenting answer false, with a log line, when there is nothing sensible to do (no renderbuffer
+// bound, a drawable of zero size or beyond the driver's limit, a renderbuffer without drawable storage).
+// Misuse (a wrong target, a null drawable, storage calls without this context current) is an assertion.
+// GL errors of the caller's own GL calls stay in the GL error flag for the caller.
+//
+// Threads: the current context is per thread, and a context is current on at most one thread at a time.
+// Create contexts and drawables, allocate storage and present on the main thread. A context made in another
+// context's sharegroup sees its textures and buffers and may be made current on another thread (the texture
+// loader's).
+#pragma once
+
+#include <mutex>
+#include <vector>
+
+#include "platform/foundation/Object.h"
+#include "platform/gl/GLES.h"
+
+namespace platform {
+
+class GLContext;
+class GLDrawable;
+
+// Contexts that share textures, buffers and renderbuffers.
+class GLSharegroup final : public Object {
+public:
+    GLSharegroup() = default;
+
+private:
+    friend class GLContext;
+    std::mutex mutex_;
+    std::vector<GLContext*> members_;
+};
+
+class GLContext final : public Object {
+public:
+    // An OpenGL ES 1.1 context in a new sharegroup, or in `sharegroup` when given. Null when the platform
+    // cannot make one. Not made current.
+    static Ref<GLContext> make(GLSharegroup* sharegroup = nullptr);
+    ~GLContext() override;
+
+    // Makes `context` current on the calling thread (null: none). The thread keeps a reference to its
+    // current context. Answers false, leaving the previous context current, when the driver refuses.
+    static bool setCurrentContext(GLContext* context);
+    // The calling thread's current context (borrowed), or null.
+    static GLContext* currentContext();
+
+    GLSharegroup* sharegroup() const { return sharegroup_.get(); }
+
+    // Gives the renderbuffer bound to `target` (GL_RENDERBUFFER_OES) colour storage of the drawable's pixel
+    // size (bounds × contents scale) and colour format, replacing any it had. This context must be current.
+    // The drawable remembers the renderbuffer for presenting and reading back.
+    bool renderbufferStorage(GLenum target, GLDrawable* drawable);
+    // Presents the renderbuffer bound to `target`, which must have storage from a drawable. This context
+    // must be current; it still is afterwards.
+    bool presentRenderbuffer(GLenum target);
+
+    // The EGL context (an EGLContext), for the platform's own use.
+    void* nativeContext() const { return native_; }
+
+private:
+    GLContext() = default;
+    bool makeCurrentNative() const;
+
+    void* native_ = nullptr;
+    Ref<GLSharegroup> sharegroup_;
+};
+
+} // namespace platform
