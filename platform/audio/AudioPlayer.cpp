@@ -147,8 +147,13 @@ Ref<AudioPlayer> AudioPlayer::open(const std::string& path, std::string* error) 
     player->frames_ = format.frames;
     player->scratch_.resize(static_cast<size_t>(kBufferFrames) * format.channels);
     PlayerMixer& mixer = PlayerMixer::shared();
-    std::lock_guard<std::mutex> lock(mixer.mutex);
-    if (!mixer.attachLocked(player.get())) return fail("no audio output");
+    bool attached;
+    {
+        std::lock_guard<std::mutex> lock(mixer.mutex);
+        attached = mixer.attachLocked(player.get());
+    }
+    // Outside the lock: releasing the player takes it.
+    if (!attached) return fail("no audio output");
     return player;
 }
 

@@ -98,6 +98,13 @@ TEST_F(AudioPlayerTest, OpensOnlyFilesItCanPlay) {
         EXPECT_FALSE(error.empty());
         EXPECT_TRUE(logs.contains(path));
     }
+
+    // Without any output device nothing can play.
+    player = nullptr;
+    AudioOutput::setDeviceMode(AudioDeviceMode::None);
+    LogCapture logs;
+    EXPECT_FALSE(openTone());
+    EXPECT_TRUE(logs.contains("no audio output"));
 }
 
 TEST_F(AudioPlayerTest, PlaysTheFileAtItsVolume) {
