@@ -6,7 +6,11 @@
 #include "platform/foundation/Exception.h"
 #include "platform/foundation/Log.h"
 
-platform::Ref<ZFont> ZFont::fontWithCGFont(ZPlatformFont* cgFont, float size) {
+namespace {
+constexpr uint32_t kNameTag = uint32_t('n') << 24 | uint32_t('a') << 16 | uint32_t('m') << 8 | uint32_t('e');
+} // namespace
+
+platform::Ref<ZFont> ZFont::fontWithCGFont(platform::FontFace* cgFont, float size) {
     auto font = platform::make<ZFont>();
     if (!font->initWithCGFont(cgFont, size)) return nullptr;
     return font;
@@ -17,7 +21,7 @@ bool ZFont::init() {
     return false;
 }
 
-bool ZFont::initWithCGFont(ZPlatformFont* cgFont, float size) {
+bool ZFont::initWithCGFont(platform::FontFace* cgFont, float size) {
     if (!cgFont) return false;
     cgFont_ = cgFont;
     pointSize_ = size;
@@ -68,7 +72,7 @@ const std::string& ZFont::nameFor(std::optional<std::string>& cache, uint16_t na
     if (cache) return *cache;
     cache.emplace();
     const char* source = cgFont_->sourceName().c_str();
-    auto table = cgFont_->copyTable(ZPlatformFont::tag('n', 'a', 'm', 'e'));
+    auto table = cgFont_->copyTable(kNameTag);
     if (!table) {
         // A font file is input, not code: a missing table gives no names rather than an assertion.
         platform::log("ZFont: no 'name' table in font %s", source);

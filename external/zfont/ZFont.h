@@ -1,4 +1,4 @@
-// One loaded TrueType font at one point size.
+// One loaded TrueType font at one point size. Its platform font (`cgFont`) is a platform::FontFace.
 //
 // Metrics are in points: font units times `ratio()` (point size / units per em), the vertical ones rounded
 // outwards to whole points. Names come from the font's 'name' table, read on first use and kept; a font
@@ -8,24 +8,24 @@
 #include <optional>
 #include <string>
 
-#include "external/zfont/ZPlatformFont.h"
 #include "platform/foundation/Object.h"
+#include "platform/ui/Font.h"
 
 class ZFont : public platform::Object {
 public:
-    static platform::Ref<ZFont> fontWithCGFont(ZPlatformFont* cgFont, float size);
+    static platform::Ref<ZFont> fontWithCGFont(platform::FontFace* cgFont, float size);
 
     // Refused: a font needs a platform font and a size.
     bool init();
     // False when `cgFont` is null.
-    bool initWithCGFont(ZPlatformFont* cgFont, float size);
+    bool initWithCGFont(platform::FontFace* cgFont, float size);
 
     // The receiver itself when `fontSize` equals the point size, else a new font on the same platform font.
     platform::Ref<ZFont> fontWithSize(float fontSize);
     // The very same platform font at an equal point size.
     bool isEqual(const ZFont* other) const;
 
-    ZPlatformFont* cgFont() const { return cgFont_.get(); }
+    platform::FontFace* cgFont() const { return cgFont_.get(); }
     float pointSize() const { return pointSize_; }
     float ratio() const { return ratio_; }
     float ascender() const;
@@ -41,7 +41,7 @@ public:
 private:
     const std::string& nameFor(std::optional<std::string>& cache, uint16_t nameID);
 
-    platform::Ref<ZPlatformFont> cgFont_;
+    platform::Ref<platform::FontFace> cgFont_;
     float pointSize_ = 0;
     float ratio_ = 0;
     std::optional<std::string> familyName_, fontName_, postScriptName_;

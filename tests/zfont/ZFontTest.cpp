@@ -10,8 +10,8 @@ using platform::Ref;
 
 namespace {
 
-Ref<ZPlatformFont> dejaVu() {
-    auto font = ZPlatformFont::createWithFile(fontfiles::kDejaVuSans);
+Ref<platform::FontFace> dejaVu() {
+    auto font = platform::FontFace::faceWithFile(fontfiles::kDejaVuSans);
     EXPECT_TRUE(font);
     return font;
 }
@@ -39,7 +39,7 @@ TEST(ZFontTest, HeightsComeFromTheOS2TableWhenItHasThem) {
     ASSERT_NE(os2, 0u);
     fontfiles::put16(data, os2 + 86, 1024); // sxHeight
     fontfiles::put16(data, os2 + 88, 1536); // sCapHeight
-    auto cg = ZPlatformFont::createWithData(std::move(data), "patched");
+    auto cg = platform::FontFace::faceWithData(std::move(data), "patched");
     ASSERT_TRUE(cg);
     auto font = ZFont::fontWithCGFont(cg, 16);
     EXPECT_EQ(font->xHeight(), 8.0f);
@@ -109,7 +109,7 @@ TEST(ZFontTest, AFontWithoutAUsableNameTableHasNoNames) {
         SCOPED_TRACE(c.what);
         auto data = fontfiles::read(fontfiles::kDejaVuSans);
         c.mangle(data);
-        auto cg = ZPlatformFont::createWithData(std::move(data), "mangled.ttf");
+        auto cg = platform::FontFace::faceWithData(std::move(data), "mangled.ttf");
         ASSERT_TRUE(cg);
         auto font = ZFont::fontWithCGFont(cg, 12);
         platform::LogCapture log;
@@ -118,12 +118,4 @@ TEST(ZFontTest, AFontWithoutAUsableNameTableHasNoNames) {
         EXPECT_TRUE(log.contains(c.logged));
         EXPECT_TRUE(log.contains("mangled.ttf"));
     }
-}
-
-TEST(ZPlatformFontTest, UnreadableFilesGiveNoFont) {
-    platform::LogCapture log;
-    EXPECT_FALSE(ZPlatformFont::createWithFile("/nonexistent/font.ttf"));
-    EXPECT_FALSE(ZPlatformFont::createWithData({}, "empty"));
-    EXPECT_FALSE(ZPlatformFont::createWithData({'n', 'o', 't', ' ', 'a', ' ', 'f', 'o', 'n', 't'}, "text"));
-    EXPECT_TRUE(log.contains("text"));
 }

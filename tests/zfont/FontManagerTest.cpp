@@ -1,0 +1,89 @@
+#include "external/zfont/FontManager.h"
+
+#include <gtest/gtest.h>
+
+#include "FontFiles.h"
+#include "platform/foundation/Log.h"
+#include "tests/support/TempSandbox.h"
+
+using platform::Ref;
+
+namespace {
+
+std::string contentsOf(const char* path) {
+    auto bytes = fontfiles::read(path);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+class FontManagerTest : public testing::Test {
+protected:
+    fixtures::TempSandbox sandbox;
+    Ref<FontManager> manager = platform::make<FontManager>();
+};
+
+} // namespace
+
+TEST_F(FontManagerTest, FindsFontsInTheBundleByName) {
+    sandbox.addBundleFile("Dash.ttf", contentsOf(fontfiles::kDejaVuSans));
+    sandbox.addBundleFile("Plain", contentsOf(fontfiles::kDejaVuSans));
+
+    Ref<ZFont> font = manager->zFontWithName("Dash", 16);
+    ASSERT_TRUE(font);
+    EXPECT_EQ(font->ratio(), 0.0078125f);
+    EXPECT_EQ(font->fontName(), "DejaVu Sans");
+    // A new ZFont each time on the one platform font.
+    Ref<ZFont> again = manager->zFontWithName("Dash", 16);
+    EXPECT_NE(again.get(), font.get());
+    EXPECT_EQ(again->cgFont(), font->cgFont());
+    EXPECT_EQ(manager->fontWithName("Dash").get(), font->cgFont());
+
+    // Without a "ttf" resource the file named exactly by the name is used.
+    Ref<ZFont> plain = manager->zFontWithName("Plain", 12);
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->postScriptName(), "DejaVuSans");
+    EXPECT_EQ(manager->copyAllFonts().size(), 2u);
+}
+
+TEST_F(FontManagerTest, TheTtfResourceComesBeforeTheExtensionlessFile) {
+    sandbox.addBundleFile("Both.ttf", contentsOf(fontfiles::kDejaVuSans));
+    sandbox.addBundleFile("Both", contentsOf(fontfiles::kLiberationSans));
+    Ref<ZFont> font = manager->zFontWithName("Both", 12);
+    ASSERT_TRUE(font);
+    EXPECT_EQ(font->familyName(), "DejaVu Sans");
+}
+
+TEST_F(FontManagerTest, AMissAnswersNothingAndRecordsNothing) {
+    platform::LogCapture log;
+    EXPECT_FALSE(manager->zFontWithName("Later", 12));
+    EXPECT_FALSE(manager->fontWithName("Later"));
+    EXPECT_FALSE(manager->loadFont("Later"));
+    sandbox.addBundleFile("Broken.ttf", "not a font");
+    EXPECT_FALSE(manager->zFontWithName("Broken", 12));
+    EXPECT_TRUE(manager->copyAllFonts().empty());
+
+    // The next call looks again.
+    sandbox.addBundleFile("Later.ttf", contentsOf(fontfiles::kDejaVuSans));
+    EXPECT_TRUE(manager->zFontWithName("Later", 12));
+    EXPECT_EQ(manager->copyAllFonts().size(), 1u);
+}
+
+TEST_F(FontManagerTest, FontsByURLAreLoadedOnce) {
+    std::string path = sandbox.addBundleFile("fonts/Dash.ttf", contentsOf(fontfiles::kDejaVuSans));
+    Ref<ZFont> byPath = manager->zFontWithURL(path, 10);
+    Ref<ZFont> byURL = manager->zFontWithURL("file://" + path, 20);
+    ASSERT_TRUE(byPath);
+    ASSERT_TRUE(byURL);
+    EXPECT_EQ(byPath->cgFont(), byURL->cgFont());
+    EXPECT_EQ(byURL->pointSize(), 20.0f);
+    EXPECT_EQ(manager->copyAllFonts().size(), 1u);
+    platform::LogCapture log;
+    EXPECT_FALSE(manager->zFontWithURL(path + ".missing", 10));
+    EXPECT_FALSE(manager->loadFontURL(path + ".missing"));
+}
+
+TEST(FontManagerSharedTest, OneSharedRegistryUntilReset) {
+    FontManager* shared = FontManager::sharedManager();
+    EXPECT_EQ(FontManager::sharedManager(), shared);
+    FontManager::resetSharedManager();
+    EXPECT_TRUE(FontManager::sharedManager());
+}
