@@ -180,6 +180,11 @@ plist_t parseNode(const void* bytes, std::size_t length, std::string_view source
         return nullptr;
     }
     const char* p = static_cast<const char*>(bytes);
+    // Text editors may leave a byte-order mark the XML parser does not expect.
+    if (length >= 3 && std::memcmp(p, "\xEF\xBB\xBF", 3) == 0) {
+        p += 3;
+        length -= 3;
+    }
     auto n = static_cast<std::uint32_t>(length);
     plist_t root = nullptr;
     if (plist_is_binary(p, n))

@@ -63,6 +63,14 @@ TEST(PropertyListTest, DatesUseTheReferenceDateOnDisk) {
     EXPECT_DOUBLE_EQ(v["d"].dateValue(), kReferenceDateOffset + 100);
 }
 
+TEST(PropertyListTest, HandWrittenXmlWithMarkAndCommentsReads) {
+    std::string xml = "\xEF\xBB\xBF" + fixtures::xmlPropertyList("<!-- frames --><dict><key>b</key><true/>"
+                                                                 "<key>a</key><data>AAEC</data></dict>");
+    Value v = readPropertyList(Bytes(xml.begin(), xml.end()));
+    EXPECT_EQ(v, Value(Value::Dictionary{{"b", true}, {"a", Bytes{0, 1, 2}}})) << v.description();
+    EXPECT_EQ(v.asDictionary().keys(), (std::vector<std::string>{"b", "a"}));
+}
+
 TEST(PropertyListTest, MalformedInputAnswersNullAndLogs) {
     Bytes good = writePropertyList(Value::Array{1, "two", 3.0}, PropertyListFormat::Binary);
     struct Case {
