@@ -39,38 +39,26 @@ FT_Library freeType() {
     return library;
 }
 
-// Owns the bytes and the FreeType face; freed when cairo drops its last use of the face, which may be
-// after the FontFace is gone (cairo keeps recently used fonts).
-struct FaceHolder {
-    std::vector<uint8_t> data;
+// The face cairo draws with, and the bytes under it. Freed when cairo drops its last use of the face, which
+// may be after the FontFace is gone (cairo keeps recently used fonts).
+struct DrawingFace {
+    std::shared_ptr<const std::vector<uint8_t>> data;
     FT_Face face = nullptr;
 };
 
-void destroyHolder(void* p) {
-    auto* holder = static_cast<FaceHolder*>(p);
-    {
-        std::lock_guard<std::mutex> lock(libraryMutex());
-        if (holder->face) FT_Done_Face(holder->face);
-    }
-    delete holder;
+void doneFace(FT_Face face) {
+    if (!face) return;
+    std::lock_guard<std::mutex> lock(libraryMutex());
+    FT_Done_Face(face);
 }
 
-const cairo_user_data_key_t holderKey{};
+void destroyDrawingFace(void* p) {
+    auto* drawing = static_cast<DrawingFace*>(p);
+    doneFace(drawing->face);
+    delete drawing;
+}
 
-class FaceLock {
-public:
-    explicit FaceLock(cairo_scaled_font_t* font) : font_(font), face_(cairo_ft_scaled_font_lock_face(font)) {}
-    ~FaceLock() {
-        if (face_) cairo_ft_scaled_font_unlock_face(font_);
-    }
-    FaceLock(const FaceLock&) = delete;
-    FaceLock& operator=(const FaceLock&) = delete;
-    FT_Face face() const { return face_; }
-
-private:
-    cairo_scaled_font_t* font_;
-    FT_Face face_;
-};
+const cairo_user_data_key_t drawingFaceKey{};
 
 int glyphTop(FT_Face face, char32_t c) {
     FT_UInt index = FT_Get_Char_Index(face, c);
@@ -288,27 +276,32 @@ Ref<FontFace> FontFace::faceWithData(std::vector<uint8_t> data, std::string sour
     return face;
 }
 
-bool FontFace::load(std::vector<uint8_t> data, std::string sourceName, int index) {
+bool FontFace::load(std::vector<uint8_t> bytes, std::string sourceName, int index) {
     sourceName_ = std::move(sourceName);
-    auto* holder = new FaceHolder{std::move(data), nullptr};
+    data_ = std::make_shared<const std::vector<uint8_t>>(std::move(bytes));
+    // Two FreeType faces on the same bytes: cairo serialises its own use of the drawing face, but offers no
+    // lock for anyone else, so measuring and table reads go through a face of our own under `faceMutex_`.
+    FT_Face drawing = nullptr;
     FT_Error error = 0;
     {
         std::lock_guard<std::mutex> lock(libraryMutex());
         FT_Library library = freeType();
-        error = !library || holder->data.empty()
-                    ? FT_Err_Invalid_Argument
-                    : FT_New_Memory_Face(library, holder->data.data(), FT_Long(holder->data.size()), index,
-                                         &holder->face);
+        if (!library || data_->empty()) {
+            error = FT_Err_Invalid_Argument;
+        } else {
+            error = FT_New_Memory_Face(library, data_->data(), FT_Long(data_->size()), index, &face_);
+            if (error == 0)
+                error = FT_New_Memory_Face(library, data_->data(), FT_Long(data_->size()), index, &drawing);
+        }
     }
-    if (error != 0 || !holder->face) {
-        holder->face = nullptr;
-        destroyHolder(holder);
+    if (error != 0) {
+        doneFace(drawing);
         log("Font: %s is not a font that can be read (error %d)", sourceName_.c_str(), int(error));
         return false;
     }
-    FT_Face ft = holder->face;
+    FT_Face ft = face_;
     if (!FT_IS_SCALABLE(ft) || ft->units_per_EM == 0) {
-        destroyHolder(holder);
+        doneFace(drawing);
         log("Font: %s is not a scalable font", sourceName_.c_str());
         return false;
     }
@@ -327,22 +320,13 @@ bool FontFace::load(std::vector<uint8_t> data, std::string sourceName, int index
     capHeight_ = os2Heights && os2->sCapHeight > 0 ? os2->sCapHeight : glyphTop(ft, U'H');
     xHeight_ = os2Heights && os2->sxHeight > 0 ? os2->sxHeight : glyphTop(ft, U'x');
 
-    cairoFace_ = cairo_ft_font_face_create_for_ft_face(ft, 0);
-    if (cairo_font_face_set_user_data(cairoFace_, &holderKey, holder, destroyHolder) !=
+    auto* holder = new DrawingFace{data_, drawing};
+    cairoFace_ = cairo_ft_font_face_create_for_ft_face(drawing, 0);
+    if (cairo_font_face_set_user_data(cairoFace_, &drawingFaceKey, holder, destroyDrawingFace) !=
         CAIRO_STATUS_SUCCESS) {
         cairo_font_face_destroy(cairoFace_);
         cairoFace_ = nullptr;
-        destroyHolder(holder);
-        log("Font: %s cannot be used for drawing", sourceName_.c_str());
-        return false;
-    }
-    cairo_matrix_t size, identity;
-    cairo_matrix_init_scale(&size, unitsPerEm_, unitsPerEm_);
-    cairo_matrix_init_identity(&identity);
-    cairo_font_options_t* options = cairo_font_options_create();
-    lockFont_ = cairo_scaled_font_create(cairoFace_, &size, &identity, options);
-    cairo_font_options_destroy(options);
-    if (cairo_scaled_font_status(lockFont_) != CAIRO_STATUS_SUCCESS) {
+        destroyDrawingFace(holder);
         log("Font: %s cannot be used for drawing", sourceName_.c_str());
         return false;
     }
@@ -350,38 +334,29 @@ bool FontFace::load(std::vector<uint8_t> data, std::string sourceName, int index
 }
 
 FontFace::~FontFace() {
-    if (lockFont_) cairo_scaled_font_destroy(lockFont_);
     if (cairoFace_) cairo_font_face_destroy(cairoFace_);
+    doneFace(face_);
 }
 
 FontFace::Glyph FontFace::glyph(char32_t c) const {
-    {
-        std::lock_guard<std::mutex> lock(glyphsMutex_);
-        auto it = glyphs_.find(c);
-        if (it != glyphs_.end()) return it->second;
-    }
+    std::lock_guard<std::mutex> lock(faceMutex_);
+    auto it = glyphs_.find(c);
+    if (it != glyphs_.end()) return it->second;
+    // A character the font lacks draws as its missing-glyph box, with that box's advance.
     Glyph g;
-    {
-        FaceLock lock(lockFont_);
-        if (FT_Face ft = lock.face()) {
-            // A character the font lacks draws as its missing-glyph box, with that box's advance.
-            g.index = FT_Get_Char_Index(ft, c);
-            if (FT_Load_Glyph(ft, g.index, FT_LOAD_NO_SCALE) == 0) g.advance = float(ft->glyph->advance.x);
-        }
-    }
-    std::lock_guard<std::mutex> lock(glyphsMutex_);
+    g.index = FT_Get_Char_Index(face_, c);
+    if (FT_Load_Glyph(face_, g.index, FT_LOAD_NO_SCALE) == 0) g.advance = float(face_->glyph->advance.x);
     glyphs_.emplace(c, g);
     return g;
 }
 
 std::optional<std::vector<uint8_t>> FontFace::copyTable(uint32_t tag) const {
-    FaceLock lock(lockFont_);
-    FT_Face ft = lock.face();
-    if (!ft || !FT_IS_SFNT(ft)) return std::nullopt;
+    std::lock_guard<std::mutex> lock(faceMutex_);
+    if (!FT_IS_SFNT(face_)) return std::nullopt;
     FT_ULong length = 0;
-    if (FT_Load_Sfnt_Table(ft, tag, 0, nullptr, &length) != 0) return std::nullopt;
+    if (FT_Load_Sfnt_Table(face_, tag, 0, nullptr, &length) != 0) return std::nullopt;
     std::vector<uint8_t> table(length);
-    if (length && FT_Load_Sfnt_Table(ft, tag, 0, table.data(), &length) != 0) return std::nullopt;
+    if (length && FT_Load_Sfnt_Table(face_, tag, 0, table.data(), &length) != 0) return std::nullopt;
     return table;
 }
 

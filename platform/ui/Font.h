@@ -26,6 +26,8 @@
 
 #include "platform/foundation/Object.h"
 
+struct FT_FaceRec_;
+
 namespace platform {
 
 class FontFace : public Object {
@@ -70,10 +72,10 @@ private:
     std::string familyName_, styleName_, postScriptName_, sourceName_;
     bool bold_ = false, italic_ = false;
     int unitsPerEm_ = 0, ascent_ = 0, descent_ = 0, lineSpacing_ = 0, capHeight_ = 0, xHeight_ = 0;
+    std::shared_ptr<const std::vector<uint8_t>> data_;
+    FT_FaceRec_* face_ = nullptr; // for measuring and tables, under faceMutex_
     cairo_font_face_t* cairoFace_ = nullptr;
-    // Holds the FreeType face lock for direct use (cairo serialises its own use through the same lock).
-    cairo_scaled_font_t* lockFont_ = nullptr;
-    mutable std::mutex glyphsMutex_;
+    mutable std::mutex faceMutex_;
     mutable std::unordered_map<char32_t, Glyph> glyphs_;
 };
 

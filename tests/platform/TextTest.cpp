@@ -3,6 +3,7 @@
 #include <cmath>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -465,4 +466,34 @@ TEST(TextTest, DrawsOverWhatTheBufferHolds) {
     EXPECT_GT(blue, 50);
     EXPECT_GT(black, 200);
     EXPECT_GT(other, 0);
+}
+
+TEST(TextTest, ThreadsShareFontsSafely) {
+    // The texture loading thread draws text while the main thread measures with the same faces.
+    auto font = helvetica(15);
+    const char* text =
+        "Concurrent text \xE2\x82\xAC \xC3\xA9t\xC3\xA9 and glyphs no other test uses: \xCE\xA9\xCE\xB2";
+
+    std::vector<Canvas> canvases(4, Canvas(160, 60));
+    std::vector<Size> sizes(4);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&, t] {
+            auto own = Font::fontWithName(t % 2 ? "Arial" : "Helvetica", 15); // same face, other objects
+            for (int k = 0; k < 20; ++k) {
+                canvases[size_t(t)].pixels.assign(canvases[size_t(t)].pixels.size(), 0);
+                canvases[size_t(t)].draw(text, makeRect(0, 0, 160, 60), own);
+                sizes[size_t(t)] = sizeWithFont(text, own, Size{160, 60});
+            }
+        });
+    for (auto& t : threads)
+        t.join();
+    // Drawn afterwards, so the threads met the Greek glyphs uncached.
+    Canvas reference(160, 60);
+    ASSERT_TRUE(reference.draw(text, makeRect(0, 0, 160, 60), font));
+    Size size = sizeWithFont(text, font, Size{160, 60});
+    for (int t = 0; t < 4; ++t) {
+        EXPECT_EQ(canvases[size_t(t)].pixels, reference.pixels) << t;
+        EXPECT_EQ(sizes[size_t(t)], size) << t;
+    }
 }
