@@ -17,10 +17,27 @@ platform::Ref<FontManager>& sharedSlot() {
 } // namespace
 
 FontManager* FontManager::sharedManager() {
-    std::lock_guard<std::mutex> lock(sharedMutex());
-    auto& shared = sharedSlot();
-    if (!shared) shared = platform::make<FontManager>();
-    return shared.get();
+    bool created = false;
+    FontManager* manager;
+    {
+        std::lock_guard<std::mutex> lock(sharedMutex());
+        auto& shared = sharedSlot();
+        if (!shared) {
+            shared = platform::make<FontManager>();
+            created = true;
+        }
+        manager = shared.get();
+    }
+    if (created) installFontLookupHook();
+    return manager;
+}
+
+void FontManager::installFontLookupHook() {
+    platform::Font::setLookupHook(
+        [](const std::string& name, float pointSize) -> platform::Ref<platform::Font> {
+            platform::Ref<platform::FontFace> face = sharedManager()->fontWithName(name);
+            return face ? platform::Font::fontWithFace(face, pointSize, name) : nullptr;
+        });
 }
 
 void FontManager::resetSharedManager() {
@@ -40,6 +57,7 @@ platform::FontFace* FontManager::fontForPath(const std::string& path) const {
 }
 
 bool FontManager::loadFont(std::string_view name) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
     platform::Ref<platform::Bundle> bundle = platform::Bundle::main();
     std::string path = bundle->pathForResource(name, "ttf");
     if (path.empty()) path = bundle->pathForResource(name, "");
@@ -50,6 +68,7 @@ bool FontManager::loadFont(std::string_view name) {
 }
 
 bool FontManager::loadFontURL(std::string_view url) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
     std::string path = pathOfURL(url);
     if (fontForPath(path)) return true; // each file is loaded once
     platform::Ref<platform::FontFace> font = platform::FontFace::faceWithFile(path);
@@ -60,6 +79,7 @@ bool FontManager::loadFontURL(std::string_view url) {
 }
 
 platform::Ref<platform::FontFace> FontManager::fontWithName(std::string_view name) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
     auto it = urls_.find(std::string(name));
     if (it == urls_.end()) {
         if (!loadFont(name)) return nullptr;
@@ -74,6 +94,7 @@ platform::Ref<ZFont> FontManager::zFontWithName(std::string_view name, float poi
 }
 
 platform::Ref<ZFont> FontManager::zFontWithURL(std::string_view url, float pointSize) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
     std::string path = pathOfURL(url);
     platform::FontFace* font = fontForPath(path);
     if (!font) {
@@ -84,6 +105,7 @@ platform::Ref<ZFont> FontManager::zFontWithURL(std::string_view url, float point
 }
 
 std::vector<platform::Ref<platform::FontFace>> FontManager::copyAllFonts() const {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
     std::vector<platform::Ref<platform::FontFace>> all;
     all.reserve(fonts_.size());
     for (const auto& entry : fonts_)

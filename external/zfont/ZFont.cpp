@@ -16,6 +16,11 @@ platform::Ref<ZFont> ZFont::fontWithCGFont(platform::FontFace* cgFont, float siz
     return font;
 }
 
+platform::Ref<ZFont> ZFont::fontWithUIFont(const platform::Font* uiFont) {
+    PLATFORM_ASSERT(uiFont != nullptr, "Invalid parameter not satisfying: %s", "uiFont != nil");
+    return fontWithCGFont(uiFont->face(), uiFont->pointSize());
+}
+
 bool ZFont::init() {
     PLATFORM_ASSERT(false, "-init is not valid for ZFont");
     return false;
@@ -29,6 +34,7 @@ bool ZFont::initWithCGFont(platform::FontFace* cgFont, float size) {
     familyName_.reset();
     fontName_.reset();
     postScriptName_.reset();
+    textFont_ = nullptr;
     return true;
 }
 
@@ -56,6 +62,11 @@ float ZFont::xHeight() const {
 }
 float ZFont::capHeight() const {
     return std::ceil(ratio_ * static_cast<float>(cgFont_->capHeight()));
+}
+
+platform::Font* ZFont::textFont() {
+    if (!textFont_) textFont_ = platform::Font::fontWithFace(cgFont_, pointSize_);
+    return textFont_.get();
 }
 
 const std::string& ZFont::familyName() {

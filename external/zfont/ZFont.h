@@ -14,6 +14,8 @@
 class ZFont : public platform::Object {
 public:
     static platform::Ref<ZFont> fontWithCGFont(platform::FontFace* cgFont, float size);
+    // The system font's face at its point size.
+    static platform::Ref<ZFont> fontWithUIFont(const platform::Font* uiFont);
 
     // Refused: a font needs a platform font and a size.
     bool init();
@@ -34,6 +36,9 @@ public:
     float xHeight() const;
     float capHeight() const;
 
+    // The text module's font for this face and size, for measuring and drawing (made once, then kept).
+    platform::Font* textFont();
+
     const std::string& familyName();
     const std::string& fontName();
     const std::string& postScriptName();
@@ -45,4 +50,5 @@ private:
     float pointSize_ = 0;
     float ratio_ = 0;
     std::optional<std::string> familyName_, fontName_, postScriptName_;
+    platform::Ref<platform::Font> textFont_;
 };

@@ -87,3 +87,21 @@ TEST(FontManagerSharedTest, OneSharedRegistryUntilReset) {
     FontManager::resetSharedManager();
     EXPECT_TRUE(FontManager::sharedManager());
 }
+
+TEST_F(FontManagerTest, TextLookupsAskTheRegistryFirst) {
+    sandbox.addBundleFile("Arial.ttf", contentsOf(fontfiles::kDejaVuSans));
+    FontManager::resetSharedManager();
+    EXPECT_EQ(platform::Font::fontWithName("Arial", 12)->familyName(), "Liberation Sans");
+
+    FontManager::installFontLookupHook();
+    Ref<platform::Font> arial = platform::Font::fontWithName("Arial", 12);
+    ASSERT_TRUE(arial);
+    EXPECT_EQ(arial->familyName(), "DejaVu Sans");
+    EXPECT_EQ(arial->face(), FontManager::sharedManager()->fontWithName("Arial").get());
+    EXPECT_EQ(arial->pointSize(), 12.0f);
+    // Names the bundle has no font for still reach the system's fonts.
+    EXPECT_EQ(platform::Font::fontWithName("Helvetica", 12)->familyName(), "Liberation Sans");
+
+    platform::Font::setLookupHook({});
+    FontManager::resetSharedManager();
+}

@@ -80,6 +80,22 @@ TEST(ZFontTest, ProgrammingErrorsAreAssertions) {
     EXPECT_FALSE(ZFont::fontWithCGFont(nullptr, 12));
 }
 
+TEST(ZFontTest, FromASystemFont) {
+    Ref<platform::Font> system = platform::Font::systemFontWithName("Helvetica", 13);
+    ASSERT_TRUE(system);
+    auto font = ZFont::fontWithUIFont(system);
+    EXPECT_EQ(font->cgFont(), system->face());
+    EXPECT_EQ(font->pointSize(), 13.0f);
+    EXPECT_EQ(font->textFont()->face(), system->face());
+    platform::LogCapture quiet;
+    try {
+        ZFont::fontWithUIFont(nullptr);
+        ADD_FAILURE() << "no assertion";
+    } catch (const platform::AssertionFailure& e) {
+        EXPECT_EQ(e.message(), "Invalid parameter not satisfying: uiFont != nil");
+    }
+}
+
 TEST(ZFontTest, NamesFromTheNameTable) {
     // DejaVu's first records are on the Mac platform in Mac Roman.
     auto font = ZFont::fontWithCGFont(dejaVu(), 12);
