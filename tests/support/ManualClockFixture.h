@@ -1,5 +1,5 @@
-// A test with the manual clock installed and the main run loop owned by the test's thread and emptied
-// before and after the test.
+// A test with the manual clock installed, the main run loop owned by the test's thread, and the main run
+// loop and the default notification centre emptied before and after the test.
 #pragma once
 
 #include <gtest/gtest.h>
