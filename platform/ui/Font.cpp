@@ -97,6 +97,7 @@ const std::map<std::string, Alias>& aliases() {
         {"helveticaneue", {"Liberation Sans", false}},
         {"arial", {"Liberation Sans", false}},
         {"arialroundedmtbold", {"Liberation Sans", true}},
+        {"arialrounded", {"Liberation Sans", true}},
         {"verdana", {"Liberation Sans", false}},
         {"tahoma", {"Liberation Sans", false}},
         {"trebuchetms", {"Liberation Sans", false}},

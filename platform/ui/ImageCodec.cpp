@@ -180,6 +180,8 @@ bool readJPEG(jpeg_decompress_struct* cinfo, JpegError* err, const uint8_t* byte
               DecodedImage* out, std::vector<JSAMPROW>* rows, std::string* error) {
     if (setjmp(err->jump)) return false;
     jpeg_mem_src(cinfo, bytes, static_cast<unsigned long>(length));
+    // Progressive files keep every coefficient in memory; past this the decoder refuses instead.
+    cinfo->mem->max_memory_to_use = 192L << 20;
     jpeg_read_header(cinfo, TRUE);
     if (!sizeAcceptable(cinfo->image_width, cinfo->image_height, *error)) {
         std::snprintf(err->message, sizeof err->message, "%s", error->c_str());

@@ -16,7 +16,8 @@
 
 namespace platform::codec {
 
-inline constexpr uint64_t kImageMaxPixels = uint64_t(1) << 26;
+// 4096 x 4096: well above any texture the game loads, and a bounded allocation for a hostile header.
+inline constexpr uint64_t kImageMaxPixels = uint64_t(1) << 24;
 
 enum class ImageFileType { Unknown, PNG, JPEG };
 ImageFileType sniffImageType(const void* bytes, size_t length);

@@ -251,6 +251,13 @@ TEST(ImageTest, BadDataAnswersNullWithALogLine) {
     for (size_t i = 2; i + 1 < jpeg.size() && !scan; ++i)
         if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xDA) scan = i;
     ASSERT_GT(scan, 0u);
+    auto hugeJpeg = jpeg; // frame header claims 60000 x 60000
+    for (size_t i = 2; i + 9 < hugeJpeg.size(); ++i)
+        if (hugeJpeg[i] == 0xFF && hugeJpeg[i + 1] == 0xC0) {
+            hugeJpeg[i + 5] = hugeJpeg[i + 7] = 0xEA;
+            hugeJpeg[i + 6] = hugeJpeg[i + 8] = 0x60;
+            break;
+        }
     auto flipped = png;
     flipped[png.size() / 2] ^= 0x5A; // inside the image data: its checksum no longer matches
 
@@ -268,7 +275,8 @@ TEST(ImageTest, BadDataAnswersNullWithALogLine) {
         {"jpeg scan cut", cut(jpeg, (scan + jpeg.size()) / 2)},
         {"unknown", {'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0}},
         {"huge header", withHeaderSize(png, 100000, 100000)},
-        {"too many pixels", withHeaderSize(png, 16384, 16384)},
+        {"too many pixels", withHeaderSize(png, 8192, 4096)},
+        {"jpeg huge header", hugeJpeg},
         {"zero width", withHeaderSize(png, 0, 10)},
     };
     for (const Case& c : cases) {
