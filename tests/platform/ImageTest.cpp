@@ -368,4 +368,22 @@ TEST(ImageTest, DrawsScaledIntoCairoAndReadsSurfacesBack) {
     expectNear(pixelAt(*drawn, 10, 5), kGreen, 0);
     expectNear(pixelAt(*drawn, 5, 10), kBlue, 0);
     expectNear(pixelAt(*drawn, 10, 10), kClear, 0);
+
+    // A scale-2 image covers its size in points: 4 x 4 pixels draw into 2 x 2 at one pixel per point.
+    auto retina =
+        Image::imageWithPixels(image->pixels(ImagePixelFormat::RGBA8), 4, 4, ImagePixelFormat::RGBA8, 2);
+    ASSERT_TRUE(retina);
+    EXPECT_EQ(retina->size(), (Size{2, 2}));
+    target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 4, 4);
+    cr = cairo_create(target);
+    retina->drawAtPoint(cr, makePoint(1, 1));
+    cairo_destroy(cr);
+    auto small = Image::imageWithSurface(target);
+    cairo_surface_destroy(target);
+    ASSERT_TRUE(small);
+    expectNear(pixelAt(*small, 1, 1), kRed, 2);
+    expectNear(pixelAt(*small, 2, 1), kGreen, 2);
+    expectNear(pixelAt(*small, 1, 2), kBlue, 2);
+    expectNear(pixelAt(*small, 3, 3), kClear, 0);
+    expectNear(pixelAt(*small, 0, 0), kClear, 0);
 }
