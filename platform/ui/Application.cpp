@@ -1,0 +1,154 @@
+#include "platform/ui/Application.h"
+
+#include <algorithm>
+#include <mutex>
+
+#include "platform/foundation/Exception.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/Touch.h"
+#include "platform/ui/Window.h"
+
+namespace platform {
+
+namespace {
+std::mutex gMutex;
+Ref<Application> gShared;
+} // namespace
+
+Application* Application::sharedApplication() {
+    std::lock_guard<std::mutex> lock(gMutex);
+    if (!gShared) gShared = adopt(new Application());
+    return gShared.get();
+}
+
+void Application::resetSharedApplication() {
+    std::lock_guard<std::mutex> lock(gMutex);
+    gShared = adopt(new Application());
+}
+
+// ---- windows
+
+void Application::addWindow(Window* window) {
+    if (std::find(windows_.begin(), windows_.end(), window) == windows_.end()) windows_.push_back(window);
+}
+
+void Application::removeWindow(Window* window) {
+    windows_.erase(std::remove(windows_.begin(), windows_.end(), window), windows_.end());
+    if (keyWindow_ == window) keyWindow_ = nullptr;
+}
+
+Window* Application::windowAtScreenPoint(Point point) const {
+    Window* best = nullptr;
+    for (Window* window : windows_) {
+        if (window->isHidden() || !window->isUserInteractionEnabled()) continue;
+        Point local = window->convertPointFromWindow(point, nullptr);
+        if (!window->pointInside(local, nullptr)) continue;
+        // Higher levels first; at one level the key window, then the newest.
+        if (!best || window->windowLevel() > best->windowLevel() ||
+            (window->windowLevel() == best->windowLevel() && best != keyWindow_))
+            best = window;
+    }
+    return best;
+}
+
+void Application::layoutWindows() {
+    std::vector<Ref<Window>> windows(windows_.begin(), windows_.end());
+    for (Window* window : windows)
+        window->layoutIfNeeded();
+}
+
+// ---- events
+
+void Application::sendEvent(Event* event) {
+    Ref<Event> keep(event);
+    std::vector<Ref<Window>> windows;
+    for (Touch* touch : event->changed_) {
+        Window* window = touch->window();
+        if (window && std::find(windows.begin(), windows.end(), window) == windows.end())
+            windows.emplace_back(window);
+    }
+    for (Window* window : windows)
+        window->sendEvent(event);
+}
+
+// ---- lifecycle
+
+void Application::post(const char* name) {
+    NotificationCenter::defaultCenter().postNotificationName(name, this);
+}
+
+bool Application::launch(const Value& launchOptions) {
+    PLATFORM_ASSERT(!launched_, "The application was launched already");
+    launched_ = true;
+    state_ = ApplicationState::Inactive;
+    bool ok = true;
+    if (Ref<ApplicationDelegate> delegate = delegate_.lock())
+        ok = delegate->applicationDidFinishLaunchingWithOptions(this, launchOptions);
+    post(kApplicationDidFinishLaunchingNotification);
+    becomeActive();
+    return ok;
+}
+
+void Application::resignActive() {
+    if (!launched_ || terminated_ || state_ != ApplicationState::Active) return;
+    state_ = ApplicationState::Inactive;
+    if (Ref<ApplicationDelegate> delegate = delegate_.lock()) delegate->applicationWillResignActive(this);
+    post(kApplicationWillResignActiveNotification);
+}
+
+void Application::becomeActive() {
+    if (!launched_ || terminated_) return;
+    if (state_ == ApplicationState::Background) enterForeground();
+    if (state_ != ApplicationState::Inactive) return;
+    state_ = ApplicationState::Active;
+    if (Ref<ApplicationDelegate> delegate = delegate_.lock()) delegate->applicationDidBecomeActive(this);
+    post(kApplicationDidBecomeActiveNotification);
+}
+
+void Application::enterBackground() {
+    if (!launched_ || terminated_) return;
+    if (state_ == ApplicationState::Active) resignActive();
+    if (state_ != ApplicationState::Inactive) return;
+    state_ = ApplicationState::Background;
+    if (Ref<ApplicationDelegate> delegate = delegate_.lock()) delegate->applicationDidEnterBackground(this);
+    post(kApplicationDidEnterBackgroundNotification);
+}
+
+void Application::enterForeground() {
+    if (!launched_ || terminated_ || state_ != ApplicationState::Background) return;
+    state_ = ApplicationState::Inactive;
+    if (Ref<ApplicationDelegate> delegate = delegate_.lock()) delegate->applicationWillEnterForeground(this);
+    post(kApplicationWillEnterForegroundNotification);
+}
+
+void Application::terminate() {
+    if (!launched_ || terminated_) return;
+    resignActive();
+    terminated_ = true;
+    if (Ref<ApplicationDelegate> delegate = delegate_.lock()) delegate->applicationWillTerminate(this);
+    post(kApplicationWillTerminateNotification);
+}
+
+void Application::receiveMemoryWarning() {
+    if (Ref<ApplicationDelegate> delegate = delegate_.lock())
+        delegate->applicationDidReceiveMemoryWarning(this);
+    post(kApplicationDidReceiveMemoryWarningNotification);
+}
+
+void Application::significantTimeChange() {
+    if (Ref<ApplicationDelegate> delegate = delegate_.lock())
+        delegate->applicationSignificantTimeChange(this);
+    post(kApplicationSignificantTimeChangeNotification);
+}
+
+// ---- settings
+
+void Application::setStatusBarOrientation(InterfaceOrientation orientation, bool) {
+    statusBarOrientation_ = orientation;
+}
+
+void Application::setStatusBarHidden(bool hidden, bool) {
+    statusBarHidden_ = hidden;
+}
+
+} // namespace platform

@@ -1,0 +1,56 @@
+// The device: facts the program asks about, as settings with defaults (system version "4.3", the phone
+// idiom, landscape). Main thread only.
+#pragma once
+
+#include <string>
+
+#include "platform/foundation/Object.h"
+
+namespace platform {
+
+enum class UserInterfaceIdiom { Phone = 0, Pad = 1 };
+
+// The numbers are the platform's (the engine stores them as integers).
+enum class DeviceOrientation {
+    Unknown = 0,
+    Portrait = 1,
+    PortraitUpsideDown = 2,
+    LandscapeLeft = 3,
+    LandscapeRight = 4,
+    FaceUp = 5,
+    FaceDown = 6,
+};
+
+// The platform's notification name for a change of `Device::orientation`.
+inline constexpr const char* kDeviceOrientationDidChangeNotification =
+    "UIDeviceOrientationDidChangeNotification";
+
+class Device final : public Object {
+public:
+    static Device* currentDevice();
+    // Back to the defaults (tests).
+    static void resetCurrentDevice();
+
+    const std::string& systemVersion() const { return systemVersion_; }
+    void setSystemVersion(std::string version) { systemVersion_ = std::move(version); }
+    UserInterfaceIdiom userInterfaceIdiom() const { return idiom_; }
+    void setUserInterfaceIdiom(UserInterfaceIdiom idiom) { idiom_ = idiom; }
+
+    DeviceOrientation orientation() const { return orientation_; }
+    // The device turned (the window backend or a test). A change is posted while someone asked for it.
+    void setOrientation(DeviceOrientation orientation);
+    void beginGeneratingDeviceOrientationNotifications() { ++orientationObservers_; }
+    void endGeneratingDeviceOrientationNotifications() {
+        if (orientationObservers_ > 0) --orientationObservers_;
+    }
+    bool isGeneratingDeviceOrientationNotifications() const { return orientationObservers_ > 0; }
+
+private:
+    Device() = default;
+    std::string systemVersion_ = "4.3";
+    UserInterfaceIdiom idiom_ = UserInterfaceIdiom::Phone;
+    DeviceOrientation orientation_ = DeviceOrientation::LandscapeLeft;
+    int orientationObservers_ = 0;
+};
+
+} // namespace platform
