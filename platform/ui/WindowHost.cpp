@@ -1,0 +1,103 @@
+#include "platform/ui/WindowHost.h"
+
+#include <SDL2/SDL.h>
+
+#include "platform/foundation/Log.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Screen.h"
+
+namespace platform {
+
+std::unique_ptr<WindowHost> WindowHost::open(const std::string& title) {
+    Screen* screen = Screen::mainScreen();
+    Rect bounds = screen->bounds();
+    float scale = screen->scale();
+    Ref<GLWindow> window = GLWindow::open(title, static_cast<int>(bounds.size.width * scale + 0.5f),
+                                          static_cast<int>(bounds.size.height * scale + 0.5f));
+    if (!window) return nullptr;
+    std::unique_ptr<WindowHost> host(new WindowHost());
+    host->window_ = window;
+    host->scale_ = scale;
+    return host;
+}
+
+WindowHost::~WindowHost() {
+    if (window_) window_->close();
+}
+
+Point WindowHost::screenPoint(int x, int y) const {
+    return Point{x / scale_, y / scale_};
+}
+
+void WindowHost::handleEvent(const SDL_Event& event) {
+    Application* app = Application::sharedApplication();
+    uint32_t id = window_->windowID();
+    switch (event.type) {
+    case SDL_QUIT:
+        app->terminate();
+        break;
+    case SDL_WINDOWEVENT:
+        if (event.window.windowID != id) break;
+        switch (event.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            touches_.cancelAll();
+            app->resignActive();
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            if (!minimized_) app->becomeActive();
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            minimized_ = true;
+            touches_.cancelAll();
+            app->enterBackground();
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+            if (minimized_) {
+                minimized_ = false;
+                app->becomeActive(); // enters the foreground first
+            }
+            break;
+        case SDL_WINDOWEVENT_CLOSE:
+            app->terminate();
+            break;
+        default:
+            break;
+        }
+        break;
+    // Touch screens also send mouse events; the touch events are not mapped, so those are taken too.
+    case SDL_MOUSEBUTTONDOWN:
+        if (event.button.windowID == id && event.button.button == SDL_BUTTON_LEFT)
+            touches_.down(0, screenPoint(event.button.x, event.button.y));
+        break;
+    case SDL_MOUSEMOTION:
+        if (event.motion.windowID == id && (event.motion.state & SDL_BUTTON_LMASK) && touches_.isDown(0))
+            touches_.move(0, screenPoint(event.motion.x, event.motion.y));
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (event.button.windowID == id && event.button.button == SDL_BUTTON_LEFT)
+            touches_.up(0, screenPoint(event.button.x, event.button.y));
+        break;
+    default:
+        break;
+    }
+}
+
+bool WindowHost::runFrame() {
+    Application* app = Application::sharedApplication();
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+        handleEvent(event);
+    if (app->isTerminated()) return false;
+    RunLoop::main().runOnce();
+    app->layoutWindows();
+    window_->refresh();
+    return !app->isTerminated();
+}
+
+void WindowHost::run() {
+    while (runFrame()) {
+    }
+}
+
+} // namespace platform

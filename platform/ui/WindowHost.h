@@ -1,0 +1,50 @@
+// Runs the application in a desktop window (the SDL backend). The window is the main screen's size in
+// pixels (bounds × scale) and shows the presented GL frames (GLWindow). Its events become the
+// application's: the left mouse button is one finger (touches in screen points); losing and regaining the
+// focus resign and become active; minimising enters the background and restoring comes back to the
+// foreground and becomes active; closing terminates. Each frame runs one pass of the main run loop, lays
+// out the windows and refreshes the display, which fires the display links (the director draws there).
+//
+// The program launches the application itself (Application::launch) once the host is open. One host at a
+// time; main thread only. See Responder.h for the UI layer's error model.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/gl/GLWindow.h"
+#include "platform/ui/TouchInput.h"
+
+union SDL_Event;
+
+namespace platform {
+
+class WindowHost {
+public:
+    // Null, with a log line, when the window cannot open.
+    static std::unique_ptr<WindowHost> open(const std::string& title);
+    ~WindowHost();
+    WindowHost(const WindowHost&) = delete;
+    WindowHost& operator=(const WindowHost&) = delete;
+
+    GLWindow* glWindow() const { return window_.get(); }
+
+    // Handles the pending window events, then one pass of the run loop, the layout and a display refresh.
+    // Answers false once the application has terminated.
+    bool runFrame();
+    // Frames until the application terminates.
+    void run();
+    // Maps one window event (runFrame calls it for each pending event).
+    void handleEvent(const SDL_Event& event);
+
+private:
+    WindowHost() = default;
+    Point screenPoint(int x, int y) const;
+
+    Ref<GLWindow> window_;
+    TouchInput touches_;
+    float scale_ = 1;
+    bool minimized_ = false;
+};
+
+} // namespace platform
