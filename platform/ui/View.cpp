@@ -84,7 +84,9 @@ void View::setTransform(const AffineTransform& transform) {
 }
 
 void View::setContentScaleFactor(float scale) {
-    if (scale > 0) contentScaleFactor_ = scale;
+    if (scale <= 0 || scale == contentScaleFactor_) return;
+    contentScaleFactor_ = scale;
+    setNeedsLayout(); // the content's pixel size changed
 }
 
 void View::setAlpha(float alpha) {

@@ -61,7 +61,8 @@ public:
     virtual void setCenter(Point center);
     const AffineTransform& transform() const { return transform_; }
     virtual void setTransform(const AffineTransform& transform);
-    // Pixels per point of the view's content (1 unless set).
+    // Pixels per point of the view's content (1 unless set). A change asks for a layout, as the content's
+    // size in pixels changed; values of 0 or less are ignored.
     float contentScaleFactor() const { return contentScaleFactor_; }
     virtual void setContentScaleFactor(float scale);
 
@@ -125,7 +126,7 @@ public:
     void setExclusiveTouch(bool exclusive) { exclusiveTouch_ = exclusive; }
 
     // ---- layout
-    // A new view needs a layout; so does one whose bounds' size changed.
+    // A new view needs a layout; so does one whose bounds' size or content scale changed.
     void setNeedsLayout();
     bool needsLayout() const { return needsLayout_; }
     // Lays out this view if it needs it, then its subviews, top down.

@@ -225,6 +225,14 @@ TEST_F(ViewTest, LayoutHappensOnSizeChangeOnly) {
     v->setNeedsLayout();
     v->layoutIfNeeded();
     EXPECT_EQ(v->layouts, 3);
+    v->setContentScaleFactor(2);
+    v->layoutIfNeeded();
+    EXPECT_EQ(v->layouts, 4);
+    v->setContentScaleFactor(2);
+    v->setContentScaleFactor(0); // ignored
+    v->layoutIfNeeded();
+    EXPECT_EQ(v->layouts, 4);
+    EXPECT_EQ(v->contentScaleFactor(), 2);
 }
 
 TEST_F(ViewTest, ViewsInAWindowAreLaidOutOnTheNextRunLoopPass) {
