@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <thread>
 
 namespace platform {
 
@@ -22,6 +23,15 @@ double Clock::wallTime() {
 void Clock::install(ClockSource* source) { current.store(source, std::memory_order_release); }
 ClockSource* Clock::installed() { return current.load(std::memory_order_acquire); }
 bool Clock::isManual() { return installed() != nullptr; }
+
+void Clock::sleep(double seconds) {
+    if (seconds <= 0) return;
+    if (auto* manual = dynamic_cast<ManualClock*>(installed())) {
+        manual->advance(seconds);
+        return;
+    }
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}
 
 ManualClock::ManualClock() : now_(1000.0), wall_(1767225600.0) {}
 ManualClock::~ManualClock() {

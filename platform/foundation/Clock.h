@@ -20,6 +20,8 @@ public:
     static void install(ClockSource* source);
     static ClockSource* installed();
     static bool isManual();
+    // Sleeps the calling thread; under a manual clock it advances that clock instead and returns at once.
+    static void sleep(double seconds);
 };
 
 // Starts at monotonic 1000 s and wall time 2026-01-01T00:00:00Z; moves only when advanced.

@@ -95,6 +95,17 @@ public:
         reset(p);
         return *this;
     }
+    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+    Ref& operator=(const Ref<U>& o) noexcept {
+        reset(o.get());
+        return *this;
+    }
+    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+    Ref& operator=(Ref<U>&& o) noexcept {
+        T* old = std::exchange(p_, static_cast<T*>(o.detach()));
+        releasePtr(old);
+        return *this;
+    }
 
     static Ref adopt(T* p) noexcept {
         Ref r;
@@ -164,6 +175,7 @@ public:
         swap(tmp);
         return *this;
     }
+    Weak& operator=(const Ref<T>& r) { return *this = r.get(); }
 
     T* get() const noexcept {
         if (!ctl_) return nullptr;

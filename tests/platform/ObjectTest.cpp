@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/Exception.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Selector.h"
@@ -119,4 +120,25 @@ TEST(ExceptionTest, NameAndReason) {
     Exception e("NSRangeException", "index out of range in objectAtIndex(3)");
     EXPECT_EQ(e.name(), "NSRangeException");
     EXPECT_EQ(e.reason(), "index out of range in objectAtIndex(3)");
+}
+
+TEST(ObjectTest, AssignmentsBetweenRelatedReferences) {
+    int deaths = 0;
+    Ref<Tracked> strong = make<Tracked>(&deaths);
+    Ref<Object> base;
+    base = strong;
+    EXPECT_EQ(strong->retainCount(), 2u);
+    base = Ref<Tracked>(strong);
+    EXPECT_EQ(strong->retainCount(), 2u);
+    Weak<Tracked> weak;
+    weak = strong;
+    EXPECT_EQ(weak.get(), strong.get());
+    EXPECT_EQ(strong->retainCount(), 2u);
+}
+
+TEST(ClockTest, SleepAdvancesAManualClock) {
+    ScopedManualClock clock;
+    double before = Clock::now();
+    Clock::sleep(0.5);
+    EXPECT_DOUBLE_EQ(Clock::now() - before, 0.5);
 }
