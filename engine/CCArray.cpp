@@ -1,10 +1,15 @@
 #include "engine/CCArray.h"
 
 #include "platform/foundation/Exception.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/Strings.h"
 
 using platform::Object;
 using platform::Ref;
+
+namespace {
+const bool registeredForCoding = platform::registerCodingClass<CCArray>("CCArray");
+}
 
 Ref<CCArray> CCArray::array() {
     auto a = platform::adopt(new CCArray);
@@ -151,4 +156,32 @@ CCArray::PlatformArray CCArray::getNSArray() const {
 
 Ref<CCArray> CCArray::copy() const {
     return arrayWithNSArray(getNSArray());
+}
+
+void CCArray::encodeWithCoder(platform::KeyedArchiver& coder) const {
+    platform::Value::Array elements;
+    elements.reserve(data_->count);
+    for (Object* o : *this)
+        elements.emplace_back(Ref<Object>(o));
+    coder.encodeValue(platform::Value(std::move(elements)), "nsarray");
+}
+
+bool CCArray::initWithCoder(platform::KeyedUnarchiver& coder) {
+    (void)registeredForCoding;
+    platform::Value value = coder.decodeValue("nsarray");
+    if (!value.isArray()) {
+        platform::log("CCArray: archive has no element array under \"nsarray\"");
+        return false;
+    }
+    PlatformArray elements;
+    elements.reserve(value.asArray().size());
+    for (const platform::Value& element : value.asArray()) {
+        // A null element travels as the archive's null.
+        if (!element.isObject() && !element.isNull()) {
+            platform::log("CCArray: archived element is not an object");
+            return false;
+        }
+        elements.push_back(element.object());
+    }
+    return initWithNSArray(elements);
 }

@@ -9,10 +9,13 @@
 #include <vector>
 
 #include "engine/Support/ccCArray.h"
+#include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/Object.h"
 #include "platform/foundation/Selector.h"
 
-class CCArray : public platform::Object {
+// Archived under the class name "CCArray" with its elements as a platform array under "nsarray"; the
+// elements must be archivable themselves.
+class CCArray : public platform::Object, public platform::Coding {
 public:
     // The platform's array form, for conversions in and out.
     using PlatformArray = std::vector<platform::Ref<platform::Object>>;
@@ -69,6 +72,11 @@ public:
     PlatformArray getNSArray() const;
     // Shallow copy: the elements are shared and retained once more.
     platform::Ref<CCArray> copy() const;
+
+    void encodeWithCoder(platform::KeyedArchiver& coder) const override;
+    // A decoded array has capacity == count (at least 1). An "nsarray" entry that is missing, not an array,
+    // or holds anything but objects (or nulls) rejects the archive (logged).
+    bool initWithCoder(platform::KeyedUnarchiver& coder) override;
 
     // Iteration over the live slot block. The array must not change while a range-for walks it (a growth
     // moves the block); use forEach when the body may add or remove elements.

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "platform/foundation/Exception.h"
+#include "platform/foundation/KeyedArchiver.h"
+#include "platform/foundation/Log.h"
 
 using platform::Object;
 using platform::Ref;
@@ -251,4 +253,79 @@ TEST_F(CCArrayTest, NullElementsAreStored) {
     EXPECT_EQ(array->indexOfObject(nullptr), 0u);
     array->removeAllObjects();
     EXPECT_EQ(array->count(), 0u);
+}
+
+namespace {
+
+// An archivable element.
+struct Tag : Object, platform::Coding {
+    std::string name;
+    std::string_view className() const override { return "TestTag"; }
+    void encodeWithCoder(platform::KeyedArchiver& coder) const override { coder.encodeValue(name, "name"); }
+    bool initWithCoder(platform::KeyedUnarchiver& coder) override {
+        name = coder.decodeValue("name").stringValue();
+        return true;
+    }
+};
+const bool tagRegistered = platform::registerCodingClass<Tag>("TestTag");
+
+Ref<Tag> tag(const char* name) {
+    auto t = platform::make<Tag>();
+    t->name = name;
+    return t;
+}
+
+// Writes whatever `value` is under "nsarray" as if it were an archived CCArray.
+struct FakeArray : Object, platform::Coding {
+    platform::Value value;
+    std::string_view className() const override { return "CCArray"; }
+    void encodeWithCoder(platform::KeyedArchiver& coder) const override {
+        coder.encodeValue(value, "nsarray");
+    }
+    bool initWithCoder(platform::KeyedUnarchiver&) override { return false; }
+};
+
+Ref<CCArray> roundTrip(Object* root) {
+    platform::Bytes bytes = platform::KeyedArchiver::archivedDataWithRootObject(platform::Value(root));
+    return platform::KeyedUnarchiver::unarchiveObjectWithData(bytes).objectAs<CCArray>();
+}
+
+} // namespace
+
+TEST(CCArrayCodingTest, RoundTripKeepsOrderAndIdentityWithCapacityEqualToCount) {
+    ASSERT_TRUE(tagRegistered);
+    auto array = CCArray::arrayWithCapacity(16);
+    auto shared = tag("shared");
+    auto inner = CCArray::array();
+    inner->addObject(tag("inner"));
+    auto first = tag("first");
+    for (Object* o : {(Object*)first, (Object*)shared, (Object*)inner, (Object*)shared})
+        array->addObject(o);
+
+    auto back = roundTrip(array);
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->count(), 4u);
+    EXPECT_EQ(back->capacity(), 4u);
+    EXPECT_EQ(static_cast<Tag*>(back->objectAtIndex(0))->name, "first");
+    EXPECT_EQ(static_cast<Tag*>(back->objectAtIndex(1))->name, "shared");
+    EXPECT_EQ(back->objectAtIndex(1), back->objectAtIndex(3)); // archived once, shared again
+    auto* innerBack = dynamic_cast<CCArray*>(back->objectAtIndex(2));
+    ASSERT_TRUE(innerBack);
+    EXPECT_EQ(static_cast<Tag*>(innerBack->objectAtIndex(0))->name, "inner");
+
+    auto empty = roundTrip(CCArray::array());
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->count(), 0u);
+    EXPECT_EQ(empty->capacity(), 1u);
+}
+
+TEST(CCArrayCodingTest, MalformedElementsAreRejectedWithALogLine) {
+    platform::Value::Array withString{platform::Value(tag("ok")), platform::Value("not an object")};
+    for (const platform::Value& value : {platform::Value("not an array"), platform::Value(withString)}) {
+        auto fake = platform::make<FakeArray>();
+        fake->value = value;
+        platform::LogCapture logs;
+        EXPECT_FALSE(roundTrip(fake));
+        EXPECT_TRUE(logs.contains("CCArray: "));
+    }
 }
