@@ -3,12 +3,14 @@
 #include <cstdint>
 
 #include "engine/CCActionManager.h"
+#include "engine/CCDirector.h"
 #include "engine/CCScheduler.h"
 #include "engine/Support/CGPointExtension.h"
 #include "engine/Support/TransformUtils.h"
 #include "engine/Support/ccGLMatrix.h"
 #include "platform/foundation/Exception.h"
 #include "platform/foundation/Strings.h"
+#include "platform/ui/Touch.h"
 
 platform::Ref<CCNode> CCNode::node() {
     return create<CCNode>();
@@ -243,6 +245,20 @@ CGPoint CCNode::convertToNodeSpaceAR(CGPoint worldPoint) const {
 
 CGPoint CCNode::convertToWorldSpaceAR(CGPoint nodePoint) const {
     return convertToWorldSpace(ccpAdd(nodePoint, anchorPointInPixels_));
+}
+
+CGPoint CCNode::convertToWindowSpace(CGPoint nodePoint) const {
+    return CCDirector::sharedDirector()->convertToUI(convertToWorldSpace(nodePoint));
+}
+
+CGPoint CCNode::convertTouchToNodeSpace(const platform::Touch* touch) const {
+    CGPoint point = CCDirector::sharedDirector()->convertToGL(touch->locationInView(touch->view()));
+    return convertToNodeSpace(point);
+}
+
+CGPoint CCNode::convertTouchToNodeSpaceAR(const platform::Touch* touch) const {
+    CGPoint point = CCDirector::sharedDirector()->convertToGL(touch->locationInView(touch->view()));
+    return convertToNodeSpaceAR(point);
 }
 
 CGRect CCNode::boundingBox() const {

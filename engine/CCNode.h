@@ -23,6 +23,10 @@
 #include "platform/foundation/Object.h"
 #include "platform/foundation/Selector.h"
 
+namespace platform {
+class Touch;
+}
+
 // The tag of a node without one.
 inline constexpr int kCCNodeTagInvalid = -1;
 
@@ -121,7 +125,7 @@ public:
     // to it), then the children's.
     virtual void cleanup();
 
-    // ---- Transforms and conversions (conversions through the window or a touch come with the director).
+    // ---- Transforms and conversions. Those through the window or a touch use the director's conversions.
     CGAffineTransform nodeToParentTransform() const;
     CGAffineTransform parentToNodeTransform() const;
     CGAffineTransform nodeToWorldTransform() const;
@@ -131,6 +135,11 @@ public:
     // Relative to the anchor point rather than the node's origin.
     CGPoint convertToNodeSpaceAR(CGPoint worldPoint) const;
     CGPoint convertToWorldSpaceAR(CGPoint nodePoint) const;
+    // A node point in the GL view's coordinates (points, y down).
+    CGPoint convertToWindowSpace(CGPoint nodePoint) const;
+    // The touch's location in its view, in this node's space (or relative to its anchor point).
+    CGPoint convertTouchToNodeSpace(const platform::Touch* touch) const;
+    CGPoint convertTouchToNodeSpaceAR(const platform::Touch* touch) const;
     // The content rectangle in the parent's space, as the enclosing axis-aligned rectangle.
     virtual CGRect boundingBox() const;
 

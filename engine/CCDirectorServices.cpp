@@ -1,0 +1,10 @@
+#include "engine/CCDirectorServices.h"
+
+CCDirectorServices ccDefaultDirectorServices() {
+    return CCDirectorServices{};
+}
+
+CCDirectorServices& ccDirectorServices() {
+    static CCDirectorServices services = ccDefaultDirectorServices();
+    return services;
+}
