@@ -15,6 +15,10 @@ public:
     // Multiplies the current matrix by a column-major 4 x 4 matrix.
     virtual void multMatrix(const float m[16]) = 0;
     virtual void translate(float x, float y, float z) = 0;
+    // Multiplies the current matrix by the viewing transform of an eye at `eye` looking at `center` with
+    // `up` pointing up, as the utility library's look-at does.
+    virtual void lookAt(float eyeX, float eyeY, float eyeZ, float centerX, float centerY, float centerZ,
+                        float upX, float upY, float upZ) = 0;
 };
 
 // The backend that calls OpenGL ES 1.1 on the current context.
@@ -44,10 +48,8 @@ inline void ccglTranslate(float x, float y, float z) {
     if (CCGLMatrixBackend* b = cc_detail::gMatrixBackend) b->translate(x, y, z);
 }
 
-// The viewing part of a look-at, column-major: the orthonormal basis built from the viewing direction
-// (centre - eye) and the up vector. A vector of length 0 is left unnormalised.
-void ccLookAtMatrix(float eyeX, float eyeY, float eyeZ, float centerX, float centerY, float centerZ,
-                    float upX, float upY, float upZ, float m[16]);
-// Multiplies the current matrix by the look-at basis, then translates by -eye.
-void ccglLookAt(float eyeX, float eyeY, float eyeZ, float centerX, float centerY, float centerZ, float upX,
-                float upY, float upZ);
+inline void ccglLookAt(float eyeX, float eyeY, float eyeZ, float centerX, float centerY, float centerZ,
+                       float upX, float upY, float upZ) {
+    if (CCGLMatrixBackend* b = cc_detail::gMatrixBackend)
+        b->lookAt(eyeX, eyeY, eyeZ, centerX, centerY, centerZ, upX, upY, upZ);
+}

@@ -319,7 +319,7 @@ TEST_F(CCNodeTest, ActiveGridWrapsTheDrawingAndSuppressesTheCamera) {
     log.clear();
     grid->setActive(false);
     node->visit();
-    EXPECT_EQ(log, (EventLog{"push", "mult(1,0,0,1,0,0)", "mult(1,0,0,1,0,0)", "translate(0,0,-1)", "push",
+    EXPECT_EQ(log, (EventLog{"push", "mult(1,0,0,1,0,0)", "lookAt(0,0,1|0,0,0|0,1,0)", "push",
                              "mult(1,0,0,1,0,0)", "draw:2", "pop", "draw:1", "pop"}));
 }
 
@@ -336,10 +336,8 @@ TEST_F(CCNodeTest, CameraIsAppliedAboutTheAnchorPointOnlyOnceMoved) {
     log.clear();
     node->camera()->setEyeX(0, 0, 1);
     node->transform();
-    ASSERT_EQ(log.size(), 5u);
-    EXPECT_EQ(log[1], "translate(20,10,0)");
-    EXPECT_EQ(log[3], "translate(0,0,-1)");
-    EXPECT_EQ(log[4], "translate(-20,-10,0)");
+    EXPECT_EQ(log, (EventLog{"mult(1,0,0,1,-20,-10)", "translate(20,10,0)", "lookAt(0,0,1|0,0,0|0,1,0)",
+                             "translate(-20,-10,0)"}));
 }
 
 // ---- Running state, actions and timers

@@ -155,6 +155,11 @@ public:
     void translate(float x, float y, float z_) override {
         log_->push_back(platform::format("translate(%g,%g,%g)", z(x), z(y), z(z_)));
     }
+    void lookAt(float ex, float ey, float ez, float cx, float cy, float cz, float ux, float uy,
+                float uz) override {
+        log_->push_back(platform::format("lookAt(%g,%g,%g|%g,%g,%g|%g,%g,%g)", z(ex), z(ey), z(ez), z(cx),
+                                         z(cy), z(cz), z(ux), z(uy), z(uz)));
+    }
 
 private:
     // Prints -0 as 0.
