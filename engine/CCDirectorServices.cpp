@@ -1,7 +1,15 @@
 #include "engine/CCDirectorServices.h"
 
+#include "engine/CCBitmapFontAtlas.h"
+#include "engine/CCTouchDispatcher.h"
+
 CCDirectorServices ccDefaultDirectorServices() {
-    return CCDirectorServices{};
+    CCDirectorServices services;
+    services.purgeBitmapFontCache = FNTConfigRemoveCache;
+    services.touchDispatcher = []() -> EAGLTouchDelegate* { return CCTouchDispatcher::sharedDispatcher(); };
+    services.setTouchDispatchEvents = [](bool on) { CCTouchDispatcher::sharedDispatcher()->setDispatchEvents(on); };
+    services.removeAllTouchDelegates = [] { CCTouchDispatcher::sharedDispatcher()->removeAllDelegates(); };
+    return services;
 }
 
 CCDirectorServices& ccDirectorServices() {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/foundation/Log.h"
+#include "tests/support/DirectorFixture.h"
 #include "platform/foundation/Strings.h"
 #include "tests/engine/TextureTestSupport.h"
 
@@ -25,6 +26,16 @@ protected:
     std::string addFont(const std::string& name, const std::string& body) {
         return sandbox_.addBundleFile(name, body);
     }
+};
+
+class BitmapFontCacheDirectorTest : public test::DirectorFixture {
+protected:
+    void TearDown() override {
+        FNTConfigRemoveCache();
+        test::DirectorFixture::TearDown();
+    }
+    EngineDefaultsReset defaults_;
+    fixtures::TempSandbox sandbox_;
 };
 
 } // namespace
@@ -207,4 +218,15 @@ TEST_F(BitmapFontConfigurationTest, FilesAndImagesAreFoundThroughThePathRules) {
         EXPECT_EQ(configuration->atlasName(), c.image) << c.fnt;
         EXPECT_EQ(configuration->commonHeight(), c.lineHeight) << c.fnt;
     }
+}
+
+TEST_F(BitmapFontCacheDirectorTest, TheDirectorsPurgeEmptiesTheCache) {
+    sandbox_.addBundleFile("font.png", "x");
+    sandbox_.addBundleFile("font.fnt", std::string(kCommon) + kPage);
+    auto before = FNTConfigLoadFile("font.fnt");
+    ASSERT_TRUE(before);
+    director->purgeCachedData();
+    auto after = FNTConfigLoadFile("font.fnt");
+    ASSERT_TRUE(after);
+    EXPECT_NE(after.get(), before.get());
 }
