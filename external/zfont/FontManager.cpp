@@ -1,5 +1,6 @@
 #include "external/zfont/FontManager.h"
 
+#include "engine/CCConfiguration.h"
 #include "platform/foundation/Bundle.h"
 
 namespace {
@@ -58,7 +59,7 @@ platform::FontFace* FontManager::fontForPath(const std::string& path) const {
 
 bool FontManager::loadFont(std::string_view name) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
-    platform::Ref<platform::Bundle> bundle = platform::Bundle::main();
+    platform::Ref<platform::Bundle> bundle = CCConfiguration::sharedConfiguration()->loadingBundle();
     std::string path = bundle->pathForResource(name, "ttf");
     if (path.empty()) path = bundle->pathForResource(name, "");
     if (path.empty()) return false;

@@ -1,11 +1,11 @@
 // The registry of TrueType fonts shipped in the bundle: each file is loaded once and kept for the
 // registry's life.
 //
-// Fonts are found by name in the main bundle (type "ttf", or a file named exactly by the name) or given by
-// file path ("URL" in the names below: a file path, or a "file://" URL). A missing or unreadable file
-// answers false or null and records nothing, so a later call looks again. Loads and lookups are made on
-// the main thread (the text module's lookup hook may ask from any thread, so the registry locks itself);
-// the shared registry is created under a lock.
+// Fonts are found by name in the engine configuration's loading bundle (type "ttf", or a file named exactly
+// by the name) or given by file path ("URL" in the names below: a file path, or a "file://" URL). A missing
+// or unreadable file answers false or null and records nothing, so a later call looks again. Loads and
+// lookups are made on the main thread (the text module's lookup hook may ask from any thread, so the registry
+// locks itself); the shared registry is created under a lock.
 #pragma once
 
 #include <mutex>

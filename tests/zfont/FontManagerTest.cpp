@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "FontFiles.h"
+#include "engine/CCConfiguration.h"
+#include "platform/foundation/Bundle.h"
 #include "platform/foundation/Log.h"
 #include "tests/support/TempSandbox.h"
 
@@ -104,4 +106,13 @@ TEST_F(FontManagerTest, TextLookupsAskTheRegistryFirst) {
 
     platform::Font::setLookupHook({});
     FontManager::resetSharedManager();
+}
+
+TEST_F(FontManagerTest, NamesAreLookedUpInTheEnginesLoadingBundle) {
+    std::string elsewhere = sandbox.addBundleFile("other/Moved.ttf", contentsOf(fontfiles::kDejaVuSans));
+    EXPECT_FALSE(manager->zFontWithName("Moved", 12));
+    auto bundle = platform::make<platform::Bundle>(sandbox.bundle() + "/other");
+    CCConfiguration::sharedConfiguration()->setLoadingBundle(bundle);
+    EXPECT_TRUE(manager->zFontWithName("Moved", 12));
+    CCConfiguration::sharedConfiguration()->setLoadingBundle(nullptr);
 }
