@@ -2,6 +2,8 @@
 // headless GL context, and the class-wide engine values put back after each test.
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -38,6 +40,35 @@ protected:
     EngineDefaultsReset defaults_;
     fixtures::TempSandbox sandbox_;
 };
+
+// A PVR version 2 file: the header fields the reader uses, then `payload` as level data.
+struct PVRHeader {
+    uint32_t width = 4, height = 4, pixelType = 0x12, alphaMask = 0xFF;
+    uint32_t dataLength = UINT32_MAX; // UINT32_MAX: the payload's length
+    const char* tag = "PVR!";
+};
+
+inline std::vector<uint8_t> pvr(const PVRHeader& h, const std::vector<uint8_t>& payload) {
+    uint32_t dataLength = h.dataLength == UINT32_MAX ? uint32_t(payload.size()) : h.dataLength;
+    // Header length, height, width, mipmaps, flags, data length, bpp, colour masks, alpha mask, tag,
+    // surfaces.
+    const uint32_t fields[13] = {52, h.height, h.width, 0,           h.pixelType, dataLength, 0,
+                                 0,  0,        0,       h.alphaMask, 0,           1};
+    std::vector<uint8_t> bytes;
+    for (int i = 0; i < 13; ++i)
+        for (int b = 0; b < 4; ++b)
+            bytes.push_back(uint8_t(fields[i] >> (8 * b)));
+    std::copy(h.tag, h.tag + 4, bytes.begin() + 44);
+    bytes.insert(bytes.end(), payload.begin(), payload.end());
+    return bytes;
+}
+
+inline std::vector<uint8_t> counting(size_t n) {
+    std::vector<uint8_t> bytes(n);
+    for (size_t i = 0; i < n; ++i)
+        bytes[i] = uint8_t(i * 7 + 1);
+    return bytes;
+}
 
 inline std::string bytesAsString(const std::vector<uint8_t>& bytes) {
     return std::string(bytes.begin(), bytes.end());
