@@ -7,7 +7,9 @@ CCDirectorServices ccDefaultDirectorServices() {
     CCDirectorServices services;
     services.purgeBitmapFontCache = FNTConfigRemoveCache;
     services.touchDispatcher = []() -> EAGLTouchDelegate* { return CCTouchDispatcher::sharedDispatcher(); };
-    services.setTouchDispatchEvents = [](bool on) { CCTouchDispatcher::sharedDispatcher()->setDispatchEvents(on); };
+    services.setTouchDispatchEvents = [](bool on) {
+        CCTouchDispatcher::sharedDispatcher()->setDispatchEvents(on);
+    };
     services.removeAllTouchDelegates = [] { CCTouchDispatcher::sharedDispatcher()->removeAllDelegates(); };
     return services;
 }
