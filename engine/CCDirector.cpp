@@ -9,6 +9,7 @@
 
 #include "engine/CCActionManager.h"
 #include "engine/CCDirectorServices.h"
+#include "engine/CCFileUtils.h"
 #include "engine/CCProtocols.h"
 #include "engine/CCScheduler.h"
 #include "engine/CCWinSize.h"
@@ -101,6 +102,7 @@ void CCDirector::purgeSharedDirector() {
         director = gSharedDirector.exchange(nullptr);
     }
     if (!director) return;
+    director->leaveShared();
     // The frame trigger holds the director; stopping it lets the director go.
     director->stopAnimation();
     director->release();
@@ -116,7 +118,12 @@ CCDirector::CCDirector() {
 
 CCDirector::~CCDirector() {
     CCDirector* self = this;
-    if (gSharedDirector.compare_exchange_strong(self, nullptr)) ccSetWinSizeFunction(nullptr);
+    if (gSharedDirector.compare_exchange_strong(self, nullptr)) leaveShared();
+}
+
+void CCDirector::leaveShared() {
+    ccSetWinSizeFunction(nullptr);
+    CCFileUtils::setContentScaleFactor(1); // what a new director starts with
 }
 
 bool CCDirector::init() {
@@ -282,6 +289,7 @@ float CCDirector::getZEye() const {
 void CCDirector::setContentScaleFactor(float scale) {
     if (scale == contentScaleFactor_) return;
     contentScaleFactor_ = scale;
+    CCFileUtils::setContentScaleFactor(scale); // the "@2x" path rules follow the surface
     surfaceSize_ = CGSize{screenSize_.width * scale, screenSize_.height * scale};
     if (openGLView_) updateContentScaleFactor();
     setProjection(projection_);

@@ -201,6 +201,8 @@ protected:
 
 private:
     bool initOpenGLViewWithView(platform::View* view, CGRect frame);
+    // Undoes what the shared director set up around it, once it is no longer the shared one.
+    void leaveShared();
 };
 
 // Frames from a repeating run-loop timer at the animation interval.

@@ -1,26 +1,10 @@
 #include "engine/EAGLView.h"
 
-#include <cstring>
-
+#include "engine/CCConfiguration.h"
 #include "engine/CCDirector.h"
 #include "platform/foundation/Exception.h"
 
 using platform::Ref;
-
-namespace {
-
-// Whether the current context's extension string holds `name` as a whole word.
-bool hasGLExtension(const char* name) {
-    const char* list = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-    if (!list) return false;
-    size_t n = std::strlen(name);
-    for (const char* p = list; (p = std::strstr(p, name)); p += n) {
-        if ((p == list || p[-1] == ' ') && (p[n] == '\0' || p[n] == ' ')) return true;
-    }
-    return false;
-}
-
-} // namespace
 
 Ref<EAGLView> EAGLView::viewWithFrame(CGRect frame) {
     Ref<EAGLView> view = platform::make<EAGLView>();
@@ -74,7 +58,7 @@ bool EAGLView::setupSurface() {
     context_ = renderer_->context();
     // The renderer left its colour buffer bound.
     context_->renderbufferStorage(GL_RENDERBUFFER_OES, layer_);
-    discardFramebufferSupported_ = hasGLExtension("GL_EXT_discard_framebuffer");
+    discardFramebufferSupported_ = CCConfiguration::sharedConfiguration()->supportsDiscardFramebuffer();
     return true;
 }
 

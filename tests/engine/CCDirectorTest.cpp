@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/CCDirectorServices.h"
+#include "engine/CCFileUtils.h"
 #include "engine/CCProtocols.h"
 #include "engine/CCScheduler.h"
 #include "platform/foundation/Exception.h"
@@ -208,6 +209,7 @@ TEST_F(CCDirectorTest, SurfaceFollowsTheViewAndTheContentScale) {
     EXPECT_EQ(view->surfaceSize(), (CGSize{960, 640}));
     EXPECT_TRUE(director->isContentScaleSupported());
     EXPECT_FLOAT_EQ(director->getZEye(), 640 / 1.1566f);
+    EXPECT_EQ(CCFileUtils::contentScaleFactor(), 2); // the "@2x" rules follow
 
     view->setFrame(CGRect{{0, 0}, {240, 160}});
     view->layoutIfNeeded();
@@ -216,6 +218,9 @@ TEST_F(CCDirectorTest, SurfaceFollowsTheViewAndTheContentScale) {
     glGetIntegerv(GL_VIEWPORT, viewport);
     EXPECT_EQ(viewport[2], 480);
     EXPECT_EQ(viewport[3], 320);
+
+    CCDirector::purgeSharedDirector();
+    EXPECT_EQ(CCFileUtils::contentScaleFactor(), 1);
 }
 
 TEST_F(CCDirectorTest, ConvertToGLByOrientationAndScale) {

@@ -1,10 +1,14 @@
 #include "engine/EAGLView.h"
 
+#include <iterator>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "engine/CCConfiguration.h"
 #include "engine/CCDirector.h"
 #include "platform/ui/Window.h"
 #include "tests/support/DirectorFixture.h"
@@ -104,6 +108,24 @@ TEST_F(EAGLViewTest, ConvertsViewPointsToSurfacePixels) {
     ASSERT_TRUE(view);
     EXPECT_EQ(view->convertPointFromViewToSurface(CGPoint{10, 20}), (CGPoint{20, 40}));
     EXPECT_EQ(view->convertRectFromViewToSurface(CGRect{{10, 20}, {30, 40}}), (CGRect{{20, 40}, {60, 80}}));
+}
+
+TEST_F(EAGLViewTest, ExtensionFlagsAreWhatTheDriverReports) {
+    CCConfiguration::purgeSharedConfiguration();
+    Ref<EAGLView> view = makeGLView(CGSize{64, 32}, kEAGLColorFormatRGBA8, GL_DEPTH_COMPONENT24_OES);
+    ASSERT_TRUE(view);
+    std::istringstream words(reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)));
+    std::set<std::string> extensions{std::istream_iterator<std::string>(words), {}};
+    auto has = [&](const char* name) { return extensions.count(name) == 1; };
+
+    CCConfiguration* configuration = CCConfiguration::sharedConfiguration();
+    EXPECT_EQ(configuration->supportsDiscardFramebuffer(), has("GL_EXT_discard_framebuffer"));
+    EXPECT_EQ(configuration->supportsPVRTC(), has("GL_IMG_texture_compression_pvrtc"));
+    EXPECT_EQ(configuration->supportsNPOT(), has("GL_APPLE_texture_2D_limited_npot"));
+    EXPECT_EQ(configuration->supportsBGRA8888(), has("GL_IMG_texture_format_BGRA8888"));
+    EXPECT_GE(configuration->maxTextureSize(), 2048);
+    EXPECT_EQ(view->isDiscardFramebufferSupported(), configuration->supportsDiscardFramebuffer());
+    CCConfiguration::purgeSharedConfiguration();
 }
 
 // Records the phases it is handed.
