@@ -244,6 +244,20 @@ TEST_F(CCLayerTest, AccelerometerReadingsGoToTheRunningLayerThatAskedLast) {
               (Log{"parent.enter", "child.enter", "parent.x=1", "child.exit", "parent.x=2", "parent.exit"}));
 }
 
+TEST_F(CCLayerTest, TheDirectorHandsTheViewsTouchesToTheDispatcherAndEmptiesItAtTheEnd) {
+    EXPECT_EQ(director->openGLView()->touchDelegate(), dispatcher());
+    EXPECT_TRUE(dispatcher()->dispatchEvents());
+    auto layer = Probe::make("l", &log), loose = Probe::make("loose", &log);
+    layer->setIsTouchEnabled(true);
+    scene->addChild(layer);
+    dispatcher()->addTargetedDelegate(loose, 1, false);
+    Ref<Touch> touch = touchDown();
+    director->openGLView()->touchesBegan(TouchSet{touch}, nullptr);
+    director->end();
+    EXPECT_TRUE(registered().empty());
+    EXPECT_EQ(log, (Log{"l.enter", "loose.began", "l.Began:1", "l.exit"}));
+}
+
 TEST_F(CCLayerTest, ATargetedLayerMustAnswerTheTouchItself) {
     auto layer = CCLayer::node();
     dispatcher()->addTargetedDelegate(layer, 0, true);
