@@ -12,6 +12,7 @@
 #include "engine/CCFileUtils.h"
 #include "engine/CCProtocols.h"
 #include "engine/CCScheduler.h"
+#include "engine/CCTouchDispatcher.h"
 #include "platform/foundation/Exception.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
@@ -200,6 +201,27 @@ TEST_F(CCDirectorTest, SettingTheViewWiresTouchesAndSetsTheGLDefaults) {
     EXPECT_EQ(dispatchEvents.size(), 1u);
     EXPECT_EQ(labels, 1);
     EXPECT_EQ(assertionOf([&] { director->setOpenGLView(nullptr); }).message(), "EAGView must be non-nil");
+}
+
+TEST_F(CCDirectorTest, TouchesOnTheViewReachTheDispatcherUntilTheEnd) {
+    struct Delegate : platform::Object, CCStandardTouchDelegate {
+        void ccTouchesBegan(const platform::TouchSet&, platform::Event*) override { ++began; }
+        int began = 0;
+    };
+    CCTouchDispatcher* dispatcher = CCTouchDispatcher::sharedDispatcher();
+    EXPECT_EQ(view->touchDelegate(), dispatcher);
+    EXPECT_TRUE(dispatcher->dispatchEvents());
+    Ref<platform::Window> window = platform::makeView<platform::Window>(CGRect{{0, 0}, {480, 320}});
+    window->addSubview(view);
+    window->makeKeyAndVisible();
+    Ref<Delegate> delegate = make<Delegate>();
+    dispatcher->addStandardDelegate(delegate, 0);
+
+    test::TouchDriver touches(clock);
+    touches.tap(CGPoint{10, 20});
+    EXPECT_EQ(delegate->began, 1);
+    director->end();
+    EXPECT_TRUE(dispatcher->standardHandlers().empty());
 }
 
 TEST_F(CCDirectorTest, SurfaceFollowsTheViewAndTheContentScale) {

@@ -3,6 +3,8 @@
 #include "engine/CCActionManager.h"
 #include "engine/CCDirectorServices.h"
 #include "engine/CCScheduler.h"
+#include "engine/CCTextureCache.h"
+#include "engine/CCTouchDispatcher.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/gl/DisplayLink.h"
@@ -21,6 +23,8 @@ void DirectorFixture::reset() {
     loop.reset();
     CCActionManager::purgeSharedManager();
     CCScheduler::purgeSharedScheduler();
+    CCTouchDispatcher::purgeSharedDispatcher();
+    CCTextureCache::purgeSharedTextureCache();
     ccDirectorServices() = ccDefaultDirectorServices();
     platform::NotificationCenter::defaultCenter().reset();
     platform::Application::resetSharedApplication();

@@ -1,7 +1,7 @@
 // Engine tests with a director: the display-link director on a headless GL view of 480 × 320 points
 // (RGBA8, 24-bit depth), laid out, under the manual clock. The main run loop belongs to the test's thread;
-// the application, screen, device, the director's services and the engine's shared scheduler and action
-// manager are fresh before each test and dropped after it.
+// the application, screen, device, the director's services and the engine's shared scheduler, action
+// manager, touch dispatcher and texture cache are fresh before each test and dropped after it.
 #pragma once
 
 #include <gtest/gtest.h>
