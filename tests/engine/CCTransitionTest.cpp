@@ -1,0 +1,367 @@
+#include "engine/CCTransition.h"
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/CCLayer.h"
+#include "engine/CCTouchDispatcher.h"
+#include "platform/foundation/Exception.h"
+#include "platform/ui/Window.h"
+#include "tests/support/DirectorFixture.h"
+#include "tests/support/TouchDriver.h"
+
+using platform::Ref;
+using platform::Weak;
+using RGBA = platform::PixelBuffer::RGBA;
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+constexpr ccColor3B kRed{255, 0, 0}, kBlue{0, 0, 255};
+
+// A scene filled with one colour that logs what it is told as "<name> <what>", its visits apart.
+class ProbeScene : public CCScene {
+public:
+    static Ref<ProbeScene> make(std::string name, Log* log, Log* visits, ccColor3B color) {
+        auto scene = platform::make<ProbeScene>();
+        scene->init();
+        scene->name_ = std::move(name);
+        scene->log_ = log;
+        scene->visits_ = visits;
+        scene->addChild(CCColorLayer::layerWithColor(ccc4(color.r, color.g, color.b, 255)).get());
+        return scene;
+    }
+    void onEnter() override {
+        record(log_, "enter");
+        CCScene::onEnter();
+    }
+    void onEnterTransitionDidFinish() override {
+        record(log_, "didFinish");
+        CCScene::onEnterTransitionDidFinish();
+    }
+    void onExit() override {
+        record(log_, "exit");
+        CCScene::onExit();
+    }
+    void cleanup() override {
+        record(log_, "cleanup");
+        CCScene::cleanup();
+    }
+    void visit() override {
+        record(visits_, "");
+        CCScene::visit();
+    }
+    void update(ccTime) override { ++ticks; }
+
+    int ticks = 0;
+
+private:
+    void record(Log* log, const char* what) {
+        if (log) log->push_back(*what ? name_ + " " + what : name_);
+    }
+    std::string name_;
+    Log* log_ = nullptr;
+    Log* visits_ = nullptr;
+};
+
+// A layer that claims every touch and counts the touches it began.
+class TouchCounter : public CCLayer {
+public:
+    void registerWithTouchDispatcher() override {
+        CCTouchDispatcher::sharedDispatcher()->addTargetedDelegate(this, 0, true);
+    }
+    bool ccTouchBegan(platform::Touch*, platform::Event*) override {
+        ++began;
+        return true;
+    }
+    int began = 0;
+};
+
+class CCTransitionTest : public test::DirectorFixture {
+protected:
+    void SetUp() override {
+        CCTouchDispatcher::purgeSharedDispatcher();
+        DirectorFixture::SetUp();
+        a = ProbeScene::make("A", &log, &visits, kRed);
+        b = ProbeScene::make("B", &log, &visits, kBlue);
+        director->runWithScene(a.get());
+        frame(kFrame);
+        log.clear();
+    }
+    void TearDown() override {
+        DirectorFixture::TearDown();
+        CCTouchDispatcher::purgeSharedDispatcher();
+    }
+
+    static constexpr double kFrame = 1.0 / 60;
+
+    // One frame, `dt` seconds after the last.
+    void frame(double dt) {
+        clock.advance(dt);
+        director->drawScene();
+    }
+    // Frames until `scene` runs; false when it does not within `limit` frames.
+    bool framesUntilRunning(CCScene* scene, int limit = 240) {
+        for (int i = 0; i < limit && director->runningScene() != scene; ++i)
+            frame(kFrame);
+        return director->runningScene() == scene;
+    }
+    RGBA centre() const { return pixels().at(240, 160); }
+    static bool touchesOn() { return CCTouchDispatcher::sharedDispatcher()->dispatchEvents(); }
+
+    Log log, visits;
+    Ref<ProbeScene> a, b;
+};
+
+std::string assertion(const std::function<void()>& call) {
+    try {
+        call();
+    } catch (const platform::AssertionFailure& e) {
+        return e.unit() + ": " + e.message();
+    }
+    return "";
+}
+
+void expectNear(RGBA pixel, RGBA expected, int tolerance = 3) {
+    EXPECT_NEAR(pixel.r, expected.r, tolerance);
+    EXPECT_NEAR(pixel.g, expected.g, tolerance);
+    EXPECT_NEAR(pixel.b, expected.b, tolerance);
+}
+
+} // namespace
+
+TEST_F(CCTransitionTest, FadeThroughWhiteIsWhiteHalfWayAndHandsOverOnce) {
+    a->scheduleUpdate();
+    auto fade = CCFadeTransition::transitionWithDuration(1, b.get(), ccc3(255, 255, 255));
+    EXPECT_EQ(fade->color(), ccc4(255, 255, 255, 0));
+    EXPECT_EQ(CCFadeTransition::transitionWithDuration(1, b.get())->color(), ccc4(0, 0, 0, 0));
+    director->replaceScene(fade.get());
+    Weak<CCFadeTransition> weak(fade);
+    fade = nullptr;
+
+    frame(kFrame); // enters
+    frame(kFrame); // the fade's first step
+    expectNear(centre(), RGBA{255, 0, 0, 255});
+    EXPECT_FALSE(b->visible());
+    int ticks = a->ticks;
+
+    frame(0.25);
+    expectNear(centre(), RGBA{255, 128, 128, 255});
+    frame(0.25);
+    expectNear(centre(), RGBA{255, 255, 255, 255}, 1);
+    EXPECT_TRUE(b->visible());
+    EXPECT_FALSE(a->visible());
+    EXPECT_GT(a->ticks, ticks); // the outgoing scene runs on until the hand-over
+    EXPECT_EQ(log, (Log{"B enter"}));
+
+    frame(0.5);
+    ASSERT_TRUE(framesUntilRunning(b.get()));
+    frame(kFrame);
+    expectNear(centre(), RGBA{0, 0, 255, 255});
+    EXPECT_EQ(log, (Log{"B enter", "A exit", "B didFinish", "A cleanup"}));
+    EXPECT_TRUE(a->visible());
+    EXPECT_EQ(weak.get(), nullptr);
+    ticks = a->ticks;
+    frame(kFrame);
+    EXPECT_EQ(a->ticks, ticks);
+}
+
+TEST_F(CCTransitionTest, EveryTransitionEndsWithBothScenesResetAndTheNewOneRunning) {
+    using Make = std::function<Ref<CCTransitionScene>(ccTime, CCScene*)>;
+    struct Case {
+        const char* name;
+        Make make;
+        // Drawing order on the first frame: outgoing first when the incoming scene is on top.
+        bool inSceneOnTop;
+        bool drawsScenes = true;
+    };
+    const Case cases[] = {
+        {"roto-zoom", [](ccTime d, CCScene* s) { return CCRotoZoomTransition::transitionWithDuration(d, s); },
+         true},
+        {"jump-zoom", [](ccTime d, CCScene* s) { return CCJumpZoomTransition::transitionWithDuration(d, s); },
+         true},
+        {"move-in L", [](ccTime d, CCScene* s) { return CCMoveInLTransition::transitionWithDuration(d, s); },
+         true},
+        {"move-in R", [](ccTime d, CCScene* s) { return CCMoveInRTransition::transitionWithDuration(d, s); },
+         true},
+        {"move-in T", [](ccTime d, CCScene* s) { return CCMoveInTTransition::transitionWithDuration(d, s); },
+         true},
+        {"move-in B", [](ccTime d, CCScene* s) { return CCMoveInBTransition::transitionWithDuration(d, s); },
+         true},
+        {"slide-in L",
+         [](ccTime d, CCScene* s) { return CCSlideInLTransition::transitionWithDuration(d, s); }, false},
+        {"slide-in R",
+         [](ccTime d, CCScene* s) { return CCSlideInRTransition::transitionWithDuration(d, s); }, true},
+        {"slide-in T",
+         [](ccTime d, CCScene* s) { return CCSlideInTTransition::transitionWithDuration(d, s); }, false},
+        {"slide-in B",
+         [](ccTime d, CCScene* s) { return CCSlideInBTransition::transitionWithDuration(d, s); }, true},
+        {"shrink-grow",
+         [](ccTime d, CCScene* s) { return CCShrinkGrowTransition::transitionWithDuration(d, s); }, true},
+        {"flip X right",
+         [](ccTime d, CCScene* s) {
+             return CCFlipXTransition::transitionWithDuration(d, s, kOrientationRightOver);
+         },
+         true},
+        {"flip Y up",
+         [](ccTime d, CCScene* s) {
+             return CCFlipYTransition::transitionWithDuration(d, s, kOrientationUpOver);
+         },
+         true},
+        {"flip Y down",
+         [](ccTime d, CCScene* s) {
+             return CCFlipYTransition::transitionWithDuration(d, s, kOrientationDownOver);
+         },
+         true},
+        {"flip angular left",
+         [](ccTime d, CCScene* s) {
+             return CCFlipAngularTransition::transitionWithDuration(d, s, kOrientationLeftOver);
+         },
+         true},
+        {"zoom flip X left",
+         [](ccTime d, CCScene* s) {
+             return CCZoomFlipXTransition::transitionWithDuration(d, s, kOrientationLeftOver);
+         },
+         true},
+        {"zoom flip Y down",
+         [](ccTime d, CCScene* s) {
+             return CCZoomFlipYTransition::transitionWithDuration(d, s, kOrientationDownOver);
+         },
+         true},
+        {"zoom flip angular right",
+         [](ccTime d, CCScene* s) {
+             return CCZoomFlipAngularTransition::transitionWithDuration(d, s, kOrientationRightOver);
+         },
+         true},
+        {"fade", [](ccTime d, CCScene* s) { return CCFadeTransition::transitionWithDuration(d, s); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto from = ProbeScene::make("from", &log, &visits, kRed);
+        auto to = ProbeScene::make("to", &log, &visits, kBlue);
+        director->replaceScene(from.get());
+        frame(kFrame);
+        log.clear();
+
+        Ref<CCTransitionScene> transition = c.make(0.5f, to.get());
+        EXPECT_EQ(transition->inSceneOnTop(), c.inSceneOnTop);
+        Weak<CCTransitionScene> weak(transition);
+        director->replaceScene(transition.get());
+        transition = nullptr;
+        frame(kFrame);
+        visits.clear();
+        frame(kFrame);
+        Log order = !c.drawsScenes ? Log{} : c.inSceneOnTop ? Log{"from", "to"} : Log{"to", "from"};
+        EXPECT_EQ(visits, order);
+        EXPECT_FALSE(touchesOn());
+
+        ASSERT_TRUE(framesUntilRunning(to.get()));
+        frame(kFrame);
+        for (ProbeScene* scene : {from.get(), to.get()}) {
+            EXPECT_EQ(scene->position(), CGPointZero);
+            EXPECT_EQ(scene->scaleX(), 1);
+            EXPECT_EQ(scene->scaleY(), 1);
+            EXPECT_EQ(scene->rotation(), 0);
+            EXPECT_FALSE(scene->camera()->dirty());
+            EXPECT_TRUE(scene->visible());
+        }
+        EXPECT_TRUE(to->isRunning());
+        EXPECT_FALSE(from->isRunning());
+        EXPECT_EQ(log, (Log{"to enter", "from exit", "to didFinish", "from cleanup"}));
+        EXPECT_TRUE(touchesOn());
+        EXPECT_EQ(weak.get(), nullptr); // nothing holds a finished transition
+        expectNear(centre(), RGBA{0, 0, 255, 255});
+    }
+}
+
+TEST_F(CCTransitionTest, TouchesReachNoDelegateFromEnteringToTheHandOver) {
+    auto window = platform::makeView<platform::Window>(platform::makeRect(0, 0, 480, 320));
+    window->makeKeyAndVisible();
+    test::TouchDriver driver{clock};
+    auto counter = platform::make<TouchCounter>();
+    counter->init();
+    counter->setIsTouchEnabled(true);
+    b->addChild(counter.get());
+    auto touch = [&] {
+        director->openGLView()->touchesBegan(platform::TouchSet{driver.down(platform::Point{20, 20})},
+                                             nullptr);
+        driver.up();
+    };
+
+    auto fade = CCFadeTransition::transitionWithDuration(0.5, b.get());
+    EXPECT_TRUE(touchesOn()); // made, not yet run
+    director->replaceScene(fade.get());
+    fade = nullptr;
+    frame(kFrame);
+    EXPECT_FALSE(touchesOn());
+    touch();
+    EXPECT_EQ(counter->began, 0);
+
+    ASSERT_TRUE(framesUntilRunning(b.get()));
+    EXPECT_TRUE(touchesOn());
+    touch();
+    EXPECT_EQ(counter->began, 1);
+}
+
+TEST_F(CCTransitionTest, ATransitionDroppedBeforeItsHandOverTurnsTouchesBackOn) {
+    { auto unused = CCMoveInLTransition::transitionWithDuration(1, b.get()); }
+    EXPECT_TRUE(touchesOn());
+
+    auto move = CCMoveInLTransition::transitionWithDuration(1, b.get());
+    Weak<CCTransitionScene> weak(move.get());
+    director->replaceScene(move.get());
+    move = nullptr;
+    frame(kFrame);
+    frame(kFrame);
+    EXPECT_FALSE(touchesOn());
+
+    // Another scene takes the stage half-way: the transition goes, its actions on B notwithstanding.
+    auto other = ProbeScene::make("C", &log, &visits, kRed);
+    director->replaceScene(other.get());
+    frame(kFrame);
+    EXPECT_EQ(weak.get(), nullptr);
+    EXPECT_TRUE(touchesOn());
+    for (int i = 0; i < 90; ++i)
+        frame(kFrame);
+    EXPECT_EQ(director->runningScene(), other.get());
+}
+
+TEST_F(CCTransitionTest, TheOutgoingSceneIsCleanedUpOnlyWhenTheTransitionReplacedIt) {
+    struct Case {
+        const char* name;
+        bool pushed;
+        bool cleaned;
+    };
+    for (const Case& c : {Case{"replaced", false, true}, Case{"pushed", true, false}}) {
+        SCOPED_TRACE(c.name);
+        auto from = ProbeScene::make("from", &log, &visits, kRed);
+        auto to = ProbeScene::make("to", &log, &visits, kBlue);
+        director->replaceScene(from.get());
+        frame(kFrame);
+        log.clear();
+        auto fade = CCFadeTransition::transitionWithDuration(0.2f, to.get());
+        if (c.pushed)
+            director->pushScene(fade.get());
+        else
+            director->replaceScene(fade.get());
+        fade = nullptr;
+        ASSERT_TRUE(framesUntilRunning(to.get()));
+        EXPECT_EQ(std::count(log.begin(), log.end(), "from cleanup"), c.cleaned ? 1 : 0);
+        EXPECT_EQ(director->scenesStack().size(), c.pushed ? 2u : 1u);
+        if (c.pushed) director->popScene();
+        frame(kFrame);
+    }
+}
+
+TEST_F(CCTransitionTest, IncomingSceneMustBeGivenAndNotTheRunningOne) {
+    EXPECT_EQ(assertion([] { CCFadeTransition::transitionWithDuration(1, nullptr); }),
+              "engine/CCTransition: Argument scene must be non-nil");
+    EXPECT_EQ(assertion([&] { CCFadeTransition::transitionWithDuration(1, a.get()); }),
+              "engine/CCTransition: Incoming scene must be different from the outgoing scene");
+    EXPECT_TRUE(touchesOn());
+}
