@@ -1,0 +1,40 @@
+#include "engine/CCSpriteActions.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/CCIntervalAction.h"
+#include "platform/foundation/Exception.h"
+#include "tests/engine/SpriteTestSupport.h"
+
+namespace {
+
+using CCSpriteActionsTest = SpriteTest;
+
+TEST_F(CCSpriteActionsTest, FlipsTakeEffectWhenStartedAndReverseToTheOppositeFlip) {
+    auto sprite = CCSprite::spriteWithTexture(plainTexture(16, 16));
+    CCFlipX::actionWithFlipX(true)->startWithTarget(sprite);
+    EXPECT_TRUE(sprite->flipX());
+    CCFlipY::actionWithFlipY(true)->startWithTarget(sprite);
+    EXPECT_TRUE(sprite->flipY());
+
+    auto flipX = CCFlipX::actionWithFlipX(true);
+    auto undoX = flipX->reverse();
+    undoX->startWithTarget(sprite);
+    EXPECT_FALSE(sprite->flipX());
+    EXPECT_TRUE(CCAction::copyOf(flipX.get())->flipX());
+    auto undoY = CCFlipY::actionWithFlipY(true)->reverse();
+    undoY->startWithTarget(sprite);
+    EXPECT_FALSE(sprite->flipY());
+
+    // Inside a sequence a flip happens when the sequence reaches it.
+    auto sequence = CCSequence::actionOne(CCDelayTime::actionWithDuration(1), CCFlipX::actionWithFlipX(true));
+    sequence->startWithTarget(sprite);
+    sequence->update(0.5f);
+    EXPECT_FALSE(sprite->flipX());
+    sequence->update(1);
+    EXPECT_TRUE(sprite->flipX());
+
+    EXPECT_THROW(CCFlipX::actionWithFlipX(true)->startWithTarget(CCNode::node()), platform::AssertionFailure);
+}
+
+} // namespace
