@@ -2,8 +2,13 @@
 
 #include <climits>
 
+#include "engine/CCFileUtils.h"
 #include "engine/CCIntervalAction.h"
+#include "engine/CCLabel.h"
+#include "engine/CCLabelAtlas.h"
+#include "engine/CCSprite.h"
 #include "platform/foundation/Exception.h"
+#include "platform/foundation/Log.h"
 
 using platform::Ref;
 
@@ -213,6 +218,106 @@ void CCMenuItemLabel::activate() {
     CCMenuItem::activate();
 }
 
+// ---- CCMenuItemAtlasFont
+
+Ref<CCMenuItemAtlasFont> CCMenuItemAtlasFont::itemFromString(const std::string& value,
+                                                             const std::string& charMapFile, int itemWidth,
+                                                             int itemHeight, char startCharMap) {
+    return itemFromString(value, charMapFile, itemWidth, itemHeight, startCharMap, nullptr, {});
+}
+
+Ref<CCMenuItemAtlasFont> CCMenuItemAtlasFont::itemFromString(const std::string& value,
+                                                             const std::string& charMapFile, int itemWidth,
+                                                             int itemHeight, char startCharMap,
+                                                             platform::Object* target,
+                                                             CCMenuItemSelector selector) {
+    auto item = platform::make<CCMenuItemAtlasFont>();
+    return item->initFromString(value, charMapFile, itemWidth, itemHeight, startCharMap, target, selector)
+               ? item
+               : nullptr;
+}
+
+Ref<CCMenuItemAtlasFont> CCMenuItemAtlasFont::itemFromString(const std::string& value,
+                                                             const std::string& charMapFile, int itemWidth,
+                                                             int itemHeight, char startCharMap,
+                                                             CCMenuItemBlock block) {
+    auto item = platform::make<CCMenuItemAtlasFont>();
+    return item->initFromString(value, charMapFile, itemWidth, itemHeight, startCharMap, std::move(block))
+               ? item
+               : nullptr;
+}
+
+bool CCMenuItemAtlasFont::initFromString(const std::string& value, const std::string& charMapFile,
+                                         int itemWidth, int itemHeight, char startCharMap,
+                                         platform::Object* target, CCMenuItemSelector selector) {
+    PLATFORM_ASSERT(!value.empty(), "value lenght must be greater than 0");
+    auto label = CCLabelAtlas::labelAtlasWithString(value, charMapFile, itemWidth, itemHeight, startCharMap);
+    return label && initWithLabel(label.get(), target, selector);
+}
+
+bool CCMenuItemAtlasFont::initFromString(const std::string& value, const std::string& charMapFile,
+                                         int itemWidth, int itemHeight, char startCharMap,
+                                         CCMenuItemBlock block) {
+    PLATFORM_ASSERT(!value.empty(), "value lenght must be greater than 0");
+    auto label = CCLabelAtlas::labelAtlasWithString(value, charMapFile, itemWidth, itemHeight, startCharMap);
+    return label && initWithLabel(label.get(), std::move(block));
+}
+
+// ---- CCMenuItemFont
+
+namespace {
+// Class-wide settings of font items; main thread only, as all menu code.
+float gFontSize = 32;
+std::string& fontNameSetting() {
+    static std::string name = "Marker Felt";
+    return name;
+}
+} // namespace
+
+void CCMenuItemFont::setFontSize(float size) {
+    gFontSize = size;
+}
+
+float CCMenuItemFont::fontSize() {
+    return gFontSize;
+}
+
+void CCMenuItemFont::setFontName(const std::string& name) {
+    fontNameSetting() = name;
+}
+
+std::string CCMenuItemFont::fontName() {
+    return fontNameSetting();
+}
+
+Ref<CCMenuItemFont> CCMenuItemFont::itemFromString(const std::string& value) {
+    return itemFromString(value, nullptr, {});
+}
+
+Ref<CCMenuItemFont> CCMenuItemFont::itemFromString(const std::string& value, platform::Object* target,
+                                                   CCMenuItemSelector selector) {
+    auto item = platform::make<CCMenuItemFont>();
+    return item->initFromString(value, target, selector) ? item : nullptr;
+}
+
+Ref<CCMenuItemFont> CCMenuItemFont::itemFromString(const std::string& value, CCMenuItemBlock block) {
+    auto item = platform::make<CCMenuItemFont>();
+    return item->initFromString(value, std::move(block)) ? item : nullptr;
+}
+
+bool CCMenuItemFont::initFromString(const std::string& value, platform::Object* target,
+                                    CCMenuItemSelector selector) {
+    PLATFORM_ASSERT(!value.empty(), "Value lenght must be greater than 0");
+    auto label = CCLabel::labelWithString(value, fontName(), fontSize());
+    return label && initWithLabel(label.get(), target, selector);
+}
+
+bool CCMenuItemFont::initFromString(const std::string& value, CCMenuItemBlock block) {
+    PLATFORM_ASSERT(!value.empty(), "Value lenght must be greater than 0");
+    auto label = CCLabel::labelWithString(value, fontName(), fontSize());
+    return label && initWithLabel(label.get(), std::move(block));
+}
+
 // ---- CCMenuItemSprite
 
 Ref<CCMenuItemSprite> CCMenuItemSprite::itemFromNormalSprite(CCNode* normal, CCNode* selected) {
@@ -292,6 +397,69 @@ void CCMenuItemSprite::setColor(ccColor3B color) {
 ccColor3B CCMenuItemSprite::color() const {
     auto* p = rgba(normalImage_.get());
     return p ? p->color() : ccBLACK;
+}
+
+// ---- CCMenuItemImage
+
+namespace {
+Ref<CCSprite> spriteFromFile(const std::string& name) {
+    return name.empty() ? nullptr : CCSprite::spriteWithFile(CCFileUtils::deviceSpecificFileName(name));
+}
+} // namespace
+
+Ref<CCMenuItemImage> CCMenuItemImage::itemFromNormalImage(const std::string& normal,
+                                                          const std::string& selected) {
+    return itemFromNormalImage(normal, selected, std::string(), nullptr, {});
+}
+
+Ref<CCMenuItemImage> CCMenuItemImage::itemFromNormalImage(const std::string& normal,
+                                                          const std::string& selected,
+                                                          platform::Object* target,
+                                                          CCMenuItemSelector selector) {
+    return itemFromNormalImage(normal, selected, std::string(), target, selector);
+}
+
+Ref<CCMenuItemImage> CCMenuItemImage::itemFromNormalImage(const std::string& normal,
+                                                          const std::string& selected,
+                                                          const std::string& disabled) {
+    return itemFromNormalImage(normal, selected, disabled, nullptr, {});
+}
+
+Ref<CCMenuItemImage> CCMenuItemImage::itemFromNormalImage(const std::string& normal,
+                                                          const std::string& selected,
+                                                          const std::string& disabled,
+                                                          platform::Object* target,
+                                                          CCMenuItemSelector selector) {
+    auto item = platform::make<CCMenuItemImage>();
+    return item->initFromNormalImage(normal, selected, disabled, target, selector) ? item : nullptr;
+}
+
+Ref<CCMenuItemImage> CCMenuItemImage::itemFromNormalImage(const std::string& normal,
+                                                          const std::string& selected,
+                                                          const std::string& disabled,
+                                                          CCMenuItemBlock block) {
+    auto item = platform::make<CCMenuItemImage>();
+    return item->initFromNormalImage(normal, selected, disabled, std::move(block)) ? item : nullptr;
+}
+
+bool CCMenuItemImage::initFromNormalImage(const std::string& normal, const std::string& selected,
+                                          const std::string& disabled, platform::Object* target,
+                                          CCMenuItemSelector selector) {
+    // A button without its normal image would be invisible and untouchable.
+    Ref<CCSprite> normalSprite = spriteFromFile(normal);
+    if (!normalSprite) {
+        platform::log("CCMenuItemImage: cannot load the image %s", normal.c_str());
+        return false;
+    }
+    return initFromNormalSprite(normalSprite.get(), spriteFromFile(selected).get(),
+                                spriteFromFile(disabled).get(), target, selector);
+}
+
+bool CCMenuItemImage::initFromNormalImage(const std::string& normal, const std::string& selected,
+                                          const std::string& disabled, CCMenuItemBlock block) {
+    if (!initFromNormalImage(normal, selected, disabled, nullptr, {})) return false;
+    block_ = std::move(block);
+    return true;
 }
 
 // ---- CCMenuItemToggle

@@ -120,6 +120,48 @@ protected:
     float originalScale_ = 1;
 };
 
+// A label item showing a label atlas (cells of a character-map image, see CCLabelAtlas). Null when the
+// map cannot be loaded; an empty string is an assertion.
+class CCMenuItemAtlasFont : public CCMenuItemLabel {
+public:
+    static platform::Ref<CCMenuItemAtlasFont> itemFromString(const std::string& value,
+                                                             const std::string& charMapFile, int itemWidth,
+                                                             int itemHeight, char startCharMap);
+    static platform::Ref<CCMenuItemAtlasFont>
+    itemFromString(const std::string& value, const std::string& charMapFile, int itemWidth, int itemHeight,
+                   char startCharMap, platform::Object* target, CCMenuItemSelector selector);
+    static platform::Ref<CCMenuItemAtlasFont> itemFromString(const std::string& value,
+                                                             const std::string& charMapFile, int itemWidth,
+                                                             int itemHeight, char startCharMap,
+                                                             CCMenuItemBlock block);
+
+    bool initFromString(const std::string& value, const std::string& charMapFile, int itemWidth,
+                        int itemHeight, char startCharMap, platform::Object* target,
+                        CCMenuItemSelector selector);
+    bool initFromString(const std::string& value, const std::string& charMapFile, int itemWidth,
+                        int itemHeight, char startCharMap, CCMenuItemBlock block);
+};
+
+// A label item showing a system-font label (CCLabel) in the class-wide font name and size; an empty
+// string is an assertion.
+class CCMenuItemFont : public CCMenuItemLabel {
+public:
+    // Points; 32 to start with.
+    static void setFontSize(float size);
+    static float fontSize();
+    // "Marker Felt" to start with.
+    static void setFontName(const std::string& name);
+    static std::string fontName();
+
+    static platform::Ref<CCMenuItemFont> itemFromString(const std::string& value);
+    static platform::Ref<CCMenuItemFont> itemFromString(const std::string& value, platform::Object* target,
+                                                        CCMenuItemSelector selector);
+    static platform::Ref<CCMenuItemFont> itemFromString(const std::string& value, CCMenuItemBlock block);
+
+    bool initFromString(const std::string& value, platform::Object* target, CCMenuItemSelector selector);
+    bool initFromString(const std::string& value, CCMenuItemBlock block);
+};
+
 // An item drawn with one of three images: the selected one while selected (the normal one when there is
 // none), the disabled one while disabled (likewise), else the normal one. The images are not children:
 // the one shown is drawn at the item's own transform.
@@ -161,6 +203,34 @@ public:
 
 protected:
     platform::Ref<CCNode> normalImage_, selectedImage_, disabledImage_;
+};
+
+// A sprite item whose images are sprites loaded from files (tablet variants first). Null when the normal
+// image cannot be loaded; a missing selected or disabled image leaves that image out.
+class CCMenuItemImage : public CCMenuItemSprite {
+public:
+    static platform::Ref<CCMenuItemImage> itemFromNormalImage(const std::string& normal,
+                                                              const std::string& selected);
+    static platform::Ref<CCMenuItemImage> itemFromNormalImage(const std::string& normal,
+                                                              const std::string& selected,
+                                                              platform::Object* target,
+                                                              CCMenuItemSelector selector);
+    static platform::Ref<CCMenuItemImage>
+    itemFromNormalImage(const std::string& normal, const std::string& selected, const std::string& disabled);
+    static platform::Ref<CCMenuItemImage>
+    itemFromNormalImage(const std::string& normal, const std::string& selected, const std::string& disabled,
+                        platform::Object* target, CCMenuItemSelector selector);
+    static platform::Ref<CCMenuItemImage> itemFromNormalImage(const std::string& normal,
+                                                              const std::string& selected,
+                                                              const std::string& disabled,
+                                                              CCMenuItemBlock block);
+
+    // An empty name means no image.
+    bool initFromNormalImage(const std::string& normal, const std::string& selected,
+                             const std::string& disabled, platform::Object* target,
+                             CCMenuItemSelector selector);
+    bool initFromNormalImage(const std::string& normal, const std::string& selected,
+                             const std::string& disabled, CCMenuItemBlock block);
 };
 
 // A menu item that shows one of its sub-items at a time and moves to the next one each time it is

@@ -1,10 +1,17 @@
 #include "engine/CCMenuItem.h"
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "MenuTestSupport.h"
 #include "NodeTestSupport.h"
+#include "engine/CCLabel.h"
+#include "engine/CCLabelAtlas.h"
+#include "engine/CCSprite.h"
 #include "platform/foundation/Exception.h"
+#include "platform/foundation/Log.h"
+#include "tests/engine/AtlasTestSupport.h"
 
 using menutest::FakeLabel;
 using menutest::Log;
@@ -303,6 +310,82 @@ TEST_F(CCMenuItemToggleTest, StatesColourAndOpacityReachTheSubItems) {
     }
     toggle->setIsEnabled(true);
     EXPECT_EQ(labels[1]->color(), ccGREEN);
+}
+
+// ---- Items that load their labels and images
+
+class CCMenuItemResourceTest : public AtlasTest {
+protected:
+    void TearDown() override {
+        CCMenuItemFont::setFontSize(32);
+        CCMenuItemFont::setFontName("Marker Felt");
+        AtlasTest::TearDown();
+    }
+};
+
+std::string assertionOf(const std::function<void()>& call) {
+    try {
+        call();
+    } catch (const platform::AssertionFailure& e) {
+        return e.message();
+    }
+    return "";
+}
+
+TEST_F(CCMenuItemResourceTest, AtlasFontItemsShowALabelAtlasOfTheirString) {
+    auto item = CCMenuItemAtlasFont::itemFromString("0.5", writeCellMap(), 16, 24, '.');
+    ASSERT_TRUE(item);
+    auto* label = dynamic_cast<CCLabelAtlas*>(item->label());
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->string(), "0.5");
+    EXPECT_EQ(label->mapStartChar(), '.');
+    EXPECT_EQ(item->contentSize(), (CGSize{48, 24}));
+
+    EXPECT_FALSE(CCMenuItemAtlasFont::itemFromString("1", "missing.png", 16, 24, '.'));
+    EXPECT_EQ(assertionOf([&] { CCMenuItemAtlasFont::itemFromString("", "cells.png", 16, 24, '.'); }),
+              "value lenght must be greater than 0");
+}
+
+TEST_F(CCMenuItemResourceTest, FontItemsUseTheClassWideFontAtTheTimeTheyAreMade) {
+    EXPECT_EQ(CCMenuItemFont::fontSize(), 32);
+    EXPECT_EQ(CCMenuItemFont::fontName(), "Marker Felt");
+    auto first = CCMenuItemFont::itemFromString("Play");
+    CCMenuItemFont::setFontName("Helvetica");
+    CCMenuItemFont::setFontSize(18);
+    auto second = CCMenuItemFont::itemFromString("Play");
+    auto* a = dynamic_cast<CCLabel*>(first->label());
+    auto* b = dynamic_cast<CCLabel*>(second->label());
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->fontName(), "Marker Felt");
+    EXPECT_EQ(a->fontSize(), 32);
+    EXPECT_EQ(b->fontName(), "Helvetica");
+    EXPECT_EQ(b->fontSize(), 18);
+    EXPECT_EQ(second->contentSize(), b->contentSize());
+    EXPECT_LT(second->contentSize().width, first->contentSize().width);
+    EXPECT_EQ(assertionOf([&] { CCMenuItemFont::itemFromString(""); }),
+              "Value lenght must be greater than 0");
+}
+
+TEST_F(CCMenuItemResourceTest, ImageItemsLoadTheirSpritesAndNeedTheNormalOne) {
+    writePNG("play.png", 40, 20, {255, 0, 0, 255});
+    writePNG("play-on.png", 40, 20, {0, 255, 0, 255});
+    auto item = CCMenuItemImage::itemFromNormalImage("play.png", "play-on.png");
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->contentSize(), (CGSize{40, 20}));
+    EXPECT_TRUE(dynamic_cast<CCSprite*>(item->normalImage()));
+    EXPECT_TRUE(dynamic_cast<CCSprite*>(item->selectedImage()));
+    EXPECT_EQ(item->disabledImage(), nullptr);
+
+    auto noSelected = CCMenuItemImage::itemFromNormalImage("play.png", "gone.png", "play-on.png");
+    ASSERT_TRUE(noSelected);
+    EXPECT_EQ(noSelected->selectedImage(), nullptr);
+    EXPECT_TRUE(noSelected->disabledImage());
+    noSelected->selected();
+    EXPECT_EQ(noSelected->shownImage(), noSelected->normalImage());
+
+    platform::LogCapture log;
+    EXPECT_FALSE(CCMenuItemImage::itemFromNormalImage("gone.png", "play-on.png"));
+    EXPECT_TRUE(log.contains("CCMenuItemImage: cannot load the image gone.png"));
 }
 
 } // namespace
