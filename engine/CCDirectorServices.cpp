@@ -3,6 +3,7 @@
 #include "engine/CCBitmapFontAtlas.h"
 #include "engine/CCFileUtils.h"
 #include "engine/CCLabelAtlas.h"
+#include "engine/CCSpriteFrameCache.h"
 #include "engine/CCTextureCache.h"
 #include "engine/CCTouchDispatcher.h"
 #include "engine/ccMacros.h"
@@ -18,6 +19,7 @@ CCDirectorServices ccDefaultDirectorServices() {
     };
     services.removeAllTouchDelegates = [] { CCTouchDispatcher::sharedDispatcher()->removeAllDelegates(); };
     services.purgeBitmapFontCache = FNTConfigRemoveCache;
+    services.purgeSpriteFrameCache = CCSpriteFrameCache::purgeSharedSpriteFrameCache;
     services.purgeTextureCache = CCTextureCache::purgeSharedTextureCache;
     services.makeFPSLabel = []() -> platform::Ref<CCNode> {
         static constexpr const char* kCharMap = "fps_images.png";
