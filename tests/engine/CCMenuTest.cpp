@@ -1,5 +1,6 @@
 #include "engine/CCMenu.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -251,6 +252,32 @@ TEST_F(CCMenuTest, OpacityAndColourReachEveryItemThatHasThem) {
     EXPECT_EQ(menu->color(), ccORANGE);
     EXPECT_EQ(label->opacity(), 80);
     EXPECT_EQ(label->color(), ccORANGE);
+}
+
+TEST_F(CCMenuTest, LabelItemsDrawTheirTextWhereTheMenuPlacesThem) {
+    CCMenuItemFont::setFontName("Helvetica");
+    auto play = CCMenuItemFont::itemFromString("Play");
+    auto quit = CCMenuItemFont::itemFromString("Quit");
+    CCMenuItemFont::setFontName("Marker Felt");
+    quit->setIsEnabled(false);
+    auto menu = CCMenu::menuWithItems({play.get(), quit.get()});
+    menu->alignItemsVertically();
+    scene->addChild(menu);
+    refreshes(1);
+    auto frame = pixels();
+
+    // Brightest pixel inside each item's box (top row first in the frame).
+    auto brightest = [&](CCMenuItem* item) {
+        CGRect box = item->rect();
+        int best = 0;
+        for (int y = int(160 + box.origin.y); y < int(160 + box.origin.y + box.size.height); ++y)
+            for (int x = int(240 + box.origin.x); x < int(240 + box.origin.x + box.size.width); ++x)
+                best = std::max<int>(best, frame.at(x, 319 - y).g);
+        return best;
+    };
+    EXPECT_GT(brightest(play.get()), 240) << "white text";
+    EXPECT_NEAR(brightest(quit.get()), 126, 2) << "the disabled colour";
+    EXPECT_EQ(frame.at(40, 160).g, 0) << "nothing away from the items";
 }
 
 // ---- Alignment
