@@ -421,6 +421,12 @@ Ref<CCMenuItemImage> CCMenuItemImage::itemFromNormalImage(const std::string& nor
 
 Ref<CCMenuItemImage> CCMenuItemImage::itemFromNormalImage(const std::string& normal,
                                                           const std::string& selected,
+                                                          CCMenuItemBlock block) {
+    return itemFromNormalImage(normal, selected, std::string(), std::move(block));
+}
+
+Ref<CCMenuItemImage> CCMenuItemImage::itemFromNormalImage(const std::string& normal,
+                                                          const std::string& selected,
                                                           const std::string& disabled) {
     return itemFromNormalImage(normal, selected, disabled, nullptr, {});
 }

@@ -216,6 +216,8 @@ public:
                                                               platform::Object* target,
                                                               CCMenuItemSelector selector);
     static platform::Ref<CCMenuItemImage>
+    itemFromNormalImage(const std::string& normal, const std::string& selected, CCMenuItemBlock block);
+    static platform::Ref<CCMenuItemImage>
     itemFromNormalImage(const std::string& normal, const std::string& selected, const std::string& disabled);
     static platform::Ref<CCMenuItemImage>
     itemFromNormalImage(const std::string& normal, const std::string& selected, const std::string& disabled,

@@ -383,6 +383,12 @@ TEST_F(CCMenuItemResourceTest, ImageItemsLoadTheirSpritesAndNeedTheNormalOne) {
     noSelected->selected();
     EXPECT_EQ(noSelected->shownImage(), noSelected->normalImage());
 
+    int pressed = 0;
+    auto withBlock =
+        CCMenuItemImage::itemFromNormalImage("play.png", "play-on.png", [&](CCMenuItem*) { ++pressed; });
+    withBlock->activate();
+    EXPECT_EQ(pressed, 1);
+
     platform::LogCapture log;
     EXPECT_FALSE(CCMenuItemImage::itemFromNormalImage("gone.png", "play-on.png"));
     EXPECT_TRUE(log.contains("CCMenuItemImage: cannot load the image gone.png"));
