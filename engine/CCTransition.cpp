@@ -7,6 +7,7 @@
 #include "engine/CCEaseAction.h"
 #include "engine/CCInstantAction.h"
 #include "engine/CCLayer.h"
+#include "engine/CCRenderTexture.h"
 #include "engine/CCTouchDispatcher.h"
 #include "platform/foundation/Exception.h"
 
@@ -460,4 +461,54 @@ void CCFadeTransition::onEnter() {
 void CCFadeTransition::onExit() {
     CCTransitionScene::onExit();
     removeChildByTag(kSceneFade, false);
+}
+
+// ---- Cross-fade
+
+Ref<CCCrossFadeTransition> CCCrossFadeTransition::transitionWithDuration(ccTime duration, CCScene* scene) {
+    return transition<CCCrossFadeTransition>(duration, scene);
+}
+
+void CCCrossFadeTransition::draw() {}
+
+void CCCrossFadeTransition::onEnter() {
+    CCTransitionScene::onEnter();
+    const CGSize size = winSize();
+    auto layer = CCColorLayer::layerWithColor(ccc4(0, 0, 0, 0));
+
+    // Each scene drawn once into a texture the size of the window, shown centred on it.
+    auto snapshot = [&](CCScene* scene) {
+        auto texture = CCRenderTexture::renderTextureWithWidth(int(size.width), int(size.height));
+        if (!texture) return texture;
+        texture->sprite()->setAnchorPoint(CGPoint{0.5f, 0.5f});
+        texture->setPosition(CGPoint{size.width / 2, size.height / 2});
+        texture->setAnchorPoint(CGPoint{0.5f, 0.5f});
+        texture->begin();
+        scene->visit();
+        texture->end();
+        return texture;
+    };
+    auto inTexture = snapshot(inScene_.get());
+    auto outTexture = snapshot(outScene_.get());
+    if (!inTexture || !outTexture) {
+        // No texture to fade: cut straight to the incoming scene.
+        hideOutShowIn();
+        runAction(finishAction().get());
+        return;
+    }
+    inTexture->sprite()->setBlendFunc(ccBlendFunc{GL_ONE, GL_ONE});
+    outTexture->sprite()->setBlendFunc(ccBlendFunc{GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA});
+    layer->addChild(inTexture.get());
+    layer->addChild(outTexture.get());
+    inTexture->sprite()->setOpacity(255);
+    outTexture->sprite()->setOpacity(255);
+    outTexture->sprite()->runAction(sequence({CCFadeTo::actionWithDuration(duration_, 0).get(),
+                                              hideOutShowInAction().get(), finishAction().get()})
+                                        .get());
+    addChild(layer.get(), 2, kSceneFade);
+}
+
+void CCCrossFadeTransition::onExit() {
+    removeChildByTag(kSceneFade, false);
+    CCTransitionScene::onExit();
 }

@@ -276,3 +276,14 @@ public:
 private:
     ccColor4B color_{};
 };
+
+// The outgoing scene fades out over the incoming one, both drawn once into render textures at the start.
+class CCCrossFadeTransition : public CCTransitionScene {
+public:
+    static platform::Ref<CCCrossFadeTransition> transitionWithDuration(ccTime duration, CCScene* scene);
+    // Only the layer of render textures shows.
+    void draw() override;
+    void onEnter() override;
+    // The layer goes first (without cleanup), then the common onExit.
+    void onExit() override;
+};

@@ -171,6 +171,23 @@ TEST_F(CCTransitionTest, FadeThroughWhiteIsWhiteHalfWayAndHandsOverOnce) {
     EXPECT_EQ(a->ticks, ticks);
 }
 
+TEST_F(CCTransitionTest, CrossFadeBlendsSnapshotsOfBothScenes) {
+    director->replaceScene(CCCrossFadeTransition::transitionWithDuration(0.5, b.get()).get());
+    frame(kFrame);
+    frame(kFrame);
+    expectNear(centre(), RGBA{255, 0, 0, 255});
+    frame(0.25);
+    RGBA half = centre();
+    EXPECT_GT(half.r, 40);
+    EXPECT_LT(half.r, 215);
+    EXPECT_GT(half.b, 40);
+    EXPECT_LT(half.b, 215);
+    frame(0.25);
+    ASSERT_TRUE(framesUntilRunning(b.get()));
+    frame(kFrame);
+    expectNear(centre(), RGBA{0, 0, 255, 255});
+}
+
 TEST_F(CCTransitionTest, EveryTransitionEndsWithBothScenesResetAndTheNewOneRunning) {
     using Make = std::function<Ref<CCTransitionScene>(ccTime, CCScene*)>;
     struct Case {
@@ -239,6 +256,9 @@ TEST_F(CCTransitionTest, EveryTransitionEndsWithBothScenesResetAndTheNewOneRunni
          },
          true},
         {"fade", [](ccTime d, CCScene* s) { return CCFadeTransition::transitionWithDuration(d, s); }, true},
+        {"cross-fade",
+         [](ccTime d, CCScene* s) { return CCCrossFadeTransition::transitionWithDuration(d, s); }, true,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
