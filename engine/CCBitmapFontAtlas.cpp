@@ -1,11 +1,14 @@
 #include "engine/CCBitmapFontAtlas.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/CCConfiguration.h"
 #include "engine/CCFileUtils.h"
+#include "engine/CCSprite.h"
+#include "engine/Support/CGPointExtension.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Paths.h"
@@ -264,4 +267,138 @@ void FNTConfigRemoveCache() {
     // Moved out first: releasing a configuration must not run while the map is being changed.
     auto dropped = std::move(configurations());
     configurations().clear();
+}
+
+// ---- Label
+
+void CCBitmapFontAtlas::purgeCachedData() {
+    FNTConfigRemoveCache();
+}
+
+Ref<CCBitmapFontAtlas> CCBitmapFontAtlas::bitmapFontAtlasWithString(const std::string& string,
+                                                                    std::string_view fntFile) {
+    auto label = platform::make<CCBitmapFontAtlas>();
+    if (!label->initWithString(string, fntFile)) return nullptr;
+    return label;
+}
+
+bool CCBitmapFontAtlas::initWithString(const std::string& string, std::string_view fntFile) {
+    Ref<CCBitmapFontConfiguration> configuration = FNTConfigLoadFile(fntFile);
+    if (!configuration) {
+        platform::log("CCBitmapFontAtlas: no font description from %s", std::string(fntFile).c_str());
+        return false;
+    }
+    configuration_ = nullptr; // no layout while the batch node initialises
+    if (!CCSpriteBatchNode::initWithFile(configuration->atlasName(),
+                                         unsigned(platform::utf16Length(string)))) {
+        platform::log("CCBitmapFontAtlas: no font image %s", configuration->atlasName().c_str());
+        return false;
+    }
+    configuration_ = configuration;
+    opacity_ = 255;
+    color_ = ccWHITE;
+    setContentSize(CGSizeZero);
+    opacityModifyRGB_ = texture() && texture()->hasPremultipliedAlpha();
+    CCNode::setAnchorPoint(ccp(0.5f, 0.5f));
+    setString(string);
+    return true;
+}
+
+void CCBitmapFontAtlas::setString(const std::string& string) {
+    string_ = string;
+    if (CCArray* children = this->children())
+        for (CCSprite* child : children->as<CCSprite>())
+            child->setVisible(false);
+    createFontChars();
+}
+
+void CCBitmapFontAtlas::setCString(const char* string) {
+    setString(string ? std::string(string) : std::string());
+}
+
+void CCBitmapFontAtlas::setAnchorPoint(CGPoint anchorPoint) {
+    if (CGPointEqualToPoint(anchorPoint, anchorPoint_)) return;
+    CCNode::setAnchorPoint(anchorPoint);
+    createFontChars();
+}
+
+void CCBitmapFontAtlas::setColor(ccColor3B color) {
+    color_ = color;
+    if (CCArray* children = this->children())
+        for (CCSprite* child : children->as<CCSprite>())
+            child->setColor(color);
+}
+
+void CCBitmapFontAtlas::setOpacity(uint8_t opacity) {
+    opacity_ = opacity;
+    if (CCArray* children = this->children())
+        for (CCSprite* child : children->as<CCSprite>())
+            child->setOpacity(opacity);
+}
+
+void CCBitmapFontAtlas::setOpacityModifyRGB(bool modify) {
+    opacityModifyRGB_ = modify;
+    if (CCArray* children = this->children())
+        for (CCSprite* child : children->as<CCSprite>())
+            child->setOpacityModifyRGB(modify);
+}
+
+int32_t CCBitmapFontAtlas::kerningAmountForFirst(uint16_t first, uint16_t second) const {
+    return configuration_ ? configuration_->kerningAmount(first, second) : 0;
+}
+
+void CCBitmapFontAtlas::createFontChars() {
+    if (!configuration_) return;
+    std::u16string units = platform::utf16FromUtf8(string_);
+    const int64_t lineHeight = configuration_->commonHeight();
+
+    size_t lines = 1;
+    for (size_t i = 0; i + 1 < units.size(); ++i)
+        if (units[i] == u'\n') ++lines;
+    const float totalHeight = float(lineHeight) * float(lines);
+    float penX = 0;
+    float penY = float(lineHeight) * float(lines - 1);
+    char16_t previous = 0xFFFF;
+    float longestLine = 0;
+    // Codes beyond the table have no glyph; they are laid out like any undefined one.
+    static const _bitmapFontDef undefinedGlyph{};
+
+    for (size_t i = 0; i < units.size(); ++i) {
+        char16_t c = units[i];
+        if (c == u'\n') {
+            // The previous character stays: kerning reaches across the break.
+            penX = 0;
+            penY -= float(lineHeight);
+            continue;
+        }
+        int32_t kerning = kerningAmountForFirst(previous, c);
+        const _bitmapFontDef& d =
+            c < kCCBitmapFontAtlasMaxChars ? configuration_->bitmapFontArray()[c] : undefinedGlyph;
+
+        int tag = int(i);
+        auto* fontChar = static_cast<CCSprite*>(getChildByTag(tag));
+        if (fontChar) {
+            fontChar->setTextureRect(d.rect);
+            fontChar->setVisible(true);
+            fontChar->setOpacity(255);
+        } else {
+            Ref<CCSprite> created = createSpriteWithRect(d.rect);
+            addChild(created, 0, tag);
+            fontChar = created.get();
+        }
+
+        float x = penX + float(d.xOffset) + d.rect.size.width / 2 + float(kerning);
+        float y = penY + float(lineHeight - int64_t(d.yOffset)) - d.rect.size.height / 2;
+        fontChar->setPosition(ccp(x, y));
+
+        penX += float(d.xAdvance) + float(kerning);
+        previous = c;
+
+        fontChar->setOpacityModifyRGB(opacityModifyRGB_);
+        fontChar->setColor(color_);
+        if (opacity_ != 255) fontChar->setOpacity(opacity_);
+
+        longestLine = std::max(longestLine, penX);
+    }
+    setContentSize(CGSizeMake(longestLine, totalHeight));
 }

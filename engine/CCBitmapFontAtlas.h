@@ -1,9 +1,11 @@
-// Bitmap-font descriptions (".fnt" text files: glyph rectangles in one image, offsets, advances, line
-// height and kerning pairs) and the process-wide cache that shares them by file name.
+// Bitmap-font labels: descriptions (".fnt" text files: glyph rectangles in one image, offsets, advances,
+// line height and kerning pairs), the process-wide cache that shares them by file name, and the label that
+// draws a string with one sprite per character.
 //
 // Errors: the file is never trusted. An unreadable file, a missing or second page, a page larger than the
 // GL texture limit, a negative line height or a missing image name fail the load with a log line; glyphs
-// with codes outside the table are skipped. Nothing here asserts on file content.
+// with codes outside the table are skipped. Nothing here asserts on file content. A label whose
+// description or image cannot be loaded is not made.
 //
 // Threads: main thread only (the cache is not locked).
 #pragma once
@@ -14,6 +16,8 @@
 
 #include <uthash.h>
 
+#include "engine/CCProtocols.h"
+#include "engine/CCSpriteBatchNode.h"
 #include "engine/ccTypes.h"
 #include "platform/foundation/Object.h"
 
@@ -98,3 +102,50 @@ private:
 platform::Ref<CCBitmapFontConfiguration> FNTConfigLoadFile(std::string_view fntFile);
 // Empties the cache. Labels keep their own configuration; the next load of a name parses the file again.
 void FNTConfigRemoveCache();
+
+class CCSprite;
+
+// A label drawn from a bitmap font: one sprite per character of the string, all from the font's one image
+// in a sprite batch node. Changing the text re-cuts and moves the sprites; sprites are reused by their
+// place in the string and hidden, never removed, when the string gets shorter.
+//
+// Units: positions and sizes in pixels of the label's own space. Main thread only.
+class CCBitmapFontAtlas : public CCSpriteBatchNode, public CCLabelProtocol, public CCRGBAProtocol {
+public:
+    // Empties the shared description cache (the director calls it when it purges its caches).
+    static void purgeCachedData();
+
+    // Null when the description or its image cannot be loaded.
+    static platform::Ref<CCBitmapFontAtlas> bitmapFontAtlasWithString(const std::string& string,
+                                                                      std::string_view fntFile);
+    bool initWithString(const std::string& string, std::string_view fntFile);
+
+    // UTF-8; laid out by UTF-16 unit, so a sprite's tag is the unit's index in the string.
+    void setString(const std::string& string) override;
+    std::string string() const override { return string_; }
+    // A null string is the empty one.
+    void setCString(const char* string);
+    // Lays the characters out again when the point changes.
+    void setAnchorPoint(CGPoint anchorPoint) override;
+
+    void setColor(ccColor3B color) override;
+    ccColor3B color() const override { return color_; }
+    void setOpacity(uint8_t opacity) override;
+    uint8_t opacity() const override { return opacity_; }
+    void setOpacityModifyRGB(bool modify) override;
+    bool doesOpacityModifyRGB() const override { return opacityModifyRGB_; }
+
+    int32_t kerningAmountForFirst(uint16_t first, uint16_t second) const;
+    // Places a visible sprite for every character of the string and sets the content size.
+    void createFontChars();
+
+    // Shared with the cache and other labels of the same file.
+    CCBitmapFontConfiguration* configuration() const { return configuration_.get(); }
+
+private:
+    bool opacityModifyRGB_ = false;
+    ccColor3B color_ = ccWHITE;
+    uint8_t opacity_ = 255;
+    std::string string_;
+    platform::Ref<CCBitmapFontConfiguration> configuration_;
+};

@@ -18,7 +18,7 @@ CCDirectorServices ccDefaultDirectorServices() {
         CCTouchDispatcher::sharedDispatcher()->setDispatchEvents(on);
     };
     services.removeAllTouchDelegates = [] { CCTouchDispatcher::sharedDispatcher()->removeAllDelegates(); };
-    services.purgeBitmapFontCache = FNTConfigRemoveCache;
+    services.purgeBitmapFontCache = CCBitmapFontAtlas::purgeCachedData;
     services.purgeSpriteFrameCache = CCSpriteFrameCache::purgeSharedSpriteFrameCache;
     services.purgeTextureCache = CCTextureCache::purgeSharedTextureCache;
     services.makeFPSLabel = []() -> platform::Ref<CCNode> {
