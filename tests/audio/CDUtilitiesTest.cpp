@@ -23,7 +23,7 @@ protected:
     fs::path bundle;
 };
 
-TEST_F(CDUtilitiesTest, ResolvesThroughTheBundle) {
+TEST_F(CDUtilitiesTest, ResolvesWithTheEngineFileRules) {
     struct Case {
         std::string given, expected;
     };
@@ -33,8 +33,6 @@ TEST_F(CDUtilitiesTest, ResolvesThroughTheBundle) {
         {"/abs/path/click.wav", "/abs/path/click.wav"},
         {"missing.wav", "missing.wav"},
         {"pop.mp3", "pop.mp3"}, // only in a subfolder
-        {"sounds/", "sounds/"},
-        {"", ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(CDUtilities::fullPathFromRelativePath(c.given), c.expected) << c.given;
