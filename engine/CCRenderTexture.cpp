@@ -135,6 +135,11 @@ bool CCRenderTexture::saveBuffer(const std::string& name) {
 }
 
 bool CCRenderTexture::saveBuffer(const std::string& name, int format) {
+    // The name is a file in Documents, never a path that could lead out of it.
+    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos) {
+        platform::log("CCRenderTexture: refusing to save under the name \"%s\"", name.c_str());
+        return false;
+    }
     Ref<platform::Image> image = getUIImageFromBuffer();
     if (!image) return false;
     std::vector<uint8_t> data =

@@ -168,6 +168,14 @@ TEST_F(CCRenderTextureTest, SavesDecodablePngAndJpegIntoDocuments) {
     ASSERT_TRUE(platform::createDirectory(
         platform::stringByAppendingPathComponent(platform::Sandbox::documents(), "taken")));
     EXPECT_FALSE(target->saveBuffer("taken", CCRenderTextureFormatPNG));
+
+    // Names that would lead out of Documents are refused and write nothing.
+    for (const char* name : {"../escape.png", "sub/shot.png", "..", ""}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(target->saveBuffer(name, CCRenderTextureFormatPNG));
+    }
+    EXPECT_FALSE(platform::fileExists(
+        platform::stringByAppendingPathComponent(platform::Sandbox::home(), "escape.png")));
 }
 
 TEST_F(CCRenderTextureTest, ClearFillsTheTextureAndKeepsTheScreensClearColour) {
