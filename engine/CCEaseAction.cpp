@@ -343,7 +343,7 @@ void CCEaseElasticInOut::update(ccTime t) {
         other_->update(t);
         return;
     }
-    if (period_ == 0) period_ = 0.3f * 1.5f;
+    if (period_ == 0) period_ = 0.45f;
     float v = t * 2 - 1;
     float s = period_ / 4;
     float wave = std::sin((v - s) * kTwoPi / period_);

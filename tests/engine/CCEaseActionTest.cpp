@@ -170,7 +170,7 @@ TEST_F(CCEaseActionTest, ElasticInOutWithPeriodZeroUsesAndKeepsPointFourFive) {
     ease->update(0);
     EXPECT_EQ(ease->period(), 0); // the ends pass through
     ease->update(0.25f);
-    EXPECT_FLOAT_EQ(ease->period(), 0.45f);
+    EXPECT_EQ(ease->period(), 0.45f);
     float withZero = sink->last;
     EXPECT_FLOAT_EQ(
         eased([](CCIntervalAction* a) { return CCEaseElasticInOut::actionWithAction(a, 0.45f); }, 0.25f),
