@@ -19,14 +19,20 @@ uint32_t readLE32(const uint8_t* p) {
 // Byte offsets of the header fields the reader uses.
 enum : size_t { kHeight = 4, kWidth = 8, kFlags = 16, kDataLength = 20, kAlphaMask = 40, kTagOffset = 44 };
 
+// The bytes of one level; UINT64_MAX when the sides are too large to count (no file holds that much).
 uint64_t levelBytes(const CCPVRTexturePixelFormatInfo& row, uint32_t width, uint32_t height) {
+    uint64_t across = width, down = height, bytesPerBlock = row.bpp / 8;
     if (row.pixelType == kPVRTC4 || row.pixelType == kPVRTC2) {
         uint32_t blockWidth = row.pixelType == kPVRTC4 ? 4 : 8;
-        uint64_t across = std::max<uint32_t>(width / blockWidth, 2);
-        uint64_t down = std::max<uint32_t>(height / 4, 2);
-        return across * down * (blockWidth * 4 * row.bpp / 8);
+        across = std::max<uint32_t>(width / blockWidth, 2);
+        down = std::max<uint32_t>(height / 4, 2);
+        bytesPerBlock = blockWidth * 4 * row.bpp / 8;
     }
-    return uint64_t(width) * height * (row.bpp / 8);
+    uint64_t blocks = 0, bytes = 0;
+    if (__builtin_mul_overflow(across, down, &blocks) ||
+        __builtin_mul_overflow(blocks, bytesPerBlock, &bytes))
+        return UINT64_MAX;
+    return bytes;
 }
 
 int hexValue(char c) {

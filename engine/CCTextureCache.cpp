@@ -133,7 +133,7 @@ void CCTextureCache::addImageAsync(const std::string& path, platform::Object* ta
                                    platform::Selector<CCTexture2D*> selector) {
     PLATFORM_ASSERT(!path.empty(), "TextureCache: fileimage MUST not be nill");
     if (Ref<CCTexture2D> texture = cached(path)) {
-        selector(target, texture.get());
+        if (target && selector) selector(target, texture.get());
         return;
     }
 
@@ -162,8 +162,8 @@ void CCTextureCache::addImageAsync(const std::string& path, platform::Object* ta
             // where a GL context is current for deleting textures.
             platform::RunLoop::main().perform(
                 [self = std::move(self), request = std::move(request), texture = std::move(texture)] {
-                    if (Ref<platform::Object> target = request->target())
-                        request->selector()(target.get(), texture.get());
+                    Ref<platform::Object> target = request->target();
+                    if (target && request->selector()) request->selector()(target.get(), texture.get());
                 });
         },
         "texture loader");

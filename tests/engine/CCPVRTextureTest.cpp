@@ -75,6 +75,8 @@ TEST(CCPVRTextureUnpack, RefusesBadAndHostileFiles) {
         {"huge sides, little data", pvr({.width = 0x10000, .height = 0x10000}, counting(64))},
         {"zero width with data", pvr({.width = 0}, counting(16))},
         {"levels beyond 1 x 1", pvr({.width = 2, .height = 1}, counting(8 + 4 + 4))},
+        // (2^31 + 2^16 + 1) x (2^31 - 2^16 + 1) x 4 bytes is 4 modulo 2^64.
+        {"sides whose byte count wraps", pvr({.width = 0x80010001u, .height = 0x7FFF0001u}, counting(4))},
     };
     for (const Case& c : cases) {
         platform::LogCapture logs;

@@ -135,6 +135,26 @@ TEST_F(Texture2DTest, ImageIsPaddedToPowersOfTwoInTheTopLeftCorner) {
     expectTexel(at(127, 63), {0, 0, 0, 0});
 }
 
+TEST_F(Texture2DTest, ImagesBeyondTheTextureLimitGiveNothing) {
+    int limit = CCConfiguration::sharedConfiguration()->maxTextureSize();
+    ASSERT_GT(limit, 0);
+    struct Case {
+        const char* what;
+        Ref<platform::Image> image;
+    } cases[] = {
+        {"no image", nullptr},
+        {"too wide once rounded up", solidImage(limit + 1, 1, ImagePixelFormat::RGBA8, {1, 2, 3, 4})},
+        {"too high once rounded up", solidImage(1, limit + 1, ImagePixelFormat::Gray8, {9})},
+    };
+    for (const Case& c : cases) {
+        auto texture = make<CCTexture2D>();
+        EXPECT_FALSE(texture->initWithImage(c.image)) << c.what;
+        EXPECT_EQ(texture->name(), 0u) << c.what;
+    }
+    // The limit itself is a power of two and fits.
+    EXPECT_NE(textureWithImage(solidImage(limit, 1, ImagePixelFormat::Gray8, {9})), nullptr);
+}
+
 TEST_F(Texture2DTest, OpaqueImageOnTheRGBA8888PathIsOpaque) {
     auto texture = textureWithImage(solidImage(3, 3, ImagePixelFormat::RGBX8, {10, 200, 30, 0}));
     ASSERT_NE(texture, nullptr);

@@ -206,6 +206,16 @@ TEST_F(TextureCacheTest, AsynchronousFailuresStillCallBack) {
     EXPECT_EQ(orphan->texture, nullptr);
 }
 
+TEST_F(TextureCacheTest, AsynchronousLoadWithoutATargetStillCaches) {
+    addPNG("quiet.png", 2, 2);
+    cache()->addImageAsync("quiet.png", nullptr, SEL(Receiver, loaded));
+    // Done once the hand-over on the main loop has let go of the loader's hold on the cache.
+    ASSERT_TRUE(platform::RunLoop::main().runUntil(
+        [] { return cache()->textureForKey("quiet.png") && cache()->retainCount() == 1; }, 60));
+    // Cached now: answered at once, to nobody.
+    cache()->addImageAsync("quiet.png", nullptr, SEL(Receiver, loaded));
+}
+
 TEST_F(TextureCacheTest, LoaderOutlivesAPurgedCache) {
     addPNG("late.png", 2, 2);
     auto receiver = make<Receiver>();
