@@ -1,5 +1,6 @@
 #include "engine/CCDirector.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -416,12 +417,22 @@ void CCDirector::popScene() {
 }
 
 void CCDirector::setNextScene() {
+    // Pushed and popped again (or replaced by itself) within one frame: the scene never left the stage,
+    // and an exit with cleanup would stop its actions and timers for good.
+    if (nextScene_ == runningScene_.get()) {
+        nextScene_ = nullptr;
+        return;
+    }
     bool runningIsTransition = runningScene_ && runningScene_->isTransitionScene();
     bool nextIsTransition = nextScene_->isTransitionScene();
     // A transition tells its own scenes when they enter and exit.
     if (runningScene_ && !nextIsTransition) {
         runningScene_->onExit();
-        if (sendCleanupToScene_) runningScene_->cleanup();
+        // A later push within the same frame clears the flag; a scene no longer on the stack still goes
+        // for good and must not keep its timers running.
+        bool gone = std::none_of(scenesStack_.begin(), scenesStack_.end(),
+                                 [&](const Ref<CCScene>& s) { return s.get() == runningScene_.get(); });
+        if (sendCleanupToScene_ || gone) runningScene_->cleanup();
     }
     runningScene_ = nextScene_;
     nextScene_ = nullptr;

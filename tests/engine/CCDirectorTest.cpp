@@ -408,20 +408,24 @@ TEST_F(CCDirectorTest, TheSchedulerTicksBeforeTheSceneSwitch) {
 TEST_F(CCDirectorTest, SceneChangesTellTheOutgoingScene) {
     struct Case {
         const char* name;
-        std::function<void(CCScene* b)> change;
+        std::function<void(CCScene* b, CCScene* c)> change;
         EventLog log;
         const char* running;
         size_t stack;
     };
     const Case cases[] = {
-        {"push", [&](CCScene* b) { director->pushScene(b); }, {"A exit", "B enter", "B didFinish"}, "B", 2},
+        {"push",
+         [&](CCScene* b, CCScene*) { director->pushScene(b); },
+         {"A exit", "B enter", "B didFinish"},
+         "B",
+         2},
         {"replace",
-         [&](CCScene* b) { director->replaceScene(b); },
+         [&](CCScene* b, CCScene*) { director->replaceScene(b); },
          {"A exit", "A cleanup", "B enter", "B didFinish"},
          "B",
          1},
         {"push then pop",
-         [&](CCScene* b) {
+         [&](CCScene* b, CCScene*) {
              director->pushScene(b);
              refreshes(1);
              director->popScene();
@@ -429,20 +433,41 @@ TEST_F(CCDirectorTest, SceneChangesTellTheOutgoingScene) {
          {"A exit", "B enter", "B didFinish", "B exit", "B cleanup", "A enter", "A didFinish"},
          "A",
          1},
+        // Within one frame: the scene that never left stays as it is; the one that leaves the stack for
+        // good is cleaned up even though the last change was a push.
+        {"push and pop in one frame",
+         [&](CCScene* b, CCScene*) {
+             director->pushScene(b);
+             director->popScene();
+         },
+         {},
+         "A",
+         1},
+        {"replace then push in one frame",
+         [&](CCScene* b, CCScene* c) {
+             director->replaceScene(b);
+             director->pushScene(c);
+         },
+         {"A exit", "A cleanup", "C enter", "C didFinish"},
+         "C",
+         2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         makeDirector();
         EventLog log;
-        Ref<Probe> a = Probe::probe(&log, "A"), b = Probe::probe(&log, "B");
+        Ref<Probe> a = Probe::probe(&log, "A"), b = Probe::probe(&log, "B"), third = Probe::probe(&log, "C");
         director->runWithScene(a);
         refreshes(1);
         log.clear();
-        c.change(b);
+        c.change(b, third);
         refreshes(1);
         std::erase_if(log, [](const std::string& e) { return e.ends_with("visit"); });
         EXPECT_EQ(log, c.log);
-        EXPECT_EQ(director->runningScene(), std::string(c.running) == "A" ? a.get() : b.get());
+        const std::string running = c.running;
+        EXPECT_EQ(director->runningScene(), running == "A"   ? a.get()
+                                            : running == "B" ? b.get()
+                                                             : third.get());
         EXPECT_EQ(director->scenesStack().size(), c.stack);
     }
 }
@@ -493,6 +518,8 @@ TEST_F(CCDirectorTest, PoppingTheLastSceneEndsTheDirector) {
 TEST_F(CCDirectorTest, SceneMisuseIsAnAssertion) {
     EXPECT_EQ(assertionOf([&] { director->runWithScene(nullptr); }).message(), "Argument must be non-nil");
     EXPECT_EQ(assertionOf([&] { director->popScene(); }).message(), "A running Scene is needed");
+    EXPECT_EQ(assertionOf([&] { director->replaceScene(CCScene::node()); }).message(),
+              "replaceScene needs a scene to replace");
     director->runWithScene(CCScene::node());
     refreshes(1);
     EXPECT_EQ(assertionOf([&] { director->runWithScene(CCScene::node()); }).message(),
