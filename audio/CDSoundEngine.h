@@ -19,11 +19,9 @@
 
 #include "audio/CDAudioInterruptProtocol.h"
 #include "platform/foundation/Object.h"
+#include "platform/audio/AudioOutput.h"
 #include "platform/foundation/Value.h"
 
-namespace platform {
-class AudioOutput;
-}
 class CDSoundSource;
 class CDBufferLoadRequest;
 
