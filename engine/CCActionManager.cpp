@@ -109,8 +109,9 @@ void CCActionManager::removeActionAtIndex(unsigned index, hashElement* element) 
 
     ccArrayRemoveObjectAtIndex(element->actions, index);
 
-    // Unsigned on purpose: from 0 it wraps, and the pass's increment brings it back to 0.
-    if (element->stepIndex >= index) element->stepIndex--;
+    // From 0 it goes to -1 and the pass's increment brings it back; compared as signed, so a second removal
+    // from the same step does not push the pass past the rest of the list.
+    if (element->stepIndex >= int(index)) element->stepIndex--;
 
     if (element->actions->count == 0) dropEmptyElement(element);
 }
@@ -237,7 +238,8 @@ void CCActionManager::update(ccTime dt) {
 
         if (!element->paused) {
             // The count is read anew before each action: actions appended meanwhile are stepped too.
-            for (element->stepIndex = 0; element->stepIndex < element->actions->count; element->stepIndex++) {
+            for (element->stepIndex = 0; element->stepIndex < int(element->actions->count);
+                 element->stepIndex++) {
                 CCAction* action = static_cast<CCAction*>(element->actions->items[element->stepIndex]);
                 element->stepAction = action;
                 element->stepActionRemoved = false;

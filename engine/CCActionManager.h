@@ -72,7 +72,9 @@ private:
     struct hashElement {
         ccArray* actions;
         CCNode* target; // the key: the whole pointer
-        unsigned stepIndex;
+        // Signed: it stands at -1 while the pass is between the removal of the action at index 0 and its
+        // next step.
+        int stepIndex;
         CCAction* stepAction;
         bool stepActionRemoved;
         bool paused;

@@ -3,7 +3,9 @@
 #include <sys/mman.h>
 
 #include <cstdint>
+#include <cstring>
 #include <new>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -197,6 +199,41 @@ TEST_F(CCActionManagerTest, RemovingAnEarlierActionDuringAStepNeitherSkipsNorRep
     tick(0.1f);
     EXPECT_EQ(log, (EventLog{"x.step", "x.isDone", "y.step", "y.isDone", "z.step", "z.isDone"}));
     EXPECT_EQ(node->numberOfRunningActions(), 2u);
+}
+
+TEST_F(CCActionManagerTest, SeveralRemovalsFromOneStepNeitherSkipNorRepeat) {
+    // Actions x, y, z; the actor's step stops the listed actions in that order.
+    struct Case {
+        char actor;
+        const char* removed;
+        EventLog expected;
+    } cases[] = {
+        {'x', "xz", {"x.step", "y.step", "y.isDone"}},
+        {'x', "xy", {"x.step", "z.step", "z.isDone"}},
+        {'x', "yz", {"x.step", "x.isDone"}},
+        {'y', "xy", {"x.step", "x.isDone", "y.step", "z.step", "z.isDone"}},
+        {'y', "yx", {"x.step", "x.isDone", "y.step", "z.step", "z.isDone"}},
+        {'z', "xyz", {"x.step", "x.isDone", "y.step", "y.isDone", "z.step"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(1, c.actor) + " stops " + c.removed);
+        EventLog log;
+        auto node = runningNode();
+        Ref<ProbeAction> actions[3];
+        for (int i = 0; i < 3; ++i) {
+            actions[i] = ProbeAction::make(std::string(1, char('x' + i)), &log);
+            node->runAction(actions[i]);
+        }
+        actions[c.actor - 'x']->onStep = [&] {
+            for (const char* r = c.removed; *r; ++r)
+                node->stopAction(actions[*r - 'x']);
+        };
+        log.clear();
+        tick(0.1f);
+        EXPECT_EQ(log, c.expected);
+        EXPECT_EQ(node->numberOfRunningActions(), 3u - unsigned(std::strlen(c.removed)));
+        node->stopAllActions();
+    }
 }
 
 TEST_F(CCActionManagerTest, StopAllFromACallbackThenNewActions) {
