@@ -209,6 +209,24 @@ TEST_F(CCSchedulerTest, UnscheduleAllFromInsideAnUpdate) {
     EXPECT_EQ(tick(0), Calls{});
 }
 
+TEST_F(CCSchedulerTest, UnscheduleAllFromInsideATimer) {
+    // The middle target's first timer drops everything: targets before and after it, its own other timer
+    // and every update. Each target is held by the scheduler alone, so ASan sees a premature free.
+    Target* before = detached("before");
+    Target* middle = detached("middle");
+    Target* after = detached("after");
+    for (Target* t : {before, middle, after})
+        scheduler()->scheduleSelector(kA, t, 0, false);
+    scheduler()->scheduleSelector(kB, middle, 0, false);
+    scheduler()->scheduleUpdateForTarget(after, 0, false);
+    for (Target* t : {before, middle, after})
+        t->release();
+    middle->onA = [&](Target*) { scheduler()->unscheduleAllSelectors(); };
+    EXPECT_EQ(tick(0), (Calls{"after:update", "before:a", "middle:a"}));
+    EXPECT_EQ(deaths, 3);
+    EXPECT_EQ(tick(0), Calls{});
+}
+
 TEST_F(CCSchedulerTest, EntriesAddedDuringATick) {
     auto a = target("a"), later = target("later"), positive = target("positive");
     scheduler()->scheduleUpdateForTarget(a, 0, false);
