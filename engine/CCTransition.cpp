@@ -58,6 +58,11 @@ bool CCTransitionScene::initWithDuration(ccTime duration, CCScene* scene) {
     inScene_ = scene;
     outScene_ = CCDirector::sharedDirector()->runningScene();
     PLATFORM_ASSERT(outScene_ != inScene_, "Incoming scene must be different from the outgoing scene");
+    if (!outScene_) {
+        // Nothing runs yet: an empty scene goes out, so every transition has two scenes to move.
+        outScene_ = CCScene::node();
+        outSceneIsStandIn_ = true;
+    }
     sceneOrder();
     return true;
 }
@@ -75,6 +80,8 @@ void CCTransitionScene::draw() {
 
 void CCTransitionScene::onEnter() {
     CCScene::onEnter();
+    // A real outgoing scene is already running; the stand-in must run for its actions to play.
+    if (outSceneIsStandIn_) outScene_->onEnter();
     inScene_->onEnter();
     if (!holdsTouches_) {
         holdsTouches_ = true;
@@ -85,37 +92,48 @@ void CCTransitionScene::onEnter() {
 
 void CCTransitionScene::onExit() {
     CCScene::onExit();
-    if (outScene_) outScene_->onExit();
-    inScene_->onEnterTransitionDidFinish();
+    outScene_->onExit();
+    if (handedOver_) {
+        inScene_->onEnterTransitionDidFinish();
+    } else {
+        // Replaced (or the director ended) before the hand-over: the incoming scene leaves the stage too,
+        // so its layers stop taking touches and its actions stop.
+        inScene_->onExit();
+    }
 }
 
 void CCTransitionScene::cleanup() {
     CCScene::cleanup();
-    if (sendCleanupToScene_ && outScene_) outScene_->cleanup();
+    if (!handedOver_) {
+        // The director cleans up what it replaces: both scenes go with the transition.
+        outScene_->cleanup();
+        inScene_->cleanup();
+        return;
+    }
+    if (sendCleanupToScene_) outScene_->cleanup();
 }
 
 void CCTransitionScene::finish() {
     inScene_->setVisible(true);
     resetScene(inScene_.get());
-    if (outScene_) {
-        outScene_->setVisible(false);
-        resetScene(outScene_.get());
-    }
+    outScene_->setVisible(false);
+    resetScene(outScene_.get());
     schedule(SEL(CCTransitionScene, setNewScene), 0);
 }
 
 void CCTransitionScene::hideOutShowIn() {
     inScene_->setVisible(true);
-    if (outScene_) outScene_->setVisible(false);
+    outScene_->setVisible(false);
 }
 
 void CCTransitionScene::setNewScene(ccTime) {
     unschedule(SEL(CCTransitionScene, setNewScene));
     CCDirector* director = CCDirector::sharedDirector();
     sendCleanupToScene_ = director->sendCleanupToScene();
+    handedOver_ = true;
     director->replaceScene(inScene_.get());
     releaseTouches();
-    if (outScene_) outScene_->setVisible(true);
+    outScene_->setVisible(true);
 }
 
 void CCTransitionScene::releaseTouches() {

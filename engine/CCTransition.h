@@ -38,8 +38,8 @@ public:
 
     ~CCTransitionScene() override;
 
-    // Keeps `scene` as the incoming scene and the director's running scene as the outgoing one. Asserts a
-    // scene that is not null and not the running scene.
+    // Keeps `scene` as the incoming scene and the director's running scene as the outgoing one (an empty
+    // scene when none runs). Asserts a scene that is not null and not the running scene.
     virtual bool initWithDuration(ccTime duration, CCScene* scene);
 
     bool isTransitionScene() const override { return true; }
@@ -50,9 +50,11 @@ public:
     void draw() override;
     // Then the incoming scene's onEnter; touch dispatch goes off. Subclasses start their actions after it.
     void onEnter() override;
-    // Then the outgoing scene's onExit and the incoming scene's onEnterTransitionDidFinish.
+    // Then the outgoing scene's onExit and the incoming scene's onEnterTransitionDidFinish; before the
+    // hand-over (the transition replaced by another scene) the incoming scene's onExit instead.
     void onExit() override;
-    // Then the outgoing scene's cleanup when the director asked for it at the hand-over.
+    // Then the outgoing scene's cleanup when the director asked for it at the hand-over; before the
+    // hand-over both scenes are cleaned up.
     void cleanup() override;
 
     // The end of the animation: both scenes reset (position, scale, rotation, camera), the incoming one
@@ -88,6 +90,10 @@ protected:
 private:
     // Whether this transition holds touch dispatch off.
     bool holdsTouches_ = false;
+    // An empty scene made to go out when nothing was running.
+    bool outSceneIsStandIn_ = false;
+    // Whether setNewScene has asked the director for the incoming scene.
+    bool handedOver_ = false;
     void releaseTouches();
 };
 

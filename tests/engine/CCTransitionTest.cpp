@@ -332,6 +332,14 @@ TEST_F(CCTransitionTest, ATransitionDroppedBeforeItsHandOverTurnsTouchesBackOn) 
     { auto unused = CCMoveInLTransition::transitionWithDuration(1, b.get()); }
     EXPECT_TRUE(touchesOn());
 
+    auto window = platform::makeView<platform::Window>(platform::makeRect(0, 0, 480, 320));
+    window->makeKeyAndVisible();
+    test::TouchDriver driver{clock};
+    auto counter = platform::make<TouchCounter>();
+    counter->init();
+    counter->setIsTouchEnabled(true);
+    b->addChild(counter.get());
+
     auto move = CCMoveInLTransition::transitionWithDuration(1, b.get());
     Weak<CCTransitionScene> weak(move.get());
     director->replaceScene(move.get());
@@ -340,15 +348,55 @@ TEST_F(CCTransitionTest, ATransitionDroppedBeforeItsHandOverTurnsTouchesBackOn) 
     frame(kFrame);
     EXPECT_FALSE(touchesOn());
 
-    // Another scene takes the stage half-way: the transition goes, its actions on B notwithstanding.
+    // Another scene takes the stage half-way: the transition goes, its actions on B notwithstanding, and
+    // both of its scenes leave the stage with it.
     auto other = ProbeScene::make("C", &log, &visits, kRed);
+    log.clear();
     director->replaceScene(other.get());
     frame(kFrame);
     EXPECT_EQ(weak.get(), nullptr);
     EXPECT_TRUE(touchesOn());
+    EXPECT_EQ(log, (Log{"A exit", "B exit", "A cleanup", "B cleanup"}));
+    EXPECT_FALSE(b->isRunning());
     for (int i = 0; i < 90; ++i)
         frame(kFrame);
     EXPECT_EQ(director->runningScene(), other.get());
+    EXPECT_FALSE(b->isRunning());
+    director->openGLView()->touchesBegan(platform::TouchSet{driver.down(platform::Point{20, 20})}, nullptr);
+    driver.up();
+    EXPECT_EQ(counter->began, 0); // the scene that never came in takes no touches
+}
+
+TEST_F(CCTransitionTest, TheFirstSceneCanComeInThroughATransition) {
+    using Make = std::function<Ref<CCTransitionScene>(ccTime, CCScene*)>;
+    const std::pair<const char*, Make> cases[] = {
+        {"slide-in L",
+         [](ccTime d, CCScene* s) { return CCSlideInLTransition::transitionWithDuration(d, s); }},
+        {"roto-zoom",
+         [](ccTime d, CCScene* s) { return CCRotoZoomTransition::transitionWithDuration(d, s); }},
+        {"flip X",
+         [](ccTime d, CCScene* s) {
+             return CCFlipXTransition::transitionWithDuration(d, s, kOrientationLeftOver);
+         }},
+        {"cross-fade",
+         [](ccTime d, CCScene* s) { return CCCrossFadeTransition::transitionWithDuration(d, s); }},
+    };
+    for (const auto& [name, make] : cases) {
+        SCOPED_TRACE(name);
+        makeDirector(); // nothing runs
+        auto first = ProbeScene::make("first", &log, &visits, kBlue);
+        log.clear();
+        Ref<CCTransitionScene> transition = make(0.3f, first.get());
+        ASSERT_TRUE(transition->outScene()); // an empty scene goes out
+        director->runWithScene(transition.get());
+        transition = nullptr;
+        ASSERT_TRUE(framesUntilRunning(first.get()));
+        frame(kFrame);
+        EXPECT_TRUE(first->isRunning());
+        EXPECT_TRUE(touchesOn());
+        EXPECT_EQ(log, (Log{"first enter", "first didFinish"}));
+        expectNear(centre(), RGBA{0, 0, 255, 255});
+    }
 }
 
 TEST_F(CCTransitionTest, TheOutgoingSceneIsCleanedUpOnlyWhenTheTransitionReplacedIt) {
