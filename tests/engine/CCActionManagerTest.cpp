@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <new>
 #include <string>
 
@@ -302,6 +303,44 @@ TEST_F(CCActionManagerTest, ActionsAddedDuringThePassToOtherNodes) {
     EXPECT_EQ(log, (EventLog{"p.step", "p.isDone", "trigger.step", "late-passed.start", "late-later.start",
                              "newcomer.start", "trigger.isDone", "l.step", "l.isDone", "late-later.step",
                              "late-later.isDone", "newcomer.step", "newcomer.isDone"}));
+}
+
+TEST_F(CCActionManagerTest, WholeManagerOperationsFromInsideAStep) {
+    struct Case {
+        const char* name;
+        std::function<void()> call;
+        EventLog expected;
+        unsigned left; // actions per node after the pass
+    } cases[] = {
+        // The other node's record goes before its turn; the trigger is not asked whether it is done.
+        {"remove all", [] { manager()->removeAllActions(); }, {"trigger.step"}, 0},
+        // Each original is replaced by a speed action over a copy, appended to its node's list: the one on
+        // the node being stepped runs in the same pass, as does the one on the node still to come.
+        {"speed all",
+         [] { manager()->speedAllActionsBy(2); },
+         {"trigger.step", "trigger'.start", "m'.start", "trigger'.step", "trigger'.isDone", "m'.step",
+          "m'.isDone"},
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EventLog log;
+        auto a = runningNode(), b = runningNode();
+        {
+            auto trigger = ProbeAction::make("trigger", &log);
+            trigger->onStep = c.call;
+            a->runAction(trigger);
+            b->runAction(ProbeAction::make("m", &log));
+        }
+        log.clear();
+        tick(0.1f);
+        EXPECT_EQ(log, c.expected);
+        EXPECT_EQ(a->numberOfRunningActions(), c.left);
+        EXPECT_EQ(b->numberOfRunningActions(), c.left);
+        manager()->removeAllActions();
+        EXPECT_EQ(a->retainCount(), 1u);
+        EXPECT_EQ(b->retainCount(), 1u);
+    }
 }
 
 TEST_F(CCActionManagerTest, NodeFreedByItsOwnActionOnlyAfterThePass) {
