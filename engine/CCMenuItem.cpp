@@ -521,7 +521,9 @@ CCMenuItem* CCMenuItemToggle::selectedItem() const {
 }
 
 void CCMenuItemToggle::activate() {
-    if (isEnabled_) setSelectedIndex((selectedIndex_ + 1) % subItems_->count());
+    // A toggle whose list was emptied has nothing to move to, but still calls its target.
+    if (isEnabled_ && subItems_ && subItems_->count() > 0)
+        setSelectedIndex((selectedIndex_ + 1) % subItems_->count());
     CCMenuItem::activate();
 }
 

@@ -289,6 +289,11 @@ TEST_F(CCMenuItemToggleTest, ActivationMovesToTheNextSubItemBeforeCallingTheTarg
     toggle->setIsEnabled(false);
     toggle->activate();
     EXPECT_EQ(toggle->selectedIndex(), 0u) << "a disabled toggle stays";
+
+    toggle->setIsEnabled(true);
+    toggle->setSubItems(CCArray::array());
+    toggle->activate();
+    EXPECT_EQ(target->log.size(), 4u) << "an emptied toggle still calls its target";
 }
 
 TEST_F(CCMenuItemToggleTest, StatesColourAndOpacityReachTheSubItems) {

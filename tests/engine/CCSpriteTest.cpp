@@ -1,6 +1,8 @@
 #include "engine/CCSprite.h"
 
 #include <optional>
+#include <regex>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -233,6 +235,50 @@ TEST_F(CCSpriteTest, CreationFromFilesImagesAndNothing) {
     EXPECT_EQ(empty->texture(), nullptr);
     EXPECT_EQ(colorOf(empty->quad().tl), (ccColor4B{255, 255, 255, 255}));
     EXPECT_EQ(empty->atlasIndex(), CCSpriteNoAtlasIndex);
+}
+
+TEST_F(CCSpriteTest, SpritesOfCachedFramesAndCopiesOfFrames) {
+    auto texture = plainTexture(64, 64);
+    auto frame = CCSpriteFrame::frameWithTexture(texture, CGRectMake(4, 8, 20, 12), true, ccp(1, -1),
+                                                 CGSizeMake(24, 16));
+    CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFrame(frame, "hero.png");
+    auto sprite = CCSprite::spriteWithSpriteFrameName("hero.png");
+    ASSERT_TRUE(sprite);
+    EXPECT_TRUE(sprite->isFrameDisplayed(frame));
+    EXPECT_EQ(sprite->contentSize(), CGSizeMake(24, 16));
+
+    // A copy is a new frame on the same texture that shows the same.
+    Ref<CCSpriteFrame> copy = frame->copy();
+    EXPECT_NE(copy.get(), frame.get());
+    EXPECT_EQ(copy->texture(), texture.get());
+    EXPECT_TRUE(sprite->isFrameDisplayed(copy));
+    EXPECT_EQ(copy->rotated(), true);
+    EXPECT_EQ(copy->originalSize(), CGSizeMake(24, 16));
+}
+
+TEST_F(CCSpriteTest, DescriptionsNameTheClassAndWhatTellsObjectsApart) {
+    auto texture = plainTexture(64, 64);
+    auto batch = CCSpriteBatchNode::batchNodeWithTexture(texture);
+    batch->setTag(12);
+    auto sprite = CCSprite::spriteWithTexture(texture, CGRectMake(1, 2.5f, 30, 40));
+    sprite->setTag(7);
+    auto frame = CCSpriteFrame::frameWithTexture(texture, CGRectMake(0, 0, 8, 4.25f), CGPointZero);
+    const std::string hex = "[0-9A-F]{8,}";
+    struct Case {
+        std::string description, pattern;
+    };
+    const Case cases[] = {
+        {sprite->description(),
+         "<CCSprite = " + hex + " \\| Rect = \\(1.00,2.50,30.00,40.00\\) \\| tag = 7 \\| atlasIndex = -1>"},
+        {batch->description(), "<CCSpriteBatchNode = " + hex + " \\| Tag = 12>"},
+        {frame->description(), "<CCSpriteFrame = " + hex + " \\| TextureName=" +
+                                   std::to_string(texture->name()) + ", Rect = \\(0.00,0.00,8.00,4.25\\)>"},
+    };
+    for (const Case& c : cases)
+        EXPECT_TRUE(std::regex_match(c.description, std::regex(c.pattern))) << c.description;
+
+    batch->addChild(sprite);
+    EXPECT_NE(sprite->description().find("| atlasIndex = 0>"), std::string::npos) << sprite->description();
 }
 
 // ---- Batch mode
