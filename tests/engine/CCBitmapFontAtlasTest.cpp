@@ -66,6 +66,8 @@ TEST_F(BitmapFontAtlasTest, LinesStackFromTheTopAndATrailingNewlineAddsNone) {
         {"A\n", {11, 20}, {{0, {6, 12}}}},
         {"A\n\n", {11, 40}, {{0, {6, 32}}}},
         {"AB", {20, 20}, {{0, {6, 12}}, {1, {15, 11}}}},
+        // The (A, V) pair kerns across the break: V at 0 + 0 + 10/2 - 2.
+        {"A\nV", {11, 40}, {{0, {6, 32}}, {2, {3, 12}}}},
         {"", {0, 20}, {}},
     };
     for (const Case& c : cases) {
