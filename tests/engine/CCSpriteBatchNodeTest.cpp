@@ -268,6 +268,30 @@ TEST_F(CCSpriteBatchNodeTest, RemovingAllChildrenReturnsEveryDescendantToSelfRen
     kept->setOpacity(10);
 }
 
+TEST_F(CCSpriteBatchNodeTest, ASpriteInTheBatchLettingGoOfAllItsChildrenTakesTheirSubtreesOut) {
+    batch->addChild(sprite(1));
+    auto parent = sprite(2);
+    auto below = sprite(3), above = sprite(4), grandchild = sprite(5);
+    above->addChild(grandchild, -1);
+    parent->addChild(below, -1);
+    parent->addChild(above, 1);
+    batch->addChild(parent);
+    batch->addChild(sprite(6));
+    ASSERT_EQ(atlasIds(), (std::vector<int>{1, 3, 2, 5, 4, 6}));
+
+    parent->removeAllChildrenWithCleanup(true);
+    EXPECT_EQ(atlasIds(), (std::vector<int>{1, 2, 6}));
+    EXPECT_EQ(parent->atlasIndex(), 1u);
+    for (CCSprite* s : {below.get(), above.get(), grandchild.get()})
+        expectSelfRender(s);
+    expectConsistent();
+
+    // The parent takes children again at their place in drawing order.
+    parent->addChild(below, -1);
+    EXPECT_EQ(atlasIds(), (std::vector<int>{1, 3, 2, 6}));
+    expectConsistent();
+}
+
 TEST_F(CCSpriteBatchNodeTest, ChildrenMustBeSpritesOfTheBatchTexture) {
     EXPECT_THROW(batch->addChild(CCNode::node()), platform::AssertionFailure);
     EXPECT_THROW(batch->addChild(CCSprite::spriteWithTexture(plainTexture(64, 64))),
@@ -281,6 +305,11 @@ TEST_F(CCSpriteBatchNodeTest, ChildrenMustBeSpritesOfTheBatchTexture) {
     // Sprites made by the batch node are in batch mode but not yet its children.
     auto made = batch->createSpriteWithRect(CGRectMake(8, 8, 16, 16));
     EXPECT_TRUE(made->usesBatchNode());
+    auto initialised = make<CCSprite>();
+    batch->initSprite(initialised, CGRectMake(0, 0, 4, 4));
+    EXPECT_EQ(initialised->batchNode(), batch.get());
+    EXPECT_EQ(initialised->texture(), texture.get());
+    EXPECT_EQ(initialised->textureRect(), CGRectMake(0, 0, 4, 4));
     EXPECT_EQ(made->parent(), nullptr);
     EXPECT_EQ(made->atlasIndex(), CCSpriteNoAtlasIndex);
     // Its children join the atlas with it.
@@ -327,6 +356,11 @@ TEST_F(CCSpriteBatchNodeTest, FactoriesAndFormerNames) {
     auto premultiplied = CCSpriteBatchNode::batchNodeWithTexture(premultipliedTexture(8, 8), 5);
     EXPECT_EQ(premultiplied->blendFunc(), (ccBlendFunc{CC_BLEND_SRC, CC_BLEND_DST}));
     EXPECT_EQ(premultiplied->textureAtlas()->capacity(), 5u);
+    // A texture without premultiplied alpha turns the blending to plain alpha; it is the atlas's texture.
+    auto plain = plainTexture(8, 8);
+    premultiplied->setTexture(plain);
+    EXPECT_EQ(premultiplied->textureAtlas()->texture(), plain.get());
+    EXPECT_EQ(premultiplied->blendFunc(), (ccBlendFunc{GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA}));
 
     sandbox_.addBundleFile("sheet.png",
                            bytesAsString(fixtures::makePNG(16, 16, fixtures::solid({1, 2, 3, 255}))));
