@@ -1,5 +1,6 @@
 #include "engine/CCTransition.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 #include "engine/CCCameraAction.h"
@@ -92,22 +93,27 @@ void CCTransitionScene::onEnter() {
 
 void CCTransitionScene::onExit() {
     CCScene::onExit();
-    outScene_->onExit();
-    if (handedOver_) {
+    // The scene the director runs next is not told to enter again, so it stays on the stage: the incoming
+    // one after the hand-over, or the outgoing one when the transition is popped off it. Any other scene
+    // leaves with the transition (its layers stop taking touches and its actions stop).
+    CCScene* next = CCDirector::sharedDirector()->nextScene();
+    if (outScene_ != next) outScene_->onExit();
+    if (inScene_ == next)
         inScene_->onEnterTransitionDidFinish();
-    } else {
-        // Replaced (or the director ended) before the hand-over: the incoming scene leaves the stage too,
-        // so its layers stop taking touches and its actions stop.
+    else
         inScene_->onExit();
-    }
 }
 
 void CCTransitionScene::cleanup() {
     CCScene::cleanup();
     if (!handedOver_) {
-        // The director cleans up what it replaces: both scenes go with the transition.
-        outScene_->cleanup();
-        inScene_->cleanup();
+        // Replaced before the hand-over: the scenes that leave with the transition are cleaned up, but not
+        // one the director goes back to (the transition popped off the outgoing scene).
+        const auto& stack = CCDirector::sharedDirector()->scenesStack();
+        for (CCScene* scene : {outScene_.get(), inScene_.get()})
+            if (std::none_of(stack.begin(), stack.end(),
+                             [&](const Ref<CCScene>& s) { return s.get() == scene; }))
+                scene->cleanup();
         return;
     }
     if (sendCleanupToScene_) outScene_->cleanup();

@@ -50,11 +50,11 @@ public:
     void draw() override;
     // Then the incoming scene's onEnter; touch dispatch goes off. Subclasses start their actions after it.
     void onEnter() override;
-    // Then the outgoing scene's onExit and the incoming scene's onEnterTransitionDidFinish; before the
-    // hand-over (the transition replaced by another scene) the incoming scene's onExit instead.
+    // Then the outgoing scene's onExit and the incoming scene's onEnterTransitionDidFinish. Left before the
+    // hand-over, each of the two scenes gets onExit unless it is the director's next scene.
     void onExit() override;
     // Then the outgoing scene's cleanup when the director asked for it at the hand-over; before the
-    // hand-over both scenes are cleaned up.
+    // hand-over each scene that is not on the director's stack is cleaned up.
     void cleanup() override;
 
     // The end of the animation: both scenes reset (position, scale, rotation, camera), the incoming one

@@ -340,31 +340,55 @@ TEST_F(CCTransitionTest, ATransitionDroppedBeforeItsHandOverTurnsTouchesBackOn) 
     counter->setIsTouchEnabled(true);
     b->addChild(counter.get());
 
-    auto move = CCMoveInLTransition::transitionWithDuration(1, b.get());
-    Weak<CCTransitionScene> weak(move.get());
-    director->replaceScene(move.get());
-    move = nullptr;
-    frame(kFrame);
-    frame(kFrame);
-    EXPECT_FALSE(touchesOn());
-
-    // Another scene takes the stage half-way: the transition goes, its actions on B notwithstanding, and
-    // both of its scenes leave the stage with it.
-    auto other = ProbeScene::make("C", &log, &visits, kRed);
-    log.clear();
-    director->replaceScene(other.get());
-    frame(kFrame);
-    EXPECT_EQ(weak.get(), nullptr);
-    EXPECT_TRUE(touchesOn());
-    EXPECT_EQ(log, (Log{"A exit", "B exit", "A cleanup", "B cleanup"}));
-    EXPECT_FALSE(b->isRunning());
-    for (int i = 0; i < 90; ++i)
+    // Half-way, another scene takes the stage, or the pushed transition is popped back to A: the transition
+    // goes, its actions on B notwithstanding, and B leaves the stage with it. A leaves too unless the
+    // director goes back to it.
+    struct Case {
+        const char* name;
+        bool popped;
+        Log log;
+    };
+    const Case cases[] = {
+        {"replaced", false, {"A exit", "B exit", "A cleanup", "B cleanup"}},
+        {"popped", true, {"B exit", "B cleanup"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.popped) {
+            director->replaceScene(a.get());
+            frame(kFrame);
+        }
+        auto move = CCMoveInLTransition::transitionWithDuration(1, b.get());
+        Weak<CCTransitionScene> weak(move.get());
+        if (c.popped)
+            director->pushScene(move.get());
+        else
+            director->replaceScene(move.get());
+        move = nullptr;
         frame(kFrame);
-    EXPECT_EQ(director->runningScene(), other.get());
-    EXPECT_FALSE(b->isRunning());
-    director->openGLView()->touchesBegan(platform::TouchSet{driver.down(platform::Point{20, 20})}, nullptr);
-    driver.up();
-    EXPECT_EQ(counter->began, 0); // the scene that never came in takes no touches
+        frame(kFrame);
+        EXPECT_FALSE(touchesOn());
+
+        auto other = ProbeScene::make("C", &log, &visits, kRed);
+        log.clear();
+        if (c.popped)
+            director->popScene();
+        else
+            director->replaceScene(other.get());
+        frame(kFrame);
+        EXPECT_EQ(weak.get(), nullptr);
+        EXPECT_TRUE(touchesOn());
+        EXPECT_EQ(log, c.log);
+        for (int i = 0; i < 90; ++i)
+            frame(kFrame);
+        EXPECT_EQ(director->runningScene(), c.popped ? static_cast<CCScene*>(a.get()) : other.get());
+        EXPECT_FALSE(b->isRunning());
+        EXPECT_EQ(a->isRunning(), c.popped);
+        director->openGLView()->touchesBegan(platform::TouchSet{driver.down(platform::Point{20, 20})},
+                                             nullptr);
+        driver.up();
+        EXPECT_EQ(counter->began, 0); // the scene that never came in takes no touches
+    }
 }
 
 TEST_F(CCTransitionTest, TheFirstSceneCanComeInThroughATransition) {
