@@ -423,7 +423,8 @@ void CCDirector::setNextScene() {
         nextScene_ = nullptr;
         return;
     }
-    bool runningIsTransition = runningScene_ && runningScene_->isTransitionScene();
+    // Only the transition's own scenes were entered by it; any other scene replacing it enters here.
+    bool enteredByTransition = runningScene_ && runningScene_->isSceneOfTransition(nextScene_);
     bool nextIsTransition = nextScene_->isTransitionScene();
     // A transition tells its own scenes when they enter and exit.
     if (runningScene_ && !nextIsTransition) {
@@ -436,7 +437,7 @@ void CCDirector::setNextScene() {
     }
     runningScene_ = nextScene_;
     nextScene_ = nullptr;
-    if (!runningIsTransition) {
+    if (!enteredByTransition) {
         runningScene_->onEnter();
         runningScene_->onEnterTransitionDidFinish();
     }

@@ -14,4 +14,6 @@ public:
     // A scene that moves between two others and tells them itself when they enter and exit; the director
     // then leaves those calls to it.
     virtual bool isTransitionScene() const { return false; }
+    // True for the two scenes a transition hands over between; they are entered by the transition itself.
+    virtual bool isSceneOfTransition(const CCScene*) const { return false; }
 };

@@ -43,6 +43,9 @@ public:
     virtual bool initWithDuration(ccTime duration, CCScene* scene);
 
     bool isTransitionScene() const override { return true; }
+    bool isSceneOfTransition(const CCScene* scene) const override {
+        return scene && (scene == inScene_.get() || scene == outScene_.get());
+    }
 
     // Sets inSceneOnTop; the incoming scene is on top unless a transition says otherwise.
     virtual void sceneOrder();

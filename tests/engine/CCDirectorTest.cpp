@@ -63,6 +63,8 @@ public:
         CCScene::visit();
     }
     bool isTransitionScene() const override { return transition_; }
+    // A stand-in transition hands over to whichever scene follows it.
+    bool isSceneOfTransition(const CCScene*) const override { return transition_; }
     // A timer that runs `action` once per tick while the scene runs.
     void onTick(std::function<void(ccTime)> action) {
         tick_ = std::move(action);

@@ -349,7 +349,7 @@ TEST_F(CCTransitionTest, ATransitionDroppedBeforeItsHandOverTurnsTouchesBackOn) 
         Log log;
     };
     const Case cases[] = {
-        {"replaced", false, {"A exit", "B exit", "A cleanup", "B cleanup"}},
+        {"replaced", false, {"A exit", "B exit", "A cleanup", "B cleanup", "C enter", "C didFinish"}},
         {"popped", true, {"B exit", "B cleanup"}},
     };
     for (const Case& c : cases) {
@@ -382,6 +382,7 @@ TEST_F(CCTransitionTest, ATransitionDroppedBeforeItsHandOverTurnsTouchesBackOn) 
         for (int i = 0; i < 90; ++i)
             frame(kFrame);
         EXPECT_EQ(director->runningScene(), c.popped ? static_cast<CCScene*>(a.get()) : other.get());
+        EXPECT_TRUE(director->runningScene()->isRunning()); // a scene replacing a transition is entered
         EXPECT_FALSE(b->isRunning());
         EXPECT_EQ(a->isRunning(), c.popped);
         director->openGLView()->touchesBegan(platform::TouchSet{driver.down(platform::Point{20, 20})},
