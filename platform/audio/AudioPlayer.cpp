@@ -100,14 +100,12 @@ struct PlayerMixer {
 
     void pumpAll() {
         for (auto& player : livePlayers()) {
-            bool finished;
-            {
-                std::lock_guard<std::mutex> lock(mutex);
-                if (!output) continue;
-                ContextScope scope(output->context());
-                finished = player->pumpLocked();
-            }
-            if (finished) {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (!output) continue;
+            ContextScope scope(output->context());
+            // Queued before the lock is let go, so that whoever sees the player stopped finds the news
+            // already on its way. The closure's reference is not the last one: `player` outlives the lock.
+            if (player->pumpLocked()) {
                 RunLoop::main().perform([player] {
                     if (auto* d = player->delegate()) d->audioPlayerDidFinishPlaying(player.get(), true);
                 });
@@ -288,7 +286,10 @@ void AudioPlayer::pauseLocked() {
 
 bool AudioPlayer::pumpLocked() {
     if (!playing_ || !streaming_) return false;
-    ALint processed = 0;
+    // The state is read before the processed count: the source may run dry in between (the output mixes
+    // on another thread), and a stopped source must never be restarted on a buffer it already played.
+    ALint state = AL_STOPPED, processed = 0;
+    alGetSourcei(source_, AL_SOURCE_STATE, &state);
     alGetSourcei(source_, AL_BUFFERS_PROCESSED, &processed);
     for (ALint i = 0; i < processed && !queued_.empty(); ++i) {
         ALuint buffer = queued_.front().buffer;
@@ -297,8 +298,6 @@ bool AudioPlayer::pumpLocked() {
         freeBuffers_.push_back(buffer);
     }
     fillLocked();
-    ALint state = AL_STOPPED;
-    alGetSourcei(source_, AL_SOURCE_STATE, &state);
     if (state == AL_PLAYING) return false;
     if (!queued_.empty()) {
         // The feeder fell behind: carry on with what is queued.
@@ -367,6 +366,8 @@ void AudioPlayer::setCurrentTime(double seconds) {
     bool wasPlaying = playing_;
     pauseLocked();
     positionFrame_ = frame;
+    // A pass left unfinished is not counted: the loops start over from the new position.
+    loopsDone_ = 0;
     if (wasPlaying) playLocked();
 }
 

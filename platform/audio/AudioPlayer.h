@@ -52,7 +52,8 @@ public:
     void stop();
     bool isPlaying() const;
 
-    // Seconds from the start of the file.
+    // Seconds from the start of the file. Setting it also starts the count of loops afresh: playing
+    // from there makes the first pass and `numberOfLoops` more (pause and play alone keep the count).
     double currentTime() const;
     void setCurrentTime(double seconds);
     double duration() const;

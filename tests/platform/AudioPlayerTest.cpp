@@ -238,3 +238,34 @@ TEST_F(AudioPlayerTest, PlaysCompressedFiles) {
     ASSERT_TRUE(player->play());
     EXPECT_GT(peak(render(0.1)), 8000);
 }
+
+// Moving back to the start counts the loops afresh, whatever pass the player was in.
+TEST_F(AudioPlayerTest, RestartingFromTheStartCountsTheLoopsAfresh) {
+    struct Case {
+        int loopsBefore;
+        double played;
+        int loopsAfter;
+    } cases[] = {{-1, 0.35, 0}, {3, 0.25, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.loopsBefore);
+        recorder->finished = 0;
+        auto player = openTone();
+        ASSERT_TRUE(player);
+        player->setNumberOfLoops(c.loopsBefore);
+        ASSERT_TRUE(player->play());
+        render(c.played);
+        player->pause();
+        player->setCurrentTime(0);
+        player->setNumberOfLoops(c.loopsAfter);
+        ASSERT_TRUE(player->play());
+        render(0.1 * (c.loopsAfter + 1) - 0.03);
+        drainRunLoop();
+        EXPECT_TRUE(player->isPlaying());
+        EXPECT_EQ(recorder->finished, 0);
+
+        render(0.06);
+        EXPECT_FALSE(player->isPlaying());
+        drainRunLoop();
+        EXPECT_EQ(recorder->finished, 1);
+    }
+}
