@@ -156,14 +156,7 @@ Size drawAttributedStringInRect(cairo_t* cr, const ZAttributedString* string, Re
                    : alignment == platform::TextAlignmentRight ? 1.0f
                                                                : 0.0f;
     cairo_save(cr);
-    cairo_set_font_face(cr, textFont->face()->cairoFace());
-    cairo_set_font_size(cr, textFont->pointSize());
-    cairo_font_options_t* options = cairo_font_options_create();
-    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
-    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-    cairo_set_font_options(cr, options);
-    cairo_font_options_destroy(options);
+    platform::setCairoFont(cr, textFont);
     std::vector<cairo_glyph_t> glyphs;
     for (size_t i = 0; i < layout.lines().size(); ++i) {
         const TextLayout::Line& line = layout.lines()[i];

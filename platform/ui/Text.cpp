@@ -363,14 +363,7 @@ void TextLayout::draw(cairo_t* cr, Rect rect, TextAlignment alignment) const {
     float lineHeight = font_->lineHeight();
 
     cairo_save(cr);
-    cairo_set_font_face(cr, font_->face()->cairoFace());
-    cairo_set_font_size(cr, font_->pointSize());
-    cairo_font_options_t* options = cairo_font_options_create();
-    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
-    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-    cairo_set_font_options(cr, options);
-    cairo_font_options_destroy(options);
+    setCairoFont(cr, font_.get());
 
     std::vector<cairo_glyph_t> glyphs;
     for (size_t i = 0; i < lines_.size(); ++i) {
@@ -551,6 +544,17 @@ bool drawTextInBitmap(uint8_t* pixels, int width, int height, size_t bytesPerRow
     }
     cairo_surface_destroy(surface);
     return true;
+}
+
+void setCairoFont(cairo_t* cr, const Font* font) {
+    cairo_set_font_face(cr, font->face()->cairoFace());
+    cairo_set_font_size(cr, font->pointSize());
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_set_font_options(cr, options);
+    cairo_font_options_destroy(options);
 }
 
 } // namespace platform

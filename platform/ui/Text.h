@@ -123,6 +123,10 @@ Size drawAtPoint(cairo_t* cr, std::string_view text, Point point, float width, c
 Size drawInRect(cairo_t* cr, std::string_view text, Rect rect, const Font* font,
                 LineBreakMode mode = LineBreakModeWordWrap, TextAlignment alignment = TextAlignmentLeft);
 
+// Selects the font on `cr` with the options every text drawing uses (grey antialiasing, unhinted metrics),
+// so all text lays out and inks the same. The caller saves and restores the context around it.
+void setCairoFont(cairo_t* cr, const Font* font);
+
 // Shrink to fit: the largest size from the font's own down to `minimumSize`, in steps of one point and
 // ending at the minimum, at which the text fits `bounds` with nothing left out or clipped and no word split
 // (in one line when `numberOfLines` is 1, else wrapped in at most `numberOfLines` lines, 0 for any number).
