@@ -43,8 +43,7 @@ bool CCMenu::initWithItems(std::initializer_list<CCMenuItem*> items) {
         if (item) addChild(item, z);
         ++z;
     }
-    selectedItem_ = nullptr;
-    state_ = kCCMenuStateWaiting;
+    tracking_ = CCMenuTracking();
     return true;
 }
 
@@ -59,11 +58,7 @@ void CCMenu::registerWithTouchDispatcher() {
 }
 
 void CCMenu::onExit() {
-    if (state_ == kCCMenuStateTrackingTouch) {
-        if (Ref<CCMenuItem> item = selectedItem_.lock()) item->unselected();
-        selectedItem_ = nullptr;
-        state_ = kCCMenuStateWaiting;
-    }
+    tracking_.reset();
     CCLayer::onExit();
 }
 
@@ -83,8 +78,29 @@ CCMenuItem* CCMenu::itemForTouch(platform::Touch* touch) const {
 }
 
 bool CCMenu::ccTouchBegan(platform::Touch* touch, platform::Event*) {
-    if (state_ != kCCMenuStateWaiting || !visible_) return false;
-    CCMenuItem* item = itemForTouch(touch);
+    if (tracking_.state() != kCCMenuStateWaiting || !visible_) return false;
+    return tracking_.begin(itemForTouch(touch));
+}
+
+void CCMenu::ccTouchMoved(platform::Touch* touch, platform::Event*) {
+    PLATFORM_ASSERT(tracking_.state() == kCCMenuStateTrackingTouch, "[Menu ccTouchMoved] -- invalid state");
+    tracking_.move(itemForTouch(touch));
+}
+
+void CCMenu::ccTouchEnded(platform::Touch*, platform::Event*) {
+    PLATFORM_ASSERT(tracking_.state() == kCCMenuStateTrackingTouch, "[Menu ccTouchEnded] -- invalid state");
+    tracking_.end();
+}
+
+void CCMenu::ccTouchCancelled(platform::Touch*, platform::Event*) {
+    PLATFORM_ASSERT(tracking_.state() == kCCMenuStateTrackingTouch,
+                    "[Menu ccTouchCancelled] -- invalid state");
+    tracking_.cancel();
+}
+
+// ---- Following a touch
+
+bool CCMenuTracking::begin(CCMenuItem* item) {
     selectedItem_ = item;
     if (!item) return false;
     item->selected();
@@ -92,9 +108,7 @@ bool CCMenu::ccTouchBegan(platform::Touch* touch, platform::Event*) {
     return true;
 }
 
-void CCMenu::ccTouchMoved(platform::Touch* touch, platform::Event*) {
-    PLATFORM_ASSERT(state_ == kCCMenuStateTrackingTouch, "[Menu ccTouchMoved] -- invalid state");
-    CCMenuItem* item = itemForTouch(touch);
+void CCMenuTracking::move(CCMenuItem* item) {
     Ref<CCMenuItem> previous = selectedItem_.lock();
     if (item == previous.get()) return;
     if (previous) previous->unselected();
@@ -102,9 +116,7 @@ void CCMenu::ccTouchMoved(platform::Touch* touch, platform::Event*) {
     if (item) item->selected();
 }
 
-void CCMenu::ccTouchEnded(platform::Touch*, platform::Event*) {
-    PLATFORM_ASSERT(state_ == kCCMenuStateTrackingTouch, "[Menu ccTouchEnded] -- invalid state");
-    // Waiting again before the call: whatever the item's target does, the menu takes the next touch.
+void CCMenuTracking::end() {
     state_ = kCCMenuStateWaiting;
     if (Ref<CCMenuItem> item = selectedItem_.lock()) {
         item->unselected();
@@ -112,10 +124,16 @@ void CCMenu::ccTouchEnded(platform::Touch*, platform::Event*) {
     }
 }
 
-void CCMenu::ccTouchCancelled(platform::Touch*, platform::Event*) {
-    PLATFORM_ASSERT(state_ == kCCMenuStateTrackingTouch, "[Menu ccTouchCancelled] -- invalid state");
+void CCMenuTracking::cancel() {
     state_ = kCCMenuStateWaiting;
     if (Ref<CCMenuItem> item = selectedItem_.lock()) item->unselected();
+}
+
+void CCMenuTracking::reset() {
+    if (state_ != kCCMenuStateTrackingTouch) return;
+    if (Ref<CCMenuItem> item = selectedItem_.lock()) item->unselected();
+    selectedItem_ = nullptr;
+    state_ = kCCMenuStateWaiting;
 }
 
 // ---- Alignment

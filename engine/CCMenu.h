@@ -21,6 +21,27 @@ enum tCCMenuState {
     kCCMenuStateTrackingTouch = 1,
 };
 
+// Following one touch over a set of items: the item under the finger shows selected, and the one under the
+// finger when it lifts is activated. Shared by every container of menu items.
+class CCMenuTracking {
+public:
+    tCCMenuState state() const { return state_; }
+    CCMenuItem* selectedItem() const { return selectedItem_.get(); }
+    // Follows the touch when it began on `item`; answers whether it is claimed.
+    bool begin(CCMenuItem* item);
+    void move(CCMenuItem* item);
+    // Waiting again before the item's target is called, so whatever the target does the next touch is taken.
+    void end();
+    void cancel();
+    // Stops following without activating anything (the container left the stage mid-touch).
+    void reset();
+
+private:
+    tCCMenuState state_ = kCCMenuStateWaiting;
+    // Weak: an item removed while a touch is followed must not be reached afterwards.
+    platform::Weak<CCMenuItem> selectedItem_;
+};
+
 class CCMenu : public CCLayer, public CCRGBAProtocol {
 public:
     // Null entries are skipped. Each item is added with z equal to its index in the list.
@@ -66,14 +87,12 @@ public:
     void setColor(ccColor3B color) override;
     ccColor3B color() const override { return color_; }
 
-    tCCMenuState state() const { return state_; }
+    tCCMenuState state() const { return tracking_.state(); }
     // The item under the followed touch, or null.
-    CCMenuItem* selectedItem() const { return selectedItem_.get(); }
+    CCMenuItem* selectedItem() const { return tracking_.selectedItem(); }
 
 private:
-    tCCMenuState state_ = kCCMenuStateWaiting;
-    // Weak: an item removed while a touch is followed must not be reached afterwards.
-    platform::Weak<CCMenuItem> selectedItem_;
+    CCMenuTracking tracking_;
     uint8_t opacity_ = 255;
     ccColor3B color_{255, 255, 255};
 };

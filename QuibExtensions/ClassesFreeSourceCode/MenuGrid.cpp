@@ -7,11 +7,6 @@
 
 using platform::Ref;
 
-namespace {
-constexpr int kStateWaiting = 0;
-constexpr int kStateTrackingTouch = 1;
-} // namespace
-
 Ref<MenuGrid> MenuGrid::menuWithArray(CCArray* items, int fillStyle, int itemLimit, CGPoint padding) {
     auto grid = platform::make<MenuGrid>();
     return grid->initWithArray(items, fillStyle, itemLimit, padding) ? grid : nullptr;
@@ -31,8 +26,7 @@ bool MenuGrid::initWithArray(CCArray* items, int fillStyle, int itemLimit, CGPoi
         }
     }
     layoutWithStyle(fillStyle, itemLimit);
-    selectedItem_ = nullptr;
-    state_ = kStateWaiting;
+    tracking_ = CCMenuTracking();
     return true;
 }
 
@@ -87,48 +81,29 @@ void MenuGrid::registerWithTouchDispatcher() {
 }
 
 void MenuGrid::onExit() {
-    if (state_ == kStateTrackingTouch) {
-        if (Ref<CCMenuItem> item = selectedItem_.lock()) item->unselected();
-        selectedItem_ = nullptr;
-        state_ = kStateWaiting;
-    }
+    tracking_.reset();
     CCLayer::onExit();
 }
 
 bool MenuGrid::ccTouchBegan(platform::Touch* touch, platform::Event*) {
-    if (state_ != kStateWaiting) return false;
-    CCMenuItem* item = itemForTouch(touch);
-    selectedItem_ = item;
-    if (!item) return false;
-    item->selected();
-    state_ = kStateTrackingTouch;
-    return true;
+    if (tracking_.state() != kCCMenuStateWaiting) return false;
+    return tracking_.begin(itemForTouch(touch));
 }
 
 void MenuGrid::ccTouchMoved(platform::Touch* touch, platform::Event*) {
-    PLATFORM_ASSERT(state_ == kStateTrackingTouch, "[Menu ccTouchMoved] -- invalid state");
-    CCMenuItem* item = itemForTouch(touch);
-    Ref<CCMenuItem> previous = selectedItem_.lock();
-    if (item == previous.get()) return;
-    if (previous) previous->unselected();
-    selectedItem_ = item;
-    if (item) item->selected();
+    PLATFORM_ASSERT(tracking_.state() == kCCMenuStateTrackingTouch, "[Menu ccTouchMoved] -- invalid state");
+    tracking_.move(itemForTouch(touch));
 }
 
 void MenuGrid::ccTouchEnded(platform::Touch*, platform::Event*) {
-    PLATFORM_ASSERT(state_ == kStateTrackingTouch, "[Menu ccTouchEnded] -- invalid state");
-    // Waiting again before the call, so whatever the target does the grid takes the next touch.
-    state_ = kStateWaiting;
-    if (Ref<CCMenuItem> item = selectedItem_.lock()) {
-        item->unselected();
-        item->activate();
-    }
+    PLATFORM_ASSERT(tracking_.state() == kCCMenuStateTrackingTouch, "[Menu ccTouchEnded] -- invalid state");
+    tracking_.end();
 }
 
 void MenuGrid::ccTouchCancelled(platform::Touch*, platform::Event*) {
-    PLATFORM_ASSERT(state_ == kStateTrackingTouch, "[Menu ccTouchCancelled] -- invalid state");
-    state_ = kStateWaiting;
-    if (Ref<CCMenuItem> item = selectedItem_.lock()) item->unselected();
+    PLATFORM_ASSERT(tracking_.state() == kCCMenuStateTrackingTouch,
+                    "[Menu ccTouchCancelled] -- invalid state");
+    tracking_.cancel();
 }
 
 void MenuGrid::setColor(ccColor3B color) {

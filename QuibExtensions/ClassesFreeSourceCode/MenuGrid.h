@@ -11,6 +11,7 @@
 
 #include "engine/CCArray.h"
 #include "engine/CCLayer.h"
+#include "engine/CCMenu.h"
 #include "engine/CCMenuItem.h"
 #include "engine/CCProtocols.h"
 
@@ -55,13 +56,11 @@ public:
     uint8_t opacity() const override { return opacity_; }
 
     // 0 waiting, 1 following a touch.
-    int state() const { return state_; }
-    CCMenuItem* selectedItem() const { return selectedItem_.get(); }
+    int state() const { return tracking_.state(); }
+    CCMenuItem* selectedItem() const { return tracking_.selectedItem(); }
 
 private:
-    int state_ = 0;
-    // Not owned: an item removed while a touch is followed must not be reached afterwards.
-    platform::Weak<CCMenuItem> selectedItem_;
+    CCMenuTracking tracking_;
     CGPoint padding_{};
     uint8_t opacity_ = 255;
     ccColor3B color_{255, 255, 255};
