@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/Assertions.h"
+
 #include "engine/CCDirectorServices.h"
 #include "engine/CCIntervalAction.h"
 #include "engine/CCScene.h"
@@ -75,15 +77,6 @@ private:
     Log* log_ = nullptr;
     bool targeted_ = false;
 };
-
-std::string assertionOf(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const platform::AssertionFailure& e) {
-        return e.unit() + ": " + e.message();
-    }
-    return "";
-}
 
 class CCLayerTest : public test::DirectorFixture {
 protected:
@@ -262,8 +255,9 @@ TEST_F(CCLayerTest, ATargetedLayerMustAnswerTheTouchItself) {
     auto layer = CCLayer::node();
     dispatcher()->addTargetedDelegate(layer, 0, true);
     Ref<Touch> touch = touchDown();
-    EXPECT_EQ(assertionOf([&] { director->openGLView()->touchesBegan(TouchSet{touch}, nullptr); }),
-              "engine/CCLayer: Layer#ccTouchBegan override me");
+    EXPECT_EQ(
+        test::assertionWithUnit([&] { director->openGLView()->touchesBegan(TouchSet{touch}, nullptr); }),
+        "engine/CCLayer: Layer#ccTouchBegan override me");
     EXPECT_FALSE(dispatcher()->isLocked());
 }
 
@@ -400,9 +394,9 @@ TEST_F(CCLayerTest, MultiplexLayerShowsOneLayerAtATime) {
     EXPECT_EQ(multiplex->children()->count(), 1u);
     EXPECT_EQ(log, (Log{"first.enter", "first.exit", "second.enter", "second.exit", "second.enter"}));
 
-    EXPECT_EQ(assertionOf([&] { multiplex->switchTo(2); }),
+    EXPECT_EQ(test::assertionWithUnit([&] { multiplex->switchTo(2); }),
               "engine/CCLayer: Invalid index in MultiplexLayer switchTo message");
-    EXPECT_EQ(assertionOf([&] { multiplex->switchToAndReleaseMe(2); }),
+    EXPECT_EQ(test::assertionWithUnit([&] { multiplex->switchToAndReleaseMe(2); }),
               "engine/CCLayer: Invalid index in MultiplexLayer switchTo message");
 }
 
@@ -410,7 +404,7 @@ TEST_F(CCLayerTest, MultiplexLayerGivesUpAReleasedLayerForGood) {
     auto first = Probe::make("first", nullptr), second = Probe::make("second", nullptr);
     auto multiplex = CCMultiplexLayer::layerWithLayers({first, second});
     scene->addChild(multiplex);
-    EXPECT_EQ(assertionOf([&] { multiplex->switchToAndReleaseMe(0); }),
+    EXPECT_EQ(test::assertionWithUnit([&] { multiplex->switchToAndReleaseMe(0); }),
               "engine/CCLayer: MultiplexLayer layer at this index was released");
 
     multiplex->switchToAndReleaseMe(1);
@@ -420,7 +414,7 @@ TEST_F(CCLayerTest, MultiplexLayerGivesUpAReleasedLayerForGood) {
     EXPECT_EQ(second->parent(), multiplex.get());
 
     // Switching back to the released index is refused, and the shown layer stays.
-    EXPECT_EQ(assertionOf([&] { multiplex->switchTo(0); }),
+    EXPECT_EQ(test::assertionWithUnit([&] { multiplex->switchTo(0); }),
               "engine/CCLayer: MultiplexLayer layer at this index was released");
     EXPECT_EQ(second->parent(), multiplex.get());
     EXPECT_EQ(multiplex->enabledLayer(), 1u);

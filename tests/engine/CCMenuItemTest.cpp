@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/Assertions.h"
+
 #include "MenuTestSupport.h"
 #include "NodeTestSupport.h"
 #include "engine/CCLabel.h"
@@ -328,15 +330,6 @@ protected:
     }
 };
 
-std::string assertionOf(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const platform::AssertionFailure& e) {
-        return e.message();
-    }
-    return "";
-}
-
 TEST_F(CCMenuItemResourceTest, AtlasFontItemsShowALabelAtlasOfTheirString) {
     auto item = CCMenuItemAtlasFont::itemFromString("0.5", writeCellMap(), 16, 24, '.');
     ASSERT_TRUE(item);
@@ -347,8 +340,9 @@ TEST_F(CCMenuItemResourceTest, AtlasFontItemsShowALabelAtlasOfTheirString) {
     EXPECT_EQ(item->contentSize(), (CGSize{48, 24}));
 
     EXPECT_FALSE(CCMenuItemAtlasFont::itemFromString("1", "missing.png", 16, 24, '.'));
-    EXPECT_EQ(assertionOf([&] { CCMenuItemAtlasFont::itemFromString("", "cells.png", 16, 24, '.'); }),
-              "value lenght must be greater than 0");
+    EXPECT_EQ(
+        test::assertionMessage([&] { CCMenuItemAtlasFont::itemFromString("", "cells.png", 16, 24, '.'); }),
+        "value lenght must be greater than 0");
 }
 
 TEST_F(CCMenuItemResourceTest, FontItemsUseTheClassWideFontAtTheTimeTheyAreMade) {
@@ -367,7 +361,7 @@ TEST_F(CCMenuItemResourceTest, FontItemsUseTheClassWideFontAtTheTimeTheyAreMade)
     EXPECT_EQ(b->fontSize(), 18);
     EXPECT_EQ(second->contentSize(), b->contentSize());
     EXPECT_LT(second->contentSize().width, first->contentSize().width);
-    EXPECT_EQ(assertionOf([&] { CCMenuItemFont::itemFromString(""); }),
+    EXPECT_EQ(test::assertionMessage([&] { CCMenuItemFont::itemFromString(""); }),
               "Value lenght must be greater than 0");
 }
 

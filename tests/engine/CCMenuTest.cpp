@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/Assertions.h"
+
 #include "MenuTestSupport.h"
 #include "engine/CCScene.h"
 #include "engine/CCTouchDispatcher.h"
@@ -37,15 +39,6 @@ public:
     }
     int began = 0;
 };
-
-std::string assertionOf(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const platform::AssertionFailure& e) {
-        return e.message();
-    }
-    return "";
-}
 
 class CCMenuTest : public test::DirectorFixture {
 protected:
@@ -116,7 +109,7 @@ TEST_F(CCMenuTest, AMenuIsAWindowSizedLayerCentredInTheWindowWithItemsInListOrde
     EXPECT_EQ(first->priority(), kCCMenuTouchPriority);
     EXPECT_EQ(kCCMenuTouchPriority, INT32_MIN + 1);
 
-    EXPECT_EQ(assertionOf([&] { menu->addChild(CCNode::node().get()); }),
+    EXPECT_EQ(test::assertionMessage([&] { menu->addChild(CCNode::node().get()); }),
               "Menu only supports MenuItem objects as children");
     try {
         make<CCMenu>()->init();
@@ -215,7 +208,7 @@ TEST_F(CCMenuTest, OneTouchAtATimeAndNoneWhileTheMenuIsHidden) {
                                                     {"ccTouchEnded", &CCMenu::ccTouchEnded},
                                                     {"ccTouchCancelled", &CCMenu::ccTouchCancelled}};
     for (const auto& [name, phase] : phases)
-        EXPECT_EQ(assertionOf([&] { (menu.get()->*phase)(nullptr, nullptr); }),
+        EXPECT_EQ(test::assertionMessage([&] { (menu.get()->*phase)(nullptr, nullptr); }),
                   std::string("[Menu ") + name + "] -- invalid state");
 }
 
@@ -362,7 +355,7 @@ TEST_F(CCMenuTest, GridAlignmentsCheckTheCountsAgainstTheItems) {
         auto menu = CCMenu::menuWithItems({});
         for (int i = 0; i < c.items; ++i)
             menu->addChild(item(i, 10, 10, {}).get());
-        EXPECT_EQ(assertionOf([&] { c.align(menu.get()); }), c.message);
+        EXPECT_EQ(test::assertionMessage([&] { c.align(menu.get()); }), c.message);
     }
 }
 

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/Assertions.h"
+
 #include "platform/foundation/Exception.h"
 #include "platform/ui/Window.h"
 #include "tests/support/TouchDriver.h"
@@ -63,16 +65,6 @@ private:
     Log* log_;
     std::map<const Touch*, std::string>* names_;
 };
-
-// "<unit>: <message>" of the assertion the call fails, or "" when it does not fail one.
-std::string assertionOf(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const platform::AssertionFailure& e) {
-        return e.unit() + ": " + e.message();
-    }
-    return "";
-}
 
 class CCTouchDispatcherTest : public test::UITest {
 protected:
@@ -360,13 +352,13 @@ TEST_F(CCTouchDispatcherTest, DroppedPhasesWhileOffAndMisuse) {
     auto handler = static_cast<CCTargetedTouchHandler*>(dispatcher()->targetedHandlers()[0].get());
     EXPECT_TRUE(handler->claimedTouches().contains(a)); // the claim outlives the dropped end
 
-    EXPECT_EQ(assertionOf([&] { dispatcher()->touches(TouchSet{a}, nullptr, kCCTouchMax); }),
+    EXPECT_EQ(test::assertionWithUnit([&] { dispatcher()->touches(TouchSet{a}, nullptr, kCCTouchMax); }),
               "engine/CCTouchDispatcher: Invalid idx value");
-    EXPECT_EQ(assertionOf([&] { dispatcher()->setPriority(3, d); }),
+    EXPECT_EQ(test::assertionWithUnit([&] { dispatcher()->setPriority(3, d); }),
               "engine/CCTouchDispatcher: Set priority no implemented yet. Don't forget to report this bug!");
-    EXPECT_EQ(assertionOf([&] { dispatcher()->addStandardDelegate(nullptr, 0); }),
+    EXPECT_EQ(test::assertionWithUnit([&] { dispatcher()->addStandardDelegate(nullptr, 0); }),
               "engine/CCTouchHandler: Touch delegate may not be nil");
-    EXPECT_EQ(assertionOf([&] { CCTouchDispatcher second; }),
+    EXPECT_EQ(test::assertionWithUnit([&] { CCTouchDispatcher second; }),
               "engine/CCTouchDispatcher: Attempted to allocate a second instance of a singleton.");
     EXPECT_FALSE(dispatcher()->isLocked());
 }

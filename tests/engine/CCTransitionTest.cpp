@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/Assertions.h"
+
 #include "engine/CCLayer.h"
 #include "engine/CCTouchDispatcher.h"
 #include "platform/foundation/Exception.h"
@@ -117,15 +119,6 @@ protected:
     Log log, visits;
     Ref<ProbeScene> a, b;
 };
-
-std::string assertion(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const platform::AssertionFailure& e) {
-        return e.unit() + ": " + e.message();
-    }
-    return "";
-}
 
 void expectNear(RGBA pixel, RGBA expected, int tolerance = 3) {
     EXPECT_NEAR(pixel.r, expected.r, tolerance);
@@ -452,9 +445,9 @@ TEST_F(CCTransitionTest, TheOutgoingSceneIsCleanedUpOnlyWhenTheTransitionReplace
 }
 
 TEST_F(CCTransitionTest, IncomingSceneMustBeGivenAndNotTheRunningOne) {
-    EXPECT_EQ(assertion([] { CCFadeTransition::transitionWithDuration(1, nullptr); }),
+    EXPECT_EQ(test::assertionWithUnit([] { CCFadeTransition::transitionWithDuration(1, nullptr); }),
               "engine/CCTransition: Argument scene must be non-nil");
-    EXPECT_EQ(assertion([&] { CCFadeTransition::transitionWithDuration(1, a.get()); }),
+    EXPECT_EQ(test::assertionWithUnit([&] { CCFadeTransition::transitionWithDuration(1, a.get()); }),
               "engine/CCTransition: Incoming scene must be different from the outgoing scene");
     EXPECT_TRUE(touchesOn());
 }

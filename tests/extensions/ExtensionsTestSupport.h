@@ -11,6 +11,7 @@
 #include "engine/CCTextureCache.h"
 #include "engine/CCTouchDispatcher.h"
 #include "platform/ui/Window.h"
+#include "tests/support/Assertions.h"
 #include "tests/support/DirectorFixture.h"
 #include "tests/support/ImageFixtures.h"
 #include "tests/support/TempSandbox.h"
@@ -66,13 +67,3 @@ protected:
     platform::Ref<CCScene> scene;
     test::TouchDriver driver{clock};
 };
-
-// The assertion message a call raises, or "" when it raises none.
-template <class F> std::string assertionOf(F&& call) {
-    try {
-        call();
-    } catch (const platform::AssertionFailure& e) {
-        return e.message();
-    }
-    return "";
-}

@@ -55,7 +55,8 @@ TEST_F(LargeTextureLoaderTest, OneTexturePerIntervalThenTheCompletionOnEveryTick
 }
 
 TEST_F(LargeTextureLoaderTest, TheDelegateMustBeALoaderDelegate) {
-    EXPECT_NE(assertionOf([] { LargeTextureLoader::largeTextureLoaderWithDelegate(CCNode::node(), {}, 1); }),
+    EXPECT_NE(test::assertionMessage(
+                  [] { LargeTextureLoader::largeTextureLoaderWithDelegate(CCNode::node(), {}, 1); }),
               "");
 }
 

@@ -136,7 +136,8 @@ TEST_F(LayoutHelperTest, AButtonIsReplacedByACopyOfItsNormalPictureAndDisabled) 
     Ref<SimpleButton> bare =
         SimpleButton::simpleButtonAtPosition(CGPoint{}, "ball", target.get(), SEL(Target, pressed));
     bare->menu()->removeAllChildrenWithCleanup(true);
-    EXPECT_EQ(assertionOf([&] { LayoutHelper::helperWithSimpleButton(bare); }), "source sprite not found!");
+    EXPECT_EQ(test::assertionMessage([&] { LayoutHelper::helperWithSimpleButton(bare); }),
+              "source sprite not found!");
 }
 
 } // namespace

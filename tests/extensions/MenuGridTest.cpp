@@ -96,9 +96,11 @@ TEST_F(MenuGridTest, OnlyMenuItemsMayBeChildren) {
     const std::string message = "MenuGrid only supports MenuItem objects as children";
     Ref<CCArray> array = items(1);
     array->addObject(CCNode::node().get());
-    EXPECT_EQ(assertionOf([&] { MenuGrid::menuWithArray(array, kMenuGridFillRows, 3, CGPoint{}); }), message);
+    EXPECT_EQ(
+        test::assertionMessage([&] { MenuGrid::menuWithArray(array, kMenuGridFillRows, 3, CGPoint{}); }),
+        message);
     Ref<MenuGrid> grid = MenuGrid::menuWithArray(items(1), kMenuGridFillRows, 3, CGPoint{});
-    EXPECT_EQ(assertionOf([&] { grid->addChild(CCNode::node().get(), 0, 0); }), message);
+    EXPECT_EQ(test::assertionMessage([&] { grid->addChild(CCNode::node().get(), 0, 0); }), message);
 }
 
 TEST_F(MenuGridTest, ATouchSlidingToTheSecondItemActivatesOnlyIt) {
@@ -140,11 +142,11 @@ TEST_F(MenuGridTest, TouchPhasesOutOfTurnAreProgrammingErrors) {
     Ref<MenuGrid> grid = MenuGrid::menuWithArray(items(1), kMenuGridFillRows, 3, CGPoint{});
     test::TouchDriver fingers(clock);
     Ref<platform::Touch> touch = fingers.down(platform::Point{0, 0});
-    EXPECT_EQ(assertionOf([&] { grid->ccTouchMoved(touch, nullptr); }),
+    EXPECT_EQ(test::assertionMessage([&] { grid->ccTouchMoved(touch, nullptr); }),
               "[Menu ccTouchMoved] -- invalid state");
-    EXPECT_EQ(assertionOf([&] { grid->ccTouchEnded(touch, nullptr); }),
+    EXPECT_EQ(test::assertionMessage([&] { grid->ccTouchEnded(touch, nullptr); }),
               "[Menu ccTouchEnded] -- invalid state");
-    EXPECT_EQ(assertionOf([&] { grid->ccTouchCancelled(touch, nullptr); }),
+    EXPECT_EQ(test::assertionMessage([&] { grid->ccTouchCancelled(touch, nullptr); }),
               "[Menu ccTouchCancelled] -- invalid state");
 }
 

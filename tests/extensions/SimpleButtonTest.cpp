@@ -129,7 +129,7 @@ TEST_F(SimpleButtonTest, ATapCallsTheTargetWithTheItemAndMissingPicturesGiveNoBu
     EXPECT_EQ(presses->senders, std::vector<platform::Object*>{item(b)});
 
     EXPECT_FALSE(button("nothing"));
-    EXPECT_EQ(assertionOf([] {
+    EXPECT_EQ(test::assertionMessage([] {
                   SimpleButton::simpleButtonAtPosition(CGPoint{}, "play", nullptr, SEL(Presses, pressed));
               }),
               "SimpleButton - target is nil!");

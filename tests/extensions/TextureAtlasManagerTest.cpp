@@ -47,7 +47,7 @@ TEST_F(TextureAtlasManagerTest, SheetsLoadByNameAndGiveSpritesOfTheirFrames) {
 
 TEST_F(TextureAtlasManagerTest, ThereIsOneInstance) {
     TextureAtlasManager::singleton();
-    EXPECT_EQ(assertionOf([] { platform::make<TextureAtlasManager>(); }),
+    EXPECT_EQ(test::assertionMessage([] { platform::make<TextureAtlasManager>(); }),
               "Attempted to allocate a second instance of the singleton: TextureAtlasManager");
 }
 

@@ -45,7 +45,7 @@ TEST_F(UtilitiesTest, RandomNumbersSkipTheExcludedValue) {
         EXPECT_EQ(seen, c.expected);
     }
     for (int bound : {1, 0, -3})
-        EXPECT_EQ(assertionOf([&] { Utilities::getRandomNumberExceptFor(0, bound); }),
+        EXPECT_EQ(test::assertionMessage([&] { Utilities::getRandomNumberExceptFor(0, bound); }),
                   "getRandomNumberExceptFor requires maxRand > 1");
 }
 
@@ -97,7 +97,7 @@ TEST_F(UtilitiesTest, AMarkOnAnotherKindOfNodeIsAProgrammingError) {
     layer->setTag(kDontCacheTexture);
     node->addChild(layer.get());
     EXPECT_EQ(
-        assertionOf([&] { Utilities::removeChildrenAndPurgeUncachedTextures(node); }),
+        test::assertionMessage([&] { Utilities::removeChildrenAndPurgeUncachedTextures(node); }),
         "removeChildrenAndPurgeUncachedTextures - kDontCacheTexture tag used on unsupported class type");
     EXPECT_EQ(node->children()->count(), 1u) << "nothing removed";
 }

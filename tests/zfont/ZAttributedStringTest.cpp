@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/Assertions.h"
+
 #include <regex>
 
 #include "external/zfont/ZMutableAttributedString.h"
@@ -51,16 +53,6 @@ template <class F> std::string rangeReason(F f) {
         return e.reason();
     }
     return "no exception";
-}
-
-template <class F> std::string assertionMessage(F f) {
-    platform::LogCapture quiet;
-    try {
-        f();
-    } catch (const platform::AssertionFailure& e) {
-        return e.message();
-    }
-    return "no assertion";
 }
 
 // Archives itself under the real class name with runs that do not fit its string.
@@ -232,17 +224,17 @@ TEST(ZAttributedStringTest, RangeErrors) {
               }),
               "range was outisde of the attributed string");
 
-    EXPECT_EQ(assertionMessage([&] {
+    EXPECT_EQ(test::assertionMessage([&] {
                   s->deleteCharactersInRange(Range{5, 3});
               }),
               "NSMaxRange(range) <= [_buffer length]");
-    EXPECT_EQ(assertionMessage([&] {
+    EXPECT_EQ(test::assertionMessage([&] {
                   s->addAttribute("k", 1, Range{8, 0});
               }),
               "NSMaxRange(range) <= [_buffer length]");
-    EXPECT_EQ(
-        assertionMessage([&] { platform::make<ZAttributedString>()->initWithAttributedString(nullptr); }),
-        "Invalid parameter not satisfying: attr != nil");
+    EXPECT_EQ(test::assertionMessage(
+                  [&] { platform::make<ZAttributedString>()->initWithAttributedString(nullptr); }),
+              "Invalid parameter not satisfying: attr != nil");
     EXPECT_EQ(s->string(), "abcdefg"); // failed edits changed nothing
 }
 
