@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "tools/assetgen/FPSImages.h"
+#include "tools/assetgen/ParticleImages.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -10,5 +11,6 @@ int main(int argc, char** argv) {
     }
     const std::string folder = argv[1];
     bool ok = assetgen::writeFPSImages(folder);
+    ok = assetgen::writeFireImage(folder) && ok;
     return ok ? 0 : 1;
 }
