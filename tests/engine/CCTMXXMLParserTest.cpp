@@ -84,7 +84,8 @@ TEST_F(TMXMapInfoTest, ReadsInlineAndExternalTilesets) {
                          .image = "ground.png"};
     TMXTileset external{.name = "trees", .image = "trees.png"};
     sandbox_.addBundleFile("maps/sets/trees.tsx", fixtures::tsxFile(external));
-    sandbox_.addBundleFile("maps/sets/trees.png", "png");
+    std::vector<uint8_t> png = fixtures::makeTilesetPNG(external, {{0, 160, 0, 255}, {90, 60, 20, 255}});
+    sandbox_.addBundleFile("maps/sets/trees.png", std::string(png.begin(), png.end()));
     // This one's image is not beside its file: it is looked for beside the map.
     sandbox_.addBundleFile("maps/sets/rocks.tsx", fixtures::tsxFile({.name = "rocks", .image = "rocks.png"}));
     auto info = load(fixtures::tmxMapFile("orthogonal", 4, 3, 32, 32,
