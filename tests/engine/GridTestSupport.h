@@ -40,6 +40,23 @@ inline std::string describe(RGBA c) {
     return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
 }
 
+// `frame` as <PARKDASH_FRAME_DIR>/<name>.png, when that variable is set.
+inline void savePNG(const platform::PixelBuffer& frame, const std::string& name) {
+    const char* dir = std::getenv("PARKDASH_FRAME_DIR");
+    if (!dir || !*dir || frame.empty()) return;
+    auto png = fixtures::makePNG(frame.width, frame.height, [&](int x, int y, int, int) {
+        RGBA c = frame.at(x, y);
+        return fixtures::Rgba8{c.r, c.g, c.b, 255};
+    });
+    std::ofstream(std::string(dir) + "/" + name + ".png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+}
+
+// The pixel at (x, y) counted from the bottom left, as GL counts.
+inline RGBA glPixel(const platform::PixelBuffer& frame, int x, int y) {
+    return frame.at(x, frame.height - 1 - y);
+}
+
 class GridTest : public test::DirectorFixture {
 protected:
     void SetUp() override {
@@ -89,24 +106,11 @@ protected:
         return sprite;
     }
 
-    // Draws one frame (the scheduler ticks first) and answers the pixel at (x, y) from the bottom left.
-    RGBA pixelAt(int x, int y) const {
-        platform::PixelBuffer frame = pixels();
-        return frame.at(x, frame.height - 1 - y);
-    }
+    // The pixel at (x, y) from the bottom left of the last frame.
+    RGBA pixelAt(int x, int y) const { return glPixel(pixels(), x, y); }
 
     // The last frame as <PARKDASH_FRAME_DIR>/<name>.png, when that variable is set.
-    void saveFrame(const std::string& name) const {
-        const char* dir = std::getenv("PARKDASH_FRAME_DIR");
-        if (!dir || !*dir) return;
-        platform::PixelBuffer frame = pixels();
-        auto png = fixtures::makePNG(frame.width, frame.height, [&](int x, int y, int, int) {
-            RGBA c = frame.at(x, y);
-            return fixtures::Rgba8{c.r, c.g, c.b, 255};
-        });
-        std::ofstream(std::string(dir) + "/" + name + ".png", std::ios::binary)
-            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    }
+    void saveFrame(const std::string& name) const { savePNG(pixels(), name); }
 
     Ref<CCScene> scene;
 };
