@@ -283,8 +283,12 @@ TEST_F(CCGrid3DEffectsTest, CopiesKeepTheArgumentsAndStartFromTheDefaults) {
         EXPECT_EQ(typeid(*copy), typeid(*original));
         EXPECT_EQ(copy->duration(), 2);
         EXPECT_EQ(copy->gridSize(), original->gridSize());
-        if (auto* waves = dynamic_cast<CCWaves3D*>(copy.get())) EXPECT_EQ(waves->amplitudeRate(), 1);
-        if (auto* lens = dynamic_cast<CCLens3D*>(copy.get())) EXPECT_FLOAT_EQ(lens->lensEffect(), 0.7f);
+        if (auto* waves = dynamic_cast<CCWaves3D*>(copy.get())) {
+            EXPECT_EQ(waves->amplitudeRate(), 1);
+        }
+        if (auto* lens = dynamic_cast<CCLens3D*>(copy.get())) {
+            EXPECT_FLOAT_EQ(lens->lensEffect(), 0.7f);
+        }
 
         // The copy draws what a fresh action of the same arguments draws.
         Ref<CCGrid3DAction> fresh = c.make();

@@ -132,7 +132,9 @@ TEST_F(CCTiledGridEffectsTest, TurnOffTilesSwitchesOffTheFirstOfItsOrder) {
         for (int k = 0; k < 12; ++k) {
             ccGridSize cell = ccg(order[k] / 3, order[k] % 3);
             EXPECT_EQ(isOff(grid->tile(cell)), k < off) << k;
-            if (k >= off) EXPECT_EQ(grid->tile(cell), grid->originalTile(cell));
+            if (k >= off) {
+                EXPECT_EQ(grid->tile(cell), grid->originalTile(cell));
+            }
         }
     }
 
@@ -333,7 +335,9 @@ TEST_F(CCTiledGridEffectsTest, CopiesKeepTheArgumentsAndDrawTheSame) {
         EXPECT_EQ(typeid(*copy), typeid(*original));
         EXPECT_EQ(copy->duration(), 2);
         EXPECT_EQ(copy->gridSize(), original->gridSize());
-        if (auto* waves = dynamic_cast<CCWavesTiles3D*>(copy.get())) EXPECT_EQ(waves->amplitudeRate(), 1);
+        if (auto* waves = dynamic_cast<CCWavesTiles3D*>(copy.get())) {
+            EXPECT_EQ(waves->amplitudeRate(), 1);
+        }
 
         Ref<CCTiledGrid3DAction> fresh = c.make();
         CCTiledGrid3D* copied = start(copy.get());
