@@ -3,6 +3,7 @@
 // the environment variable PARKDASH_FRAME_DIR names a folder (to look at an effect; tests never need it).
 #pragma once
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -37,7 +38,9 @@ inline bool near(RGBA a, ccColor4B b, int tolerance = 2) {
 }
 
 inline std::string describe(RGBA c) {
-    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
+    char text[32];
+    std::snprintf(text, sizeof text, "(%d, %d, %d)", c.r, c.g, c.b);
+    return text;
 }
 
 // `frame` as <PARKDASH_FRAME_DIR>/<name>.png, when that variable is set.
