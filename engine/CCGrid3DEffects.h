@@ -4,8 +4,8 @@
 // rate back goes through amplitudeRate().
 //
 // Copies keep the construction arguments; amplitudeRate and the lens effect start again at their defaults.
-// Units: positions, radii and amplitudes in pixels of the node's space (the window's, for a scene); waves
-// and twirls are counts over the duration; durations in seconds. Main thread only.
+// Units: positions, radii and amplitudes in window pixels, the grid's own coordinates whatever node carries
+// it; waves and twirls are counts over the duration; durations in seconds. Main thread only.
 #pragma once
 
 #include "engine/CCGridAction.h"
