@@ -81,9 +81,13 @@ bool CCGridBase::initWithSize(ccGridSize gridSize) {
     EAGLView* view = director->openGLView();
     CCPixelFormat format =
         view && view->pixelFormat() == kEAGLColorFormatRGB565 ? CCPixelFormatRGB565 : CCPixelFormatRGBA8888;
+    if (!width || !height) {
+        CCLOG("CCGrid: the window has no size to draw into");
+        return false;
+    }
     // Zeroes for every stored texel, whatever the format.
-    std::unique_ptr<void, decltype(&std::free)> data(
-        width && height ? std::calloc(static_cast<size_t>(width) * height, 4) : nullptr, &std::free);
+    std::unique_ptr<void, decltype(&std::free)> data(std::calloc(static_cast<size_t>(width) * height, 4),
+                                                     &std::free);
     if (!data) {
         CCLOG("CCGrid: not enough memory for a %ux%u texture", width, height);
         return false;

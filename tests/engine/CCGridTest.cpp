@@ -156,6 +156,13 @@ TEST_F(CCGridTest, AGridThatCannotBeMadeAnswersNullWithALogLine) {
     }
     glGetIntegerv(GL_FRAMEBUFFER_BINDING_OES, &after);
     EXPECT_EQ(after, before);
+
+    // A director without a view has no window to grab.
+    CCDirector::purgeSharedDirector();
+    director = nullptr;
+    platform::LogCapture log;
+    EXPECT_FALSE(CCGrid3D::gridWithSize(ccg(2, 2)));
+    EXPECT_TRUE(log.contains("CCGrid: the window has no size to draw into"));
 }
 
 TEST_F(CCGridTest, TheGrabberRaisesWhenTheFramebufferWillNotTakeTheTexture) {
