@@ -1,6 +1,7 @@
 #include "engine/CCTransition.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -100,6 +101,8 @@ protected:
     void TearDown() override {
         DirectorFixture::TearDown();
         CCTouchDispatcher::purgeSharedDispatcher();
+        // The tile transitions reseed the C generator; give it its start-up seed back.
+        srand(1);
     }
 
     static constexpr double kFrame = 1.0 / 60;
