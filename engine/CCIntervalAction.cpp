@@ -95,6 +95,14 @@ void CCIntervalAction::raiseReverseNotImplemented() {
     throw platform::Exception(kCCReverseActionNotImplementedException, "Reverse Action not implemented");
 }
 
+void CCIntervalAction::setAmplitudeRate(float) {
+    throw platform::Exception("IntervalAction (Amplitude)", "Abstract class needs implementation");
+}
+
+float CCIntervalAction::getAmplitudeRate() const {
+    throw platform::Exception("IntervalAction (Amplitude)", "Abstract class needs implementation");
+}
+
 // CCSequence
 
 platform::Ref<CCSequence> CCSequence::actionOne(CCFiniteTimeAction* one, CCFiniteTimeAction* two) {
@@ -780,6 +788,12 @@ void CCReverseTime::startWithTarget(CCNode* target) {
 void CCReverseTime::stop() {
     stopIfRunning(other_);
     CCIntervalAction::stop();
+}
+
+void CCReverseTime::setAmplitudeRate(float amplitudeRate) {
+    auto* inner = dynamic_cast<CCIntervalAction*>(other_.get());
+    if (!inner) return CCIntervalAction::setAmplitudeRate(amplitudeRate);
+    inner->setAmplitudeRate(amplitudeRate);
 }
 
 void CCReverseTime::update(ccTime t) {

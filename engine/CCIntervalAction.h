@@ -44,6 +44,12 @@ public:
     // Seconds since the first step after the start.
     ccTime elapsed() const { return elapsed_; }
 
+    // The strength the amplitude actions drive. Effects with an amplitude take the rate; every other
+    // action raises "IntervalAction (Amplitude)" / "Abstract class needs implementation", and so does
+    // the getter for all of them.
+    virtual void setAmplitudeRate(float amplitudeRate);
+    virtual float getAmplitudeRate() const;
+
 protected:
     // The copy of a class built from its duration alone. Asserts that T is the class of this action, so a
     // subclass with parameters of its own cannot lose them by forgetting to override copy().
@@ -382,6 +388,8 @@ public:
     // A copy of the inner action.
     platform::Ref<CCFiniteTimeAction> reverse() const override;
     platform::Ref<CCAction> copy() const override;
+    // Handed to the inner action, so an effect played backwards keeps its amplitude.
+    void setAmplitudeRate(float amplitudeRate) override;
 
     CCFiniteTimeAction* innerAction() const { return other_.get(); }
 

@@ -198,7 +198,9 @@ void CCSpriteBatchNode::removeSpriteFromAtlas(CCSprite* sprite) {
     unsigned index = descendants_->indexOfObject(sprite);
     // Not ours (already taken out, or never in): only its subtree may still need to go.
     if (index != CC_INVALID_INDEX) {
-        textureAtlas_->removeQuadAtIndex(index);
+        // The sprite's quad is at its atlas index, which differs from its place among the descendants when
+        // quads were put in by others (a tile layer's cells).
+        textureAtlas_->removeQuadAtIndex(sprite->atlasIndex());
         sprite->useSelfRender();
         platform::Ref<CCSprite> keepAlive(sprite);
         descendants_->removeObjectAtIndex(index);

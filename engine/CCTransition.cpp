@@ -6,9 +6,11 @@
 #include "engine/CCCameraAction.h"
 #include "engine/CCDirector.h"
 #include "engine/CCEaseAction.h"
+#include "engine/CCGridAction.h"
 #include "engine/CCInstantAction.h"
 #include "engine/CCLayer.h"
 #include "engine/CCRenderTexture.h"
+#include "engine/CCTiledGridEffects.h"
 #include "engine/CCTouchDispatcher.h"
 #include "platform/foundation/Exception.h"
 
@@ -102,6 +104,11 @@ void CCTransitionScene::onExit() {
         inScene_->onEnterTransitionDidFinish();
     else
         inScene_->onExit();
+    if (!handedOver_) {
+        // Left half-way: neither scene stays hidden by the animation, as after a hand-over.
+        outScene_->setVisible(true);
+        inScene_->setVisible(true);
+    }
 }
 
 void CCTransitionScene::cleanup() {
@@ -535,4 +542,145 @@ void CCCrossFadeTransition::onEnter() {
 void CCCrossFadeTransition::onExit() {
     removeChildByTag(kSceneFade, false);
     CCTransitionScene::onExit();
+}
+
+// ---- Grid transitions
+
+void CCTransitionGridEffect::run(CCNode* target, CCFiniteTimeAction* action) {
+    target_ = platform::Weak<CCNode>(target);
+    action_ = platform::Ref<CCAction>(action);
+    target->runAction(action);
+}
+
+void CCTransitionGridEffect::abandon() {
+    Ref<CCNode> target = target_.lock();
+    if (!target) return;
+    if (action_) target->stopAction(action_.get());
+    action_ = nullptr;
+    if (CCGridBase* grid = target->grid(); grid && grid->active()) grid->setActive(false);
+}
+
+namespace {
+
+// 12 rows, and as many columns as keep the cells about square.
+ccGridSize tilesGridSize() {
+    CGSize size = winSize();
+    return ccg(static_cast<int>(12 * (size.width / size.height)), 12);
+}
+
+} // namespace
+
+Ref<CCTurnOffTilesTransition> CCTurnOffTilesTransition::transitionWithDuration(ccTime duration,
+                                                                               CCScene* scene) {
+    return transition<CCTurnOffTilesTransition>(duration, scene);
+}
+
+void CCTurnOffTilesTransition::sceneOrder() {
+    inSceneOnTop_ = false;
+}
+
+void CCTurnOffTilesTransition::onEnter() {
+    CCTransitionScene::onEnter();
+    Ref<CCTurnOffTiles> turnOff = CCTurnOffTiles::actionWithSize(tilesGridSize(), duration_);
+    effect_.run(outScene_.get(), sequence({easeActionWithAction(turnOff.get()).get(), finishAction().get(),
+                                           CCStopGrid::action().get()})
+                                     .get());
+}
+
+void CCTurnOffTilesTransition::onExit() {
+    effect_.abandon();
+    CCTransitionScene::onExit();
+}
+
+Ref<CCIntervalAction> CCTurnOffTilesTransition::easeActionWithAction(CCIntervalAction* action) {
+    return Ref<CCIntervalAction>(action);
+}
+
+Ref<CCSplitColsTransition> CCSplitColsTransition::transitionWithDuration(ccTime duration, CCScene* scene) {
+    return transition<CCSplitColsTransition>(duration, scene);
+}
+
+void CCSplitColsTransition::onEnter() {
+    CCTransitionScene::onEnter();
+    inScene_->setVisible(false);
+    Ref<CCIntervalAction> split = action();
+    Ref<CCFiniteTimeAction> back = split->reverse();
+    Ref<CCFiniteTimeAction> both = sequence({split.get(), hideOutShowInAction().get(), back.get()});
+    Ref<CCIntervalAction> eased = easeActionWithAction(static_cast<CCIntervalAction*>(both.get()));
+    // The split cuts the picture of both scenes, so it runs on the transition itself.
+    effect_.run(this, sequence({eased.get(), finishAction().get(), CCStopGrid::action().get()}).get());
+}
+
+void CCSplitColsTransition::onExit() {
+    effect_.abandon();
+    CCTransitionScene::onExit();
+}
+
+Ref<CCIntervalAction> CCSplitColsTransition::easeActionWithAction(CCIntervalAction* action) {
+    return CCEaseInOut::actionWithAction(action, 3.0f);
+}
+
+Ref<CCIntervalAction> CCSplitColsTransition::action() {
+    return CCSplitCols::actionWithCols(3, duration_ / 2);
+}
+
+Ref<CCSplitRowsTransition> CCSplitRowsTransition::transitionWithDuration(ccTime duration, CCScene* scene) {
+    return transition<CCSplitRowsTransition>(duration, scene);
+}
+
+Ref<CCIntervalAction> CCSplitRowsTransition::action() {
+    return CCSplitRows::actionWithRows(3, duration_ / 2);
+}
+
+Ref<CCFadeTRTransition> CCFadeTRTransition::transitionWithDuration(ccTime duration, CCScene* scene) {
+    return transition<CCFadeTRTransition>(duration, scene);
+}
+
+void CCFadeTRTransition::sceneOrder() {
+    inSceneOnTop_ = false;
+}
+
+void CCFadeTRTransition::onEnter() {
+    CCTransitionScene::onEnter();
+    Ref<CCIntervalAction> fade = actionWithSize(tilesGridSize());
+    effect_.run(outScene_.get(), sequence({easeActionWithAction(fade.get()).get(), finishAction().get(),
+                                           CCStopGrid::action().get()})
+                                     .get());
+}
+
+void CCFadeTRTransition::onExit() {
+    effect_.abandon();
+    CCTransitionScene::onExit();
+}
+
+Ref<CCIntervalAction> CCFadeTRTransition::easeActionWithAction(CCIntervalAction* action) {
+    return Ref<CCIntervalAction>(action);
+}
+
+Ref<CCIntervalAction> CCFadeTRTransition::actionWithSize(ccGridSize gridSize) {
+    return CCFadeOutTRTiles::actionWithSize(gridSize, duration_);
+}
+
+Ref<CCFadeBLTransition> CCFadeBLTransition::transitionWithDuration(ccTime duration, CCScene* scene) {
+    return transition<CCFadeBLTransition>(duration, scene);
+}
+
+Ref<CCIntervalAction> CCFadeBLTransition::actionWithSize(ccGridSize gridSize) {
+    return CCFadeOutBLTiles::actionWithSize(gridSize, duration_);
+}
+
+Ref<CCFadeUpTransition> CCFadeUpTransition::transitionWithDuration(ccTime duration, CCScene* scene) {
+    return transition<CCFadeUpTransition>(duration, scene);
+}
+
+Ref<CCIntervalAction> CCFadeUpTransition::actionWithSize(ccGridSize gridSize) {
+    return CCFadeOutUpTiles::actionWithSize(gridSize, duration_);
+}
+
+Ref<CCFadeDownTransition> CCFadeDownTransition::transitionWithDuration(ccTime duration, CCScene* scene) {
+    return transition<CCFadeDownTransition>(duration, scene);
+}
+
+Ref<CCIntervalAction> CCFadeDownTransition::actionWithSize(ccGridSize gridSize) {
+    return CCFadeOutDownTiles::actionWithSize(gridSize, duration_);
 }

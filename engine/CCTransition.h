@@ -54,7 +54,8 @@ public:
     // Then the incoming scene's onEnter; touch dispatch goes off. Subclasses start their actions after it.
     void onEnter() override;
     // Then the outgoing scene's onExit and the incoming scene's onEnterTransitionDidFinish. Left before the
-    // hand-over, each of the two scenes gets onExit unless it is the director's next scene.
+    // hand-over, each of the two scenes gets onExit unless it is the director's next scene, and both are
+    // visible again.
     void onExit() override;
     // Then the outgoing scene's cleanup when the director asked for it at the hand-over; before the
     // hand-over each scene that is not on the director's stack is cleaned up.
@@ -295,4 +296,103 @@ public:
     void onEnter() override;
     // The layer goes first (without cleanup), then the common onExit.
     void onExit() override;
+};
+
+// ---- Grid transitions
+
+// The grid effect a transition runs on one of its scenes or on itself. A transition left before its
+// hand-over (another replaceScene) abandons it: the effect stops and its grid goes off, so a scene that
+// comes back is not drawn through a stale grid.
+class CCTransitionGridEffect {
+public:
+    // Runs `action` on `target` and remembers both.
+    void run(CCNode* target, CCFiniteTimeAction* action);
+    // Stops the effect if it still runs and switches the target's active grid off. Nothing after the
+    // effect's end, which switched its grid off itself.
+    void abandon();
+
+private:
+    platform::Weak<CCNode> target_;
+    platform::Ref<CCAction> action_;
+};
+
+// The outgoing scene's tiles switch off one by one in a random order, the same every time, showing the
+// incoming scene beneath.
+class CCTurnOffTilesTransition : public CCTransitionScene, public CCTransitionEaseScene {
+public:
+    static platform::Ref<CCTurnOffTilesTransition> transitionWithDuration(ccTime duration, CCScene* scene);
+    // The outgoing scene on top.
+    void sceneOrder() override;
+    void onEnter() override;
+    // Abandons an unfinished effect, then the common onExit.
+    void onExit() override;
+    // The action itself.
+    platform::Ref<CCIntervalAction> easeActionWithAction(CCIntervalAction* action) override;
+
+private:
+    CCTransitionGridEffect effect_;
+};
+
+// The outgoing scene splits into three columns that slide out up and down; the incoming one slides in the
+// same way.
+class CCSplitColsTransition : public CCTransitionScene, public CCTransitionEaseScene {
+public:
+    static platform::Ref<CCSplitColsTransition> transitionWithDuration(ccTime duration, CCScene* scene);
+    void onEnter() override;
+    // Abandons an unfinished effect, then the common onExit.
+    void onExit() override;
+    // Ease in and out, rate 3.
+    platform::Ref<CCIntervalAction> easeActionWithAction(CCIntervalAction* action) override;
+    // The split of the first half: three columns over half the duration.
+    virtual platform::Ref<CCIntervalAction> action();
+
+private:
+    CCTransitionGridEffect effect_;
+};
+
+// As the split into columns, with three rows sliding out sideways.
+class CCSplitRowsTransition : public CCSplitColsTransition {
+public:
+    static platform::Ref<CCSplitRowsTransition> transitionWithDuration(ccTime duration, CCScene* scene);
+    platform::Ref<CCIntervalAction> action() override;
+};
+
+// The outgoing scene's tiles shrink away from the bottom-left corner towards the top right, showing the
+// incoming scene beneath. The grid has 12 rows and as many columns as keep the cells square.
+class CCFadeTRTransition : public CCTransitionScene, public CCTransitionEaseScene {
+public:
+    static platform::Ref<CCFadeTRTransition> transitionWithDuration(ccTime duration, CCScene* scene);
+    // The outgoing scene on top.
+    void sceneOrder() override;
+    void onEnter() override;
+    // Abandons an unfinished effect, then the common onExit.
+    void onExit() override;
+    // The action itself.
+    platform::Ref<CCIntervalAction> easeActionWithAction(CCIntervalAction* action) override;
+    // The tiles' fade over the transition's duration.
+    virtual platform::Ref<CCIntervalAction> actionWithSize(ccGridSize gridSize);
+
+private:
+    CCTransitionGridEffect effect_;
+};
+
+// Tiles shrink away from the top-right corner towards the bottom left.
+class CCFadeBLTransition : public CCFadeTRTransition {
+public:
+    static platform::Ref<CCFadeBLTransition> transitionWithDuration(ccTime duration, CCScene* scene);
+    platform::Ref<CCIntervalAction> actionWithSize(ccGridSize gridSize) override;
+};
+
+// Rows flatten from the bottom upwards.
+class CCFadeUpTransition : public CCFadeTRTransition {
+public:
+    static platform::Ref<CCFadeUpTransition> transitionWithDuration(ccTime duration, CCScene* scene);
+    platform::Ref<CCIntervalAction> actionWithSize(ccGridSize gridSize) override;
+};
+
+// Rows flatten from the top downwards.
+class CCFadeDownTransition : public CCFadeTRTransition {
+public:
+    static platform::Ref<CCFadeDownTransition> transitionWithDuration(ccTime duration, CCScene* scene);
+    platform::Ref<CCIntervalAction> actionWithSize(ccGridSize gridSize) override;
 };

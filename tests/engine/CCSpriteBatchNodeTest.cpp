@@ -163,6 +163,21 @@ TEST_F(CCSpriteBatchNodeTest, RemovingASpriteTakesItsSubtreeOutAndShiftsLaterDes
     expectConsistent();
 }
 
+TEST_F(CCSpriteBatchNodeTest, RemovingASpriteTakesOutTheQuadAtItsAtlasIndex) {
+    // A tile layer puts cells of its own in the atlas, so a sprite's atlas index can be ahead of its place
+    // among the descendants.
+    auto s = sprite(2);
+    batch->addChild(s);
+    ccV3F_C4B_T2F_Quad cell = s->quad();
+    cell.bl.colors.r = 7;
+    batch->textureAtlas()->insertQuad(cell, 0);
+    s->setAtlasIndex(1);
+
+    batch->removeChild(s, true);
+    EXPECT_EQ(atlasIds(), (std::vector<int>{7}));
+    EXPECT_EQ(batch->descendants()->count(), 0u);
+}
+
 TEST_F(CCSpriteBatchNodeTest, TheAtlasGrowsByAThirdPlusOneWhenFull) {
     ASSERT_EQ(batch->textureAtlas()->capacity(), kDefaultSpriteBatchCapacity);
     for (int i = 0; i < 29; ++i)

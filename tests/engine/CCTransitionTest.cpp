@@ -1,6 +1,7 @@
 #include "engine/CCTransition.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -10,9 +11,11 @@
 #include "tests/support/Assertions.h"
 
 #include "engine/CCLayer.h"
+#include "engine/CCPageTurnTransition.h"
 #include "engine/CCTouchDispatcher.h"
 #include "platform/foundation/Exception.h"
 #include "platform/ui/Window.h"
+#include "tests/engine/GridTestSupport.h"
 #include "tests/support/DirectorFixture.h"
 #include "tests/support/TouchDriver.h"
 
@@ -98,6 +101,8 @@ protected:
     void TearDown() override {
         DirectorFixture::TearDown();
         CCTouchDispatcher::purgeSharedDispatcher();
+        // The tile transitions reseed the C generator; give it its start-up seed back.
+        srand(1);
     }
 
     static constexpr double kFrame = 1.0 / 60;
@@ -450,4 +455,153 @@ TEST_F(CCTransitionTest, IncomingSceneMustBeGivenAndNotTheRunningOne) {
     EXPECT_EQ(test::assertionWithUnit([&] { CCFadeTransition::transitionWithDuration(1, a.get()); }),
               "engine/CCTransition: Incoming scene must be different from the outgoing scene");
     EXPECT_TRUE(touchesOn());
+}
+
+// ---- Grid transitions
+
+namespace {
+
+struct GridTransitionCase {
+    const char* name;
+    std::function<Ref<CCTransitionScene>(ccTime, CCScene*)> make;
+};
+
+std::vector<GridTransitionCase> gridTransitions() {
+    return {
+        {"turn-off-tiles",
+         [](ccTime d, CCScene* s) { return CCTurnOffTilesTransition::transitionWithDuration(d, s); }},
+        {"split-cols",
+         [](ccTime d, CCScene* s) { return CCSplitColsTransition::transitionWithDuration(d, s); }},
+        {"split-rows",
+         [](ccTime d, CCScene* s) { return CCSplitRowsTransition::transitionWithDuration(d, s); }},
+        {"fade-tr", [](ccTime d, CCScene* s) { return CCFadeTRTransition::transitionWithDuration(d, s); }},
+        {"fade-bl", [](ccTime d, CCScene* s) { return CCFadeBLTransition::transitionWithDuration(d, s); }},
+        {"fade-up", [](ccTime d, CCScene* s) { return CCFadeUpTransition::transitionWithDuration(d, s); }},
+        {"fade-down",
+         [](ccTime d, CCScene* s) { return CCFadeDownTransition::transitionWithDuration(d, s); }},
+        {"page-turn",
+         [](ccTime d, CCScene* s) { return CCPageTurnTransition::transitionWithDuration(d, s, false); }},
+        {"page-turn-back",
+         [](ccTime d, CCScene* s) { return CCPageTurnTransition::transitionWithDuration(d, s, true); }},
+    };
+}
+
+// The middle and the four corners.
+constexpr int kFivePoints[5][2] = {{240, 160}, {4, 4}, {475, 4}, {4, 315}, {475, 315}};
+
+bool gridActive(CCNode* node) {
+    return node->grid() && node->grid()->active();
+}
+
+} // namespace
+
+TEST_F(CCTransitionTest, GridTransitionsRunTheirDurationAndLeaveTheNewSceneDrawnPlainly) {
+    for (const GridTransitionCase& c : gridTransitions()) {
+        SCOPED_TRACE(c.name);
+        director->replaceScene(c.make(1, b.get()).get());
+        int frames = 0;
+        for (; frames < 120 && director->runningScene() != b.get(); ++frames)
+            frame(kFrame);
+        EXPECT_GE(frames, 60);
+        ASSERT_EQ(director->runningScene(), b.get());
+        frame(kFrame);
+        EXPECT_TRUE(touchesOn());
+        EXPECT_FALSE(gridActive(a.get()));
+        EXPECT_FALSE(gridActive(b.get()));
+        platform::PixelBuffer last = pixels();
+        for (const auto& p : kFivePoints)
+            expectNear(gridtest::glPixel(last, p[0], p[1]), RGBA{0, 0, 255, 255});
+
+        director->replaceScene(a.get());
+        frame(kFrame);
+    }
+}
+
+TEST_F(CCTransitionTest, GridTransitionsUncoverTheNewSceneFromTheirStartingSide) {
+    const RGBA red{255, 0, 0, 255}, blue{0, 0, 255, 255};
+    const struct {
+        const char* name;
+        // Two points and what each shows half-way.
+        int first[2];
+        RGBA firstColor;
+        int second[2];
+        RGBA secondColor;
+    } cases[] = {
+        {"fade-tr", {4, 4}, blue, {475, 315}, red},   {"fade-bl", {4, 4}, red, {475, 315}, blue},
+        {"fade-up", {240, 4}, blue, {240, 315}, red}, {"fade-down", {240, 4}, red, {240, 315}, blue},
+        {"page-turn", {475, 4}, blue, {4, 315}, red},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto all = gridTransitions();
+        auto it = std::find_if(all.begin(), all.end(),
+                               [&](const GridTransitionCase& g) { return std::string(g.name) == c.name; });
+        ASSERT_NE(it, all.end());
+        director->replaceScene(it->make(1, b.get()).get());
+        frame(kFrame); // enters
+        frame(kFrame); // the effect's first step
+        for (int i = 0; i < 30; ++i)
+            frame(kFrame);
+        platform::PixelBuffer half = pixels();
+        gridtest::savePNG(half, std::string("midway-") + c.name);
+        expectNear(gridtest::glPixel(half, c.first[0], c.first[1]), c.firstColor);
+        expectNear(gridtest::glPixel(half, c.second[0], c.second[1]), c.secondColor);
+
+        ASSERT_TRUE(framesUntilRunning(b.get()));
+        director->replaceScene(a.get());
+        frame(kFrame);
+    }
+}
+
+TEST_F(CCTransitionTest, TurnOffTilesShowsTheNewSceneOneTileAtATime) {
+    director->replaceScene(CCTurnOffTilesTransition::transitionWithDuration(1, b.get()).get());
+    frame(kFrame); // enters
+    frame(kFrame); // the effect's first step, at t = 0
+    // The effect's clock, kept as the action keeps it.
+    float elapsed = 0;
+    int sampled = 0;
+    while (director->runningScene() != b.get() && sampled < 90) {
+        const float t = std::min(1.0f, elapsed);
+        platform::PixelBuffer shown = pixels();
+        if (sampled == 30) gridtest::savePNG(shown, "midway-turn-off-tiles");
+        int blue = 0;
+        for (int i = 0; i < 18; ++i)
+            for (int j = 0; j < 12; ++j) {
+                RGBA c = gridtest::glPixel(shown, static_cast<int>((i + 0.5f) * 480 / 18),
+                                           static_cast<int>((j + 0.5f) * 320 / 12));
+                blue += c.b > 200 && c.r < 50;
+            }
+        EXPECT_EQ(blue, static_cast<int>(216 * t)) << "frame " << sampled << ", t " << t;
+        frame(kFrame);
+        elapsed += director->dt();
+        ++sampled;
+    }
+    EXPECT_GE(sampled, 60);
+}
+
+TEST_F(CCTransitionTest, AGridTransitionLeftHalfWayLeavesNoGridOnItsScenes) {
+    for (const GridTransitionCase& c : gridTransitions()) {
+        SCOPED_TRACE(c.name);
+        director->replaceScene(c.make(1, b.get()).get());
+        for (int i = 0; i < 32; ++i)
+            frame(kFrame);
+        // Back to the red scene before the hand-over.
+        director->replaceScene(a.get());
+        for (int i = 0; i < 40; ++i) {
+            frame(kFrame);
+            if (i % 8 != 0) continue;
+            platform::PixelBuffer shown = pixels();
+            for (const auto& p : kFivePoints)
+                expectNear(gridtest::glPixel(shown, p[0], p[1]), RGBA{255, 0, 0, 255});
+        }
+        EXPECT_TRUE(touchesOn());
+        EXPECT_FALSE(gridActive(a.get()));
+        // And on to the blue one directly: it too is drawn as it is.
+        director->replaceScene(b.get());
+        frame(kFrame);
+        EXPECT_FALSE(gridActive(b.get()));
+        expectNear(gridtest::glPixel(pixels(), 4, 4), RGBA{0, 0, 255, 255});
+        director->replaceScene(a.get());
+        frame(kFrame);
+    }
 }
