@@ -8,6 +8,7 @@
 #include <cmath>
 #include <map>
 
+#include "engine/CCBitmapFontAtlas.h"
 #include "engine/CCSprite.h"
 #include "engine/CCScene.h"
 #include "engine/CCSpriteFrameCache.h"
@@ -301,6 +302,56 @@ TEST_F(LevelPreviewTest, EachLevelWithItsToiletsAndAPersonOfEachKindAndTheMainMe
         director->runWithScene(scene.get());
         refreshes(2);
         write("mainmenu@" + std::to_string(int(s)) + "x.png");
+
+        // The level screen with its statistics, and the game-over overlay with its texts, over level 2.
+        useScale(s);
+        CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("buttons.plist");
+        auto label = [s](const std::string& text, float x, float y, CGPoint anchor, float scale = 1) {
+            auto l = CCBitmapFontAtlas::bitmapFontAtlasWithString(text, "levelscreen.fnt");
+            EXPECT_TRUE(l) << text;
+            if (!l) return platform::Ref<CCNode>(CCNode::node());
+            l->setAnchorPoint(anchor);
+            l->setPosition(CGPointMake(x * s, y * s));
+            l->setScale(scale);
+            return platform::Ref<CCNode>(l.get());
+        };
+        auto screen = CCScene::node();
+        auto picture = CCSprite::spriteWithFile("2038_levelscreen_2.png");
+        ASSERT_TRUE(picture);
+        picture->setPosition(CGPointMake(240 * s, 160 * s));
+        screen->addChild(picture.get(), 0, -1);
+        const char* rows[] = {"Best Run: 12", "Runs Played: 3", "Average Loads: 7", "Loads Completed: 21"};
+        const float ys[] = {83, 66, 47, 30};
+        for (int i = 0; i < 4; ++i)
+            screen->addChild(label(rows[i], 26, ys[i] + 1, CGPointMake(0, 0)).get(), 1, -1);
+        screen->addChild(frame("2025_startbtn.png", 480 - 74, 50, s).get(), 1, -1);
+        screen->addChild(frame("2025_backbtn_down.png", 480 - 45, 320 - 35, s).get(), 1, -1);
+        director->runWithScene(screen.get());
+        refreshes(2);
+        write("levelscreen@" + std::to_string(int(s)) + "x.png");
+
+        useScale(s);
+        CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("buttons.plist");
+        auto over = CCScene::node();
+        auto level = CCSprite::spriteWithFile(LevelGeometry::backgroundImage(2));
+        auto card = CCSprite::spriteWithFile("2029_winlosescreen.png");
+        ASSERT_TRUE(level && card);
+        for (CCSprite* sprite : {level.get(), card.get()}) {
+            sprite->setAnchorPoint(CGPointMake(0, 0));
+            over->addChild(sprite, 0, -1);
+        }
+        const std::pair<const char*, CGPoint> buttons2[] = {{"2027_menubtn.png", {359, 208}},
+                                                            {"2029_playagainbtn.png", {321, 99}},
+                                                            {"2029_tweetbtn.png", {153, 111}},
+                                                            {"2029_facebookbtn_down.png", {147, 75}},
+                                                            {"2029_highscorebtn.png", {119, 240}}};
+        for (const auto& [name, at] : buttons2)
+            over->addChild(frame(name, at.x, at.y, s).get(), 1, -1);
+        over->addChild(label("Yowza 12 loads!", 240, 175, CGPointMake(0.5f, 0), 1.25f).get(), 1, -1);
+        over->addChild(label("You're a potty champion!", 240, 150, CGPointMake(0.5f, 0)).get(), 1, -1);
+        director->runWithScene(over.get());
+        refreshes(2);
+        write("gameover@" + std::to_string(int(s)) + "x.png");
     }
 }
 

@@ -116,7 +116,7 @@ void writeFont(Output& out, const FontSpec& spec) {
 
 void writeFonts(Output& out) {
     writeFont(out, {"playscreen", 13, 1.6, kCream});
-    writeFont(out, {"levelscreen", 15, 1.8, kCream});
+    writeFont(out, {"levelscreen", 13, 1.6, kCream});
 }
 
 } // namespace assetgen

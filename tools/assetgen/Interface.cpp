@@ -330,8 +330,8 @@ void howTo(cairo_t* cr) {
         toilet(cr, 70 + i * 66, 186, 0.6, toiletTypes[i]);
     }
     toilet(cr, 236, 186, 0.6, 6);
-    drawText(cr, "Match the colours:", 356, 176, 13, kInk);
-    drawText(cr, "purple toilets take both.", 356, 194, 13, kInk);
+    drawText(cr, "Match the colours!", 356, 176, 13, kInk);
+    drawText(cr, "Purple: men and women.", 356, 194, 13, kInk);
     // 3: keep them apart, mind the glow.
     fillCircle(cr, 60, 262, 17, Colour::hex(0xFF8A30, 0.45));
     figure(cr, 60, 262, 1.1, 1);
@@ -356,10 +356,20 @@ void pauseScreen(cairo_t* cr) {
 }
 
 void gameOver(cairo_t* cr) {
+    // The result texts are labels drawn over this card at 175 and 150 points from the bottom, and the
+    // buttons stand around them: the card keeps those places free.
     dim(cr);
     panel(cr, 40, 34, 400, 258);
-    roll(cr, W / 2, 78, 22);
-    drawText(cr, "Run over", W / 2, 116, 15, kInk.withAlpha(0.75));
+    roll(cr, W / 2, 60, 17);
+    drawText(cr, "Run over", W / 2, 94, 15, kInk.withAlpha(0.75));
+    const double dash[] = {5, 4};
+    cairo_set_dash(cr, dash, 2, 0);
+    setColour(cr, Colour::hex(0xC9B48A));
+    cairo_set_line_width(cr, 1.5);
+    cairo_move_to(cr, 64, 182);
+    cairo_line_to(cr, 416, 182);
+    cairo_stroke(cr);
+    cairo_set_dash(cr, nullptr, 0, 0);
 }
 
 } // namespace
