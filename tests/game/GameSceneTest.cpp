@@ -2,6 +2,10 @@
 // playing and paused flags kept on the application delegate with the scene as pause delegate.
 #include <gtest/gtest.h>
 
+#include "audio/CDAudioManager.h"
+#include "audio/SimpleAudioEngine.h"
+#include "platform/audio/AudioOutput.h"
+#include "platform/audio/AudioSession.h"
 #include "platform/ui/Application.h"
 #include "tests/game/GameTesting.h"
 #include "tests/support/DirectorFixture.h"
@@ -64,6 +68,38 @@ TEST_F(GameSceneTest, TheInstanceHoldsOnlyTheLayersItWasGiven) {
     scene->setSpeedBoost(2.0f);
     EXPECT_FLOAT_EQ(GameScene::instance()->speedBoost(), 2.0f);
     EXPECT_TRUE(scene->isTouchEnabled());
+}
+
+TEST_F(GameSceneTest, PausingSilencesTheEffectsAndResumingGivesTheirVolumeBack) {
+    platform::AudioOutput::setDeviceMode(platform::AudioDeviceMode::Loopback);
+    auto resetAudio = [] {
+        SimpleAudioEngine::end();
+        CDAudioManager::resetForTesting();
+        platform::AudioSession::shared().reset();
+    };
+    resetAudio();
+    auto app = platform::make<AppDelegate>();
+    platform::Application::sharedApplication()->setDelegate(app.get());
+    auto scene = GameTesting::sceneWith({});
+    scene->setIsPlaying(true);
+    SimpleAudioEngine* audio = SimpleAudioEngine::sharedEngine();
+    audio->setEffectsVolume(0.6f);
+
+    scene->onPauseGameWithoutAlert();
+    EXPECT_FLOAT_EQ(audio->effectsVolume(), 0);
+    EXPECT_TRUE(director->isPaused());
+    EXPECT_FALSE(app->isPlaying());
+    EXPECT_TRUE(app->isPaused());
+    EXPECT_EQ(app->pauseDelegate(), nullptr);
+
+    scene->onResumeGame();
+    EXPECT_FLOAT_EQ(audio->effectsVolume(), 0.6f);
+    EXPECT_FALSE(director->isPaused());
+    EXPECT_TRUE(app->isPlaying());
+    EXPECT_FALSE(app->isPaused());
+    EXPECT_EQ(app->pauseDelegate(), static_cast<PauseDelegateProtocol*>(scene.get()));
+    resetAudio();
+    platform::AudioOutput::setDeviceMode(platform::AudioDeviceMode::Default);
 }
 
 TEST_F(GameSceneTest, SceneWrapsANewPlayScene) {
