@@ -39,7 +39,7 @@ void head(cairo_t* cr, double cx, double cy, int kind, bool unloaded) {
     cairo_save(cr);
     circlePath(cr, cx, cy, r);
     cairo_clip(cr);
-    ellipsePath(cr, cx, cy + (kind == 1 ? 1.6 : 2.2), r + 0.6, r);
+    ellipsePath(cr, cx, cy + (kind == 1 ? 2.2 : 2.8), r + 0.6, r);
     setColour(cr, hair);
     cairo_fill(cr);
     cairo_restore(cr);
