@@ -151,8 +151,22 @@ TEST_F(GameResourcesTest, EverySoundDecodes) {
         ALenum format = 0;
         void* data = CDGetOpenALAudioData(test::generatedBundle() + "/" + e.name, &bytes, &format, &rate);
         ASSERT_TRUE(data);
-        EXPECT_GT(bytes, 1000);
         EXPECT_EQ(rate, 22050);
+        ASSERT_EQ(format, AL_FORMAT_MONO16);
+        // Songs are short loops, effects shorter still, and none of them is silent.
+        const auto* samples = static_cast<const int16_t*>(data);
+        const double seconds = double(bytes) / 2 / rate;
+        int peak = 0;
+        for (ALsizei i = 0; i < bytes / 2; ++i)
+            peak = std::max(peak, std::abs(int(samples[i])));
+        if (e.name.find("song") != std::string::npos) {
+            EXPECT_GE(seconds, 4);
+            EXPECT_LE(seconds, 12);
+        } else {
+            EXPECT_GE(seconds, 0.05);
+            EXPECT_LE(seconds, 2);
+        }
+        EXPECT_GT(peak, 8000);
         std::free(data);
     }
     EXPECT_GT(sounds, 0);
