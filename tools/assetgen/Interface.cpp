@@ -1,5 +1,6 @@
 #include "tools/assetgen/Interface.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "game/LevelGeometry.h"
@@ -265,8 +266,8 @@ void chooseLevel(cairo_t* cr) {
     parkBackdrop(cr, 110);
     title(cr, "Choose a park", 200, 40, 32);
     drawText(cr, "Swipe for more parks", W / 2, 296, 13, kInk.withAlpha(0.75));
-    triangle(cr, W / 2 + 84, 296, 10, kInk.withAlpha(0.75));
-    triangle(cr, W / 2 + 94, 296, 10, kInk.withAlpha(0.45));
+    triangle(cr, W / 2 + 96, 296, 10, kInk.withAlpha(0.75));
+    triangle(cr, W / 2 + 106, 296, 10, kInk.withAlpha(0.45));
 }
 
 void levelCard(cairo_t* cr, int level, bool pressed) {
@@ -287,7 +288,9 @@ void levelCard(cairo_t* cr, int level, bool pressed) {
     cairo_restore(cr);
     fillCircle(cr, 22, 20 + sink, 11, kOrange);
     drawText(cr, std::to_string(level), 22, 20 + sink, 14, kCream, kInk.withAlpha(0.5), 0.8);
-    drawText(cr, levelTitle(level), w / 2, 95 + sink, 11.5, kInk);
+    // The longest name shrinks to fit the card.
+    const double size = std::min(11.5, 11.5 * (w - 16) / textWidth(cr, levelTitle(level), 11.5));
+    drawText(cr, levelTitle(level), w / 2, 95 + sink, size, kInk);
 }
 
 void levelScreen(cairo_t* cr, int level) {
