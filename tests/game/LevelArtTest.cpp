@@ -275,6 +275,25 @@ TEST_F(LevelPreviewTest, EachLevelWithItsToiletsAndAPersonOfEachKindAndTheMainMe
                                     .get(),
                                 9, -1);
             }
+            // The play screen's controls and score display.
+            cache->addSpriteFramesWithFile("buttons.plist");
+            auto area = frame("2032_UI_scorearea.png", 0, 0, s);
+            area->setPosition(CGPointMake(480 * s - area->contentSize().width / 2,
+                                          320 * s - area->contentSize().height / 2));
+            scene->addChild(area.get(), 10, -1);
+            const char* figures[] = {"12", "30"};
+            for (int row = 0; row < 2; ++row) {
+                auto label = CCBitmapFontAtlas::bitmapFontAtlasWithString(figures[row], "playscreen.fnt");
+                ASSERT_TRUE(label);
+                label->setAnchorPoint(CGPointMake(0.5f, 0));
+                const float t = label->contentSize().height;
+                label->setPosition(CGPointMake((480 - 52) * s, 320 * s - t - (row ? 15 : 2) * s));
+                scene->addChild(label.get(), 10, -1);
+            }
+            scene->addChild(frame("2032_UI_pausebtn.png", 480 - 21, 320 - 15, s).get(), 50, -1);
+            const float low = level == 1;
+            scene->addChild(frame("2032_ffbtn_bkgrd.png", 19, low ? 6 : 311, s).get(), 50, -1);
+            scene->addChild(frame("2032_UI_ffbtn.png", 18, low ? 14 : 305, s).get(), 50, -1);
             director->runWithScene(scene.get());
             refreshes(2);
             write("level" + std::to_string(level) + "@" + std::to_string(int(s)) + "x.png");
