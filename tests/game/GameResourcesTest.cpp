@@ -18,6 +18,7 @@
 #include "platform/foundation/PropertyList.h"
 #include "tests/game/GeneratedBundle.h"
 #include "tools/assetgen/Bundle.h"
+#include "tools/assetgen/Draw.h"
 
 namespace {
 
@@ -217,6 +218,19 @@ TEST(GameResourceGenerator, TwoRunsWriteIdenticalBytes) {
         ++compared;
     }
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root + "/bundle"), {}), compared);
+    platform::removeItem(root);
+}
+
+TEST(GameResourceGenerator, AMissingFontFailsTheRunWithALogLine) {
+    std::string root = (std::filesystem::temp_directory_path() / "parkdash-nofont-XXXXXX").string();
+    ASSERT_TRUE(mkdtemp(root.data()));
+    assetgen::useFontFiles(root + "/missing-bold.ttf", "");
+    platform::LogCapture log;
+    const bool written = assetgen::writeBundle(root + "/bundle");
+    assetgen::useFontFiles("", "");
+    EXPECT_FALSE(written);
+    EXPECT_TRUE(log.contains("missing-bold.ttf is missing"));
+    EXPECT_FALSE(platform::fileExists(root + "/bundle/sprites.png")) << "nothing is drawn without the font";
     platform::removeItem(root);
 }
 

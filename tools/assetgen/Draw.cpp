@@ -154,17 +154,28 @@ namespace {
 const char* const kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 const char* const kBookFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
+struct Faces {
+    std::string boldPath = kBoldFont, bookPath = kBookFont;
+    platform::Ref<platform::FontFace> bold, book;
+    bool tried = false;
+};
+Faces& faces() {
+    static Faces instance;
+    return instance;
+}
+
 platform::FontFace* loadFace(bool bold) {
-    static platform::Ref<platform::FontFace> boldFace, bookFace;
-    static bool tried = false;
-    if (!tried) {
-        tried = true;
-        boldFace = platform::FontFace::faceWithFile(kBoldFont);
-        bookFace = platform::FontFace::faceWithFile(kBookFont);
-        if (!boldFace) platform::log("assetgen: the font %s is missing (fonts-dejavu-core)", kBoldFont);
-        if (!bookFace) platform::log("assetgen: the font %s is missing (fonts-dejavu-core)", kBookFont);
+    Faces& f = faces();
+    if (!f.tried) {
+        f.tried = true;
+        f.bold = platform::FontFace::faceWithFile(f.boldPath);
+        f.book = platform::FontFace::faceWithFile(f.bookPath);
+        if (!f.bold)
+            platform::log("assetgen: the font %s is missing (fonts-dejavu-core)", f.boldPath.c_str());
+        if (!f.book)
+            platform::log("assetgen: the font %s is missing (fonts-dejavu-core)", f.bookPath.c_str());
     }
-    return bold ? boldFace.get() : bookFace.get();
+    return bold ? f.bold.get() : f.book.get();
 }
 
 void selectFont(cairo_t* cr, double size, bool bold) {
@@ -180,6 +191,13 @@ void selectFont(cairo_t* cr, double size, bool bold) {
     cairo_font_options_destroy(options);
 }
 } // namespace
+
+void useFontFiles(const std::string& bold, const std::string& book) {
+    Faces& f = faces();
+    f = Faces{};
+    if (!bold.empty()) f.boldPath = bold;
+    if (!book.empty()) f.bookPath = book;
+}
 
 bool haveFonts() {
     return loadFace(true) && loadFace(false);

@@ -76,6 +76,8 @@ double hashUnit(uint32_t a, uint32_t b = 0, uint32_t c = 0);
 // Text in DejaVu Sans Bold (the generator fails when the font is missing): centred on (cx, cy) with a
 // darker outline of `outline` points when that is above 0.
 bool haveFonts();
+// Other font files (tests); empty names bring back the system's DejaVu files.
+void useFontFiles(const std::string& bold, const std::string& book);
 void drawText(cairo_t* cr, const std::string& text, double cx, double cy, double size, Colour fill,
               Colour outlineColour = {}, double outline = 0, bool bold = true);
 // Width of the text in points at `size`.
