@@ -224,11 +224,10 @@ void drawText(cairo_t* cr, const std::string& text, double cx, double cy, double
     selectFont(cr, size, bold);
     cairo_text_extents_t e;
     cairo_text_extents(cr, text.c_str(), &e);
-    cairo_font_extents_t fe;
-    cairo_font_extents(cr, &fe);
-    // Centred on the advance and on the cap height, so rows of different texts line up.
+    // Centred on the advance and on the capitals' height (0.73 of the size in DejaVu Sans), so rows of
+    // different texts line up whatever their letters.
     double x = cx - e.x_advance / 2;
-    double y = cy + (fe.ascent - fe.descent) / 2 - size * 0.06;
+    double y = cy + size * 0.365;
     cairo_new_path(cr);
     cairo_move_to(cr, x, y);
     cairo_text_path(cr, text.c_str());
