@@ -1,0 +1,253 @@
+// Score and statistics: counting runs and loads, the level's statistics file in Documents, the score
+// display's best label, the new-best event and the score report through the service seams.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include "platform/foundation/Files.h"
+#include "platform/foundation/KeyedArchiver.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/Sandbox.h"
+#include "tests/game/GameTesting.h"
+#include "tests/game/GeneratedBundle.h"
+
+namespace {
+
+struct RecordingMetrics : game::QuibMetrics {
+    std::vector<std::pair<std::string, std::string>> events;
+    void logEvent(const std::string& name, const std::string* value) override {
+        events.push_back({name, value ? *value : "(none)"});
+    }
+};
+
+struct RecordingGameCenter : game::QuibGameCenterManager {
+    bool isAvailable = true, signedIn = true;
+    std::vector<std::pair<int64_t, std::string>> reports;
+    int delegateClears = 0;
+    bool available() const override { return isAvailable; }
+    bool localPlayerAuthenticated() const override { return signedIn; }
+    void setDelegate(game::QuibGameCenterManagerDelegate* delegate) override {
+        delegateClears += delegate == nullptr;
+    }
+    void reportScore(int64_t score, const std::string& category) override {
+        reports.push_back({score, category});
+    }
+};
+
+void playRun(int loads) {
+    GameHUD::resetScore();
+    for (int i = 0; i < loads; ++i)
+        GameHUD::increaseScore();
+}
+
+struct Shown {
+    uint32_t best, runs, average, loads;
+    friend bool operator==(const Shown&, const Shown&) = default;
+};
+Shown shown() {
+    return {GameHUD::bestScore(), GameHUD::runsPlayed(), GameHUD::avgLoads(), GameHUD::loadsCompleted()};
+}
+std::ostream& operator<<(std::ostream& os, const Shown& s) {
+    return os << s.best << " " << s.runs << " " << s.average << " " << s.loads;
+}
+
+class GameHUDTest : public ::testing::Test {
+protected:
+    void SetUp() override { sandbox.setInfoDictionary(platform::Value::dictionary()); }
+    fixtures::TempSandbox sandbox;
+    GameStateGuard guard;
+};
+
+TEST_F(GameHUDTest, AFirstRunIsSavedAndReadBackAndAnEmptyRunSavesNothing) {
+    ChooseLevelMenuu::setLevel(1);
+    GameHUD::loadBestScore();
+    EXPECT_EQ(shown(), (Shown{0, 0, 0, 0})) << "no file";
+
+    playRun(0);
+    GameHUD::saveBestScore();
+    EXPECT_FALSE(platform::fileExists(GameHUD::getScoresFile())) << "a run without loads writes nothing";
+
+    playRun(3);
+    EXPECT_EQ(shown(), (Shown{3, 1, 3, 3}));
+    GameHUD::saveBestScore();
+    platform::KeyedUnarchiver file;
+    auto bytes = platform::readFile(platform::Sandbox::documents() + "/scores1.dat");
+    ASSERT_TRUE(bytes);
+    ASSERT_TRUE(file.initForReadingWithData(*bytes));
+    EXPECT_EQ(file.decodeInt64("bestScore"), 3);
+    EXPECT_EQ(file.decodeInt64("runsPlayed"), 1);
+    EXPECT_EQ(file.decodeInt64("avgLoads"), 0);
+    EXPECT_EQ(file.decodeInt64("loadsCompleted"), 3);
+
+    GameHUD::resetStatistics(); // a new launch
+    GameHUD::loadBestScore();
+    EXPECT_EQ(shown(), (Shown{3, 1, 3, 3}));
+    GameHUD::loadBestScore(); // loaded already: the file is not read again
+    playRun(4);
+    GameHUD::loadBestScore();
+    EXPECT_EQ(shown(), (Shown{4, 2, 3, 7})) << "7 loads over 2 runs average 3";
+}
+
+TEST_F(GameHUDTest, AnotherLevelsEmptyOrBrokenFileShowsZerosNotTheLastLevelsFigures) {
+    ChooseLevelMenuu::setLevel(2);
+    GameHUD::loadBestScore();
+    playRun(5);
+    GameHUD::saveBestScore();
+    struct Case {
+        const char* name;
+        std::string contents;
+        bool logged;
+    } cases[] = {
+        {"empty", "", false},
+        {"not an archive", "garbage", true},
+    };
+    for (const Case& c : cases) {
+        ChooseLevelMenuu::setLevel(2);
+        GameHUD::loadBestScore();
+        ASSERT_EQ(shown(), (Shown{5, 1, 5, 5})) << c.name;
+        ASSERT_TRUE(
+            platform::writeFileAtomically(platform::Sandbox::documents() + "/scores3.dat", c.contents));
+        platform::LogCapture log;
+        ChooseLevelMenuu::setLevel(3);
+        GameHUD::loadBestScore();
+        EXPECT_EQ(shown(), (Shown{0, 0, 0, 0})) << c.name;
+        EXPECT_EQ(log.contains("loadBestScore failed"), c.logged) << c.name;
+    }
+    // Saving level 3 now cannot carry level 2's figures into its file.
+    playRun(1);
+    GameHUD::saveBestScore();
+    GameHUD::resetStatistics();
+    ChooseLevelMenuu::setLevel(3);
+    GameHUD::loadBestScore();
+    EXPECT_EQ(shown(), (Shown{1, 1, 1, 1}));
+}
+
+// Makes a folder refuse new files, also for root (immutable flag); false when the system cannot.
+bool makeUnwritable(const std::string& folder, bool unwritable) {
+    if (geteuid() != 0) return ::chmod(folder.c_str(), unwritable ? 0555 : 0755) == 0;
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = unwritable ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+    ok = ok && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    ::close(fd);
+    return ok;
+}
+
+TEST_F(GameHUDTest, AFailedSaveKeepsTheOldFileAndStaysToBeSaved) {
+    ChooseLevelMenuu::setLevel(1);
+    GameHUD::loadBestScore();
+    playRun(2);
+    GameHUD::saveBestScore();
+    const std::string path = GameHUD::getScoresFile();
+    const auto before = platform::readFile(path);
+    ASSERT_TRUE(before);
+
+    const std::string documents = platform::Sandbox::documents();
+    if (!makeUnwritable(documents, true)) GTEST_SKIP() << "this file system cannot make a folder read-only";
+    if (platform::writeFileAtomically(documents + "/probe", std::string_view("x"))) {
+        makeUnwritable(documents, false);
+        GTEST_SKIP() << "the folder stays writable here";
+    }
+    playRun(6);
+    platform::LogCapture log;
+    GameHUD::saveBestScore();
+    makeUnwritable(documents, false);
+    EXPECT_TRUE(log.contains("saveBestScore failed:"));
+    EXPECT_TRUE(platform::readFile(path) == before) << "the old file is still there, unchanged";
+
+    GameHUD::saveBestScore(); // writable again: the unsaved statistics go out now
+    GameHUD::resetStatistics();
+    GameHUD::loadBestScore();
+    EXPECT_EQ(shown(), (Shown{6, 2, 4, 8}));
+}
+
+TEST_F(GameHUDTest, ANewBestIsLoggedAndTheRunsScoreReportedWithGameCenter) {
+    platform::Value info = platform::Value::dictionary();
+    info.set("CFBundleIdentifier", "com.example-games.park-dash");
+    sandbox.setInfoDictionary(info);
+    auto metrics = platform::make<RecordingMetrics>();
+    auto gameCenter = platform::make<RecordingGameCenter>();
+    game::QuibMetrics::install(metrics);
+    game::QuibGameCenterManager::install(gameCenter);
+
+    ChooseLevelMenuu::setLevel(1);
+    GameHUD::loadBestScore();
+    playRun(3);
+    GameHUD::saveBestScore();
+    EXPECT_TRUE(metrics->events.empty()) << "the HUD has not shown the new best yet";
+    ASSERT_EQ(gameCenter->reports.size(), 1u);
+    EXPECT_EQ(gameCenter->reports[0],
+              (std::pair<int64_t, std::string>{3, "com.example.games.park.dash.amberFallsPark"}));
+    EXPECT_EQ(gameCenter->delegateClears, 1);
+
+    gameCenter->signedIn = false;
+    playRun(1);
+    GameHUD::saveBestScore();
+    EXPECT_EQ(gameCenter->reports.size(), 1u) << "nothing is reported while signed out";
+}
+
+TEST_F(GameHUDTest, WithTheDefaultServicesNothingIsReported) {
+    EXPECT_FALSE(game::QuibGameCenterManager::isGameCenterAvailable());
+    ChooseLevelMenuu::setLevel(5);
+    GameHUD::loadBestScore();
+    playRun(2);
+    GameHUD::saveBestScore(); // the defaults take the calls and send nothing
+    EXPECT_TRUE(platform::fileExists(GameHUD::getScoresFile()));
+    EXPECT_EQ(game::QuibConfiguration::sharedInstance()->readPlist("AboutUs.plist", nullptr),
+              platform::Value());
+}
+
+// The score display needs the bundle's frames and font.
+class GameHUDDisplayTest : public test::GeneratedBundleFixture {
+protected:
+    void SetUp() override {
+        GeneratedBundleFixture::SetUp();
+        GameTesting::resetGameState();
+    }
+    void TearDown() override {
+        GameTesting::resetGameState();
+        GeneratedBundleFixture::TearDown();
+    }
+};
+
+TEST_F(GameHUDDisplayTest, TheBestLabelAndTheHighscoreEventFollowABeatenBestWithinATenthOfASecond) {
+    auto metrics = platform::make<RecordingMetrics>();
+    game::QuibMetrics::install(metrics);
+    ChooseLevelMenuu::setLevel(1);
+    GameHUD::loadBestScore();
+    playRun(2); // best 2
+    GameHUD::saveBestScore();
+
+    GameHUD::resetScore();
+    auto hud = GameHUD::hud();
+    ASSERT_TRUE(hud);
+    auto scene = GameTesting::sceneWith({hud.get(), nullptr});
+    ASSERT_TRUE(scene);
+    auto holder = CCScene::node();
+    holder->addChild(scene.get());
+    director->runWithScene(holder.get());
+    refreshes(2);
+    EXPECT_EQ(hud->scoreLabel()->string(), "0");
+    EXPECT_EQ(hud->bestScoreLabel()->string(), "2");
+
+    GameHUD::increaseScore();
+    GameHUD::increaseScore(); // equals the best: not beaten
+    refreshes(7);
+    EXPECT_EQ(hud->scoreLabel()->string(), "2");
+    EXPECT_EQ(hud->bestScoreLabel()->string(), "2");
+    EXPECT_FALSE(GameHUD::newBestScore());
+
+    GameHUD::increaseScore();
+    refreshes(7); // a little more than 0.1 s
+    EXPECT_EQ(hud->bestScoreLabel()->string(), "3");
+    EXPECT_TRUE(GameHUD::newBestScore());
+    GameHUD::saveBestScore();
+    EXPECT_EQ(metrics->events, (std::vector<std::pair<std::string, std::string>>{{"highscore", "3"}}));
+}
+
+} // namespace

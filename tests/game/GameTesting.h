@@ -1,0 +1,46 @@
+// Helpers for the game's tests: a play scene holding only the layers a test gives, and a guard that puts
+// every process-wide value of the game back as at launch (before and after the test).
+#pragma once
+
+#include "game/ChooseLevelMenuu.h"
+#include "game/GameHUD.h"
+#include "game/GameRandom.h"
+#include "game/GameScene.h"
+#include "game/GameSounds.h"
+#include "game/ServiceSeams.h"
+#include "game/TargetObjects.h"
+
+struct GameTesting {
+    struct Layers {
+        GameHUD* hud = nullptr;
+        TargetObjects* targetObjects = nullptr;
+    };
+    // A play scene (initialised as a layer, the current instance) holding the given layers at their z.
+    static platform::Ref<GameScene> sceneWith(const Layers& layers) {
+        auto scene = platform::make<GameScene>();
+        if (!scene->init()) return nullptr;
+        if (layers.hud) {
+            scene->hud_ = layers.hud;
+            scene->addChild(layers.hud, 10, -1);
+        }
+        if (layers.targetObjects) {
+            scene->targetObjects_ = layers.targetObjects;
+            scene->addChild(layers.targetObjects, 5, -1);
+        }
+        return scene;
+    }
+
+    static void resetGameState() {
+        ChooseLevelMenuu::resetLevel();
+        GameHUD::resetStatistics();
+        GameSounds::reset();
+        GameRandom::reset();
+        game::resetServiceSeams();
+    }
+};
+
+// Resets the game's process-wide values when made and when gone.
+struct GameStateGuard {
+    GameStateGuard() { GameTesting::resetGameState(); }
+    ~GameStateGuard() { GameTesting::resetGameState(); }
+};

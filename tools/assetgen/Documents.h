@@ -1,0 +1,13 @@
+// The bundle's documents: the information dictionary ("Info.plist"), the maker's groups of texts
+// ("AboutUs.plist") and the bundled answer of the configuration server ("BundledQuibConfig.xml").
+#pragma once
+
+#include "tools/assetgen/Output.h"
+
+namespace assetgen {
+
+inline constexpr const char* kBundleIdentifier = "com.vintaro.parkdash";
+
+void writeDocuments(Output& out);
+
+} // namespace assetgen

@@ -1,0 +1,20 @@
+// The walking figures and their effects: persons of the three kinds with their walk frames and grey
+// (unloaded) forms, ducks, the proximity ring, the panic glow, splashes, entry arrows and the toilet dial.
+#pragma once
+
+#include "tools/assetgen/Output.h"
+
+namespace assetgen {
+
+// Walk frame counts of the loaded and grey forms, by kind (0 man, 1 woman, 2 wheelchair user).
+int walkFrameCount(int kind, bool unloaded);
+// "2020_guy%d.png", "2020_girl%d_gray.png", ...
+std::string walkFrameName(int kind, int frame, bool unloaded);
+// One person, facing up, into a frame of `size` × `size` points; `phase` in [0, 1) of the walk cycle.
+void drawPerson(cairo_t* cr, double size, int kind, double phase, bool unloaded);
+double personFrameSize(int kind);
+void drawDuck(cairo_t* cr, double size, bool small, bool mallard);
+
+void writeFigures(Output& out);
+
+} // namespace assetgen

@@ -1,0 +1,508 @@
+#include "tools/assetgen/Interface.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/LevelGeometry.h"
+#include "tools/assetgen/Figures.h"
+#include "tools/assetgen/Levels.h"
+#include "tools/assetgen/Palette.h"
+#include "tools/assetgen/Toilets.h"
+
+namespace assetgen {
+
+namespace {
+
+constexpr double W = 480, H = 320;
+constexpr Colour kGreen = Colour::hex(0x3FAF5A), kOrange = Colour::hex(0xF08A24),
+                 kSky = Colour::hex(0x9ED8F2), kGold = Colour::hex(0xE0A82E), kBlue = Colour::hex(0x3A9AD9),
+                 kIndigo = Colour::hex(0x3B5998), kViolet = Colour::hex(0x7A5BC2),
+                 kGrass = Colour::hex(0x8CC65A), kPanel = Colour::hex(0xFFF8E8, 0.92);
+
+using Content = std::function<void(cairo_t*, double cx, double cy)>;
+
+// A raised pill: a darker lip below; pressed, it sinks onto the lip and darkens.
+void pill(cairo_t* cr, double w, double h, Colour fill, bool pressed, const Content& content,
+          double radius = -1) {
+    const double lip = 3, sink = pressed ? 2 : 0, r = radius < 0 ? (h - lip - 2) / 2 : radius;
+    const Colour face = pressed ? fill.darker(0.12) : fill;
+    roundedRectPath(cr, 1, 1 + lip, w - 2, h - lip - 2, r);
+    setColour(cr, fill.darker(0.35));
+    cairo_fill(cr);
+    roundedRectPath(cr, 1, 1 + sink, w - 2, h - lip - 2, r);
+    setColour(cr, face);
+    cairo_fill_preserve(cr);
+    setColour(cr, fill.darker(0.45));
+    cairo_set_line_width(cr, 1.2);
+    cairo_stroke(cr);
+    // A soft shine on the upper half.
+    roundedRectPath(cr, 4, 3 + sink, w - 8, (h - lip) * 0.38, r * 0.8);
+    setColour(cr, Colour{1, 1, 1, pressed ? 0.12 : 0.22});
+    cairo_fill(cr);
+    content(cr, w / 2, 1 + sink + (h - lip - 2) / 2);
+}
+
+Content label(const std::string& text, double size) {
+    return [text, size](cairo_t* cr, double cx, double cy) {
+        drawText(cr, text, cx, cy, size, kCream, kInk.withAlpha(0.55), 1.1);
+    };
+}
+
+void textButton(SpriteSheet& sheet, const std::string& stem, double w, double h, Colour fill,
+                const std::string& text, double size) {
+    for (bool pressed : {false, true})
+        sheet.add(stem + (pressed ? "_down.png" : ".png"), w, h,
+                  [=](cairo_t* cr, double, double) { pill(cr, w, h, fill, pressed, label(text, size)); });
+}
+
+void iconButton(SpriteSheet& sheet, const std::string& stem, double w, double h, Colour fill,
+                const Content& icon, double radius = -1) {
+    for (bool pressed : {false, true})
+        sheet.add(stem + (pressed ? "_down.png" : ".png"), w, h,
+                  [=](cairo_t* cr, double, double) { pill(cr, w, h, fill, pressed, icon, radius); });
+}
+
+void triangle(cairo_t* cr, double cx, double cy, double s, Colour c) {
+    cairo_new_path(cr);
+    cairo_move_to(cr, cx - s * 0.45, cy - s * 0.55);
+    cairo_line_to(cr, cx + s * 0.6, cy);
+    cairo_line_to(cr, cx - s * 0.45, cy + s * 0.55);
+    cairo_close_path(cr);
+    setColour(cr, c);
+    cairo_fill(cr);
+}
+
+void star(cairo_t* cr, double cx, double cy, double r, Colour c) {
+    cairo_new_path(cr);
+    for (int i = 0; i < 10; ++i) {
+        double a = -M_PI / 2 + i * M_PI / 5, d = i % 2 ? r * 0.45 : r;
+        (i ? cairo_line_to : cairo_move_to)(cr, cx + std::cos(a) * d, cy + std::sin(a) * d);
+    }
+    cairo_close_path(cr);
+    setColour(cr, c);
+    cairo_fill(cr);
+}
+
+void trophy(cairo_t* cr, double cx, double cy, double s, Colour c) {
+    setColour(cr, c);
+    cairo_new_path(cr);
+    cairo_move_to(cr, cx - s * 0.42, cy - s * 0.5);
+    cairo_line_to(cr, cx + s * 0.42, cy - s * 0.5);
+    cairo_curve_to(cr, cx + s * 0.42, cy + s * 0.05, cx + s * 0.2, cy + s * 0.15, cx, cy + s * 0.15);
+    cairo_curve_to(cr, cx - s * 0.2, cy + s * 0.15, cx - s * 0.42, cy + s * 0.05, cx - s * 0.42,
+                   cy - s * 0.5);
+    cairo_fill(cr);
+    cairo_set_line_width(cr, s * 0.09);
+    for (int side : {-1, 1}) {
+        cairo_new_path(cr);
+        cairo_arc(cr, cx + side * s * 0.42, cy - s * 0.28, s * 0.16, side > 0 ? -M_PI / 2 : M_PI / 2,
+                  side > 0 ? M_PI / 2 : 3 * M_PI / 2);
+        cairo_stroke(cr);
+    }
+    cairo_rectangle(cr, cx - s * 0.07, cy + s * 0.1, s * 0.14, s * 0.25);
+    roundedRectPath(cr, cx - s * 0.28, cy + s * 0.33, s * 0.56, s * 0.14, s * 0.05);
+    cairo_fill(cr);
+}
+
+void gear(cairo_t* cr, double cx, double cy, double r, Colour c, Colour hole) {
+    cairo_new_path(cr);
+    for (int i = 0; i < 16; ++i) {
+        double a0 = i * M_PI / 8, d = i % 2 ? r * 0.78 : r;
+        cairo_arc(cr, cx, cy, d, a0 - M_PI / 16, a0 + M_PI / 16);
+    }
+    cairo_close_path(cr);
+    setColour(cr, c);
+    cairo_fill(cr);
+    fillCircle(cr, cx, cy, r * 0.35, hole);
+}
+
+void roll(cairo_t* cr, double cx, double cy, double r) {
+    // A toilet roll seen end on: the game's emblem.
+    fillCircle(cr, cx, cy, r, kCream);
+    circlePath(cr, cx, cy, r);
+    setColour(cr, kInk.withAlpha(0.6));
+    cairo_set_line_width(cr, r * 0.12);
+    cairo_stroke(cr);
+    fillCircle(cr, cx, cy, r * 0.38, Colour::hex(0xB89A78));
+    fillCircle(cr, cx, cy, r * 0.22, kInk.withAlpha(0.7));
+}
+
+// Sky, hills and a lawn: the backdrop of the menu screens.
+void parkBackdrop(cairo_t* cr, double horizon) {
+    cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 0, horizon);
+    cairo_pattern_add_color_stop_rgb(sky, 0, 0.55, 0.8, 0.95);
+    cairo_pattern_add_color_stop_rgb(sky, 1, kSky.lighter(0.45).r, kSky.lighter(0.45).g,
+                                     kSky.lighter(0.45).b);
+    cairo_set_source(cr, sky);
+    cairo_paint(cr);
+    cairo_pattern_destroy(sky);
+    // Clouds.
+    for (int i = 0; i < 4; ++i) {
+        double x = 40 + i * 125 + 30 * hashUnit(3, i), y = 26 + 30 * hashUnit(4, i);
+        for (int k = 0; k < 3; ++k)
+            fillEllipse(cr, x + k * 13, y - (k == 1 ? 5 : 0), 14, 9, Colour{1, 1, 1, 0.9});
+    }
+    // Two rolling hills, then the lawn.
+    const Colour far = Colour::hex(0xA8D67A), near = kGrass;
+    cairo_new_path(cr);
+    cairo_move_to(cr, 0, horizon);
+    cairo_curve_to(cr, 120, horizon - 40, 220, horizon - 10, 300, horizon - 25);
+    cairo_curve_to(cr, 380, horizon - 42, 440, horizon - 20, W, horizon - 30);
+    cairo_line_to(cr, W, H);
+    cairo_line_to(cr, 0, H);
+    cairo_close_path(cr);
+    setColour(cr, far);
+    cairo_fill(cr);
+    cairo_new_path(cr);
+    cairo_move_to(cr, 0, horizon + 20);
+    cairo_curve_to(cr, 160, horizon - 5, 320, horizon + 30, W, horizon + 8);
+    cairo_line_to(cr, W, H);
+    cairo_line_to(cr, 0, H);
+    cairo_close_path(cr);
+    setColour(cr, near);
+    cairo_fill(cr);
+    cairo_set_line_width(cr, 1.1);
+    setColour(cr, near.darker(0.1));
+    for (int i = 0; i < 90; ++i) {
+        double x = hashUnit(9, i) * W, y = horizon + 30 + hashUnit(10, i) * (H - horizon - 30);
+        cairo_move_to(cr, x - 2.5, y - 2);
+        cairo_line_to(cr, x - 1, y + 1.5);
+        cairo_line_to(cr, x + 0.5, y - 2.5);
+        cairo_line_to(cr, x + 2, y + 1.5);
+    }
+    cairo_stroke(cr);
+}
+
+void tree(cairo_t* cr, double x, double y, double s) {
+    roundedRectPath(cr, x - 2.5 * s, y - 6 * s, 5 * s, 14 * s, 2 * s);
+    setColour(cr, Colour::hex(0x8A5A32));
+    cairo_fill(cr);
+    fillCircle(cr, x + 1 * s, y - 14 * s, 13 * s, Colour::hex(0x2F6B34));
+    fillCircle(cr, x, y - 15 * s, 12 * s, Colour::hex(0x4C8C3C));
+    fillCircle(cr, x - 4 * s, y - 19 * s, 5 * s, Colour::hex(0x6FAE4A));
+}
+
+void title(cairo_t* cr, const std::string& text, double cx, double cy, double size) {
+    drawText(cr, text, cx + 1.5, cy + 2.5, size, kInk.withAlpha(0.35));
+    drawText(cr, text, cx, cy, size, kCream, kInk, size * 0.09);
+}
+
+void panel(cairo_t* cr, double x, double y, double w, double h) {
+    roundedRectPath(cr, x + 2, y + 3, w, h, 12);
+    setColour(cr, Colour{0, 0, 0, 0.18});
+    cairo_fill(cr);
+    roundedRectPath(cr, x, y, w, h, 12);
+    setColour(cr, kPanel);
+    cairo_fill_preserve(cr);
+    setColour(cr, Colour::hex(0xC9B48A));
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+}
+
+void dim(cairo_t* cr) {
+    setColour(cr, Colour{0.08, 0.06, 0.1, 0.5});
+    cairo_paint(cr);
+}
+
+// The person figures drawn larger for illustrations.
+void figure(cairo_t* cr, double cx, double cy, double scale, int kind) {
+    const double size = personFrameSize(kind);
+    cairo_save(cr);
+    cairo_translate(cr, cx - size * scale / 2, cy - size * scale / 2);
+    cairo_scale(cr, scale, scale);
+    drawPerson(cr, size, kind, 0.1, false);
+    cairo_restore(cr);
+}
+
+void toilet(cairo_t* cr, double cx, double cy, double scale, int type) {
+    cairo_save(cr);
+    cairo_translate(cr, cx - kToiletWidth * scale / 2, cy - kToiletHeight * scale / 2);
+    cairo_scale(cr, scale, scale);
+    drawToilet(cr, type, false);
+    cairo_restore(cr);
+}
+
+void mainMenu(cairo_t* cr) {
+    parkBackdrop(cr, 150);
+    tree(cr, 40, 200, 1.6);
+    tree(cr, 450, 190, 1.3);
+    tree(cr, 90, 175, 1.0);
+    toilet(cr, 330, 190, 1.05, 3);
+    toilet(cr, 378, 192, 1.05, 4);
+    toilet(cr, 426, 194, 1.05, 5);
+    figure(cr, 150, 205, 1.3, 0);
+    figure(cr, 200, 215, 1.3, 1);
+    figure(cr, 250, 200, 1.3, 2);
+    title(cr, "Park Dash", W / 2, 62, 46);
+    drawText(cr, "Lead everyone to the right loo!", W / 2, 103, 15, kInk.withAlpha(0.8));
+}
+
+void paperStrip(cairo_t* cr, double, double) {
+    // The unrolled toilet paper the main menu's buttons sit on.
+    const double w = 372, h = 46;
+    roundedRectPath(cr, 26, 6, w - 30, h - 12, 4);
+    setColour(cr, kCream);
+    cairo_fill_preserve(cr);
+    setColour(cr, Colour::hex(0xD8CBB0));
+    cairo_set_line_width(cr, 1.2);
+    cairo_stroke(cr);
+    const double dash[] = {2, 2.5};
+    cairo_set_dash(cr, dash, 2, 0);
+    for (double x = 90; x < w - 10; x += 66) {
+        cairo_move_to(cr, x, 8);
+        cairo_line_to(cr, x, h - 8);
+    }
+    cairo_stroke(cr);
+    cairo_set_dash(cr, nullptr, 0, 0);
+    roundedRectPath(cr, 4, 2, 30, h - 4, 8);
+    setColour(cr, Colour::hex(0xF4ECDA));
+    cairo_fill_preserve(cr);
+    setColour(cr, Colour::hex(0xD8CBB0));
+    cairo_stroke(cr);
+    fillEllipse(cr, 19, h / 2, 5, 12, Colour::hex(0xB89A78));
+}
+
+void chooseLevel(cairo_t* cr) {
+    parkBackdrop(cr, 110);
+    title(cr, "Choose a park", 200, 40, 32);
+    drawText(cr, "Swipe for more parks", W / 2, 296, 13, kInk.withAlpha(0.75));
+    triangle(cr, W / 2 + 96, 296, 10, kInk.withAlpha(0.75));
+    triangle(cr, W / 2 + 106, 296, 10, kInk.withAlpha(0.45));
+}
+
+void levelCard(cairo_t* cr, int level, bool pressed) {
+    const double w = 136, h = 116, sink = pressed ? 2 : 0;
+    roundedRectPath(cr, 2, 4, w - 4, h - 6, 10);
+    setColour(cr, Colour{0, 0, 0, 0.22});
+    cairo_fill(cr);
+    roundedRectPath(cr, 2, 1 + sink, w - 4, h - 6, 10);
+    setColour(cr, pressed ? kCream.darker(0.1) : kCream);
+    cairo_fill_preserve(cr);
+    setColour(cr, Colour::hex(0xC9B48A));
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    cairo_save(cr);
+    roundedRectPath(cr, 8, 7 + sink, w - 16, 72, 6);
+    cairo_clip(cr);
+    drawLevelThumbnail(cr, level, 8, 7 + sink, w - 16, 72);
+    cairo_restore(cr);
+    fillCircle(cr, 22, 20 + sink, 11, kOrange);
+    drawText(cr, std::to_string(level), 22, 20 + sink, 14, kCream, kInk.withAlpha(0.5), 0.8);
+    // The longest name shrinks to fit the card.
+    const double size = std::min(11.5, 11.5 * (w - 16) / textWidth(cr, levelTitle(level), 11.5));
+    drawText(cr, levelTitle(level), w / 2, 95 + sink, size, kInk);
+}
+
+void levelScreen(cairo_t* cr, int level) {
+    parkBackdrop(cr, 90);
+    title(cr, levelTitle(level), 190, 36, 27);
+    // The park itself, framed, between the back and start buttons.
+    panel(cr, 246, 80, 214, 150);
+    drawLevelThumbnail(cr, level, 253, 87, 200, 133.3);
+    // The toilets of the park, so the player knows which kinds to look for.
+    auto toilets = game::LevelGeometry::toilets(level);
+    double x = 40;
+    drawText(cr, "Toilets here:", 82, 85, 13, kInk);
+    for (const auto& t : toilets) {
+        toilet(cr, x, 127, 0.62, t.type);
+        x += 34;
+    }
+    // The statistics panel behind the four labels.
+    panel(cr, 12, 212, 222, 94);
+}
+
+void howTo(cairo_t* cr) {
+    parkBackdrop(cr, 70);
+    title(cr, "How to play", 200, 38, 30);
+    panel(cr, 16, 72, 448, 236);
+    // 1: draw a path from a person to a toilet.
+    figure(cr, 60, 130, 1.4, 0);
+    setColour(cr, kPathLine.withAlpha(0.8));
+    cairo_set_line_width(cr, 3);
+    cairo_move_to(cr, 78, 122);
+    cairo_curve_to(cr, 110, 95, 140, 150, 170, 118);
+    cairo_stroke(cr);
+    toilet(cr, 192, 112, 0.8, 3);
+    drawText(cr, "Touch a person and draw", 330, 104, 13, kInk);
+    drawText(cr, "a path to a toilet.", 330, 122, 13, kInk);
+    // 2: colours match.
+    const int kinds[] = {0, 1, 2};
+    const int toiletTypes[] = {3, 4, 5};
+    for (int i = 0; i < 3; ++i) {
+        figure(cr, 44 + i * 66, 190, 1.1, kinds[i]);
+        toilet(cr, 70 + i * 66, 186, 0.6, toiletTypes[i]);
+    }
+    toilet(cr, 236, 186, 0.6, 6);
+    drawText(cr, "Match the colours!", 356, 176, 13, kInk);
+    drawText(cr, "Purple: men and women.", 356, 194, 13, kInk);
+    // 3: keep them apart, mind the glow.
+    fillCircle(cr, 60, 262, 17, Colour::hex(0xFF8A30, 0.45));
+    figure(cr, 60, 262, 1.1, 1);
+    figure(cr, 100, 262, 1.1, 0);
+    drawText(cr, "Don't let them bump into each other.", 280, 254, 13, kInk);
+    drawText(cr, "Glowing people can't wait long!", 280, 272, 13, kInk);
+}
+
+void options(cairo_t* cr) {
+    parkBackdrop(cr, 80);
+    title(cr, "Options", W / 2, 42, 32);
+    panel(cr, 50, 100, 380, 110);
+    drawText(cr, "Music", 130, H - 186, 17, kInk);
+    drawText(cr, "Effects", 130, H - 150, 17, kInk);
+}
+
+void pauseScreen(cairo_t* cr) {
+    dim(cr);
+    panel(cr, 70, 70, 340, 170);
+    title(cr, "Paused", W / 2, 112, 32);
+    drawText(cr, "Take a breather.", W / 2, 148, 14, kInk.withAlpha(0.8));
+}
+
+void gameOver(cairo_t* cr) {
+    // The result texts are labels drawn over this card at 175 and 150 points from the bottom, and the
+    // buttons stand around them: the card keeps those places free.
+    dim(cr);
+    panel(cr, 40, 34, 400, 258);
+    roll(cr, W / 2, 60, 17);
+    drawText(cr, "Run over", W / 2, 94, 15, kInk.withAlpha(0.75));
+    const double dash[] = {5, 4};
+    cairo_set_dash(cr, dash, 2, 0);
+    setColour(cr, Colour::hex(0xC9B48A));
+    cairo_set_line_width(cr, 1.5);
+    cairo_move_to(cr, 64, 182);
+    cairo_line_to(cr, 416, 182);
+    cairo_stroke(cr);
+    cairo_set_dash(cr, nullptr, 0, 0);
+}
+
+} // namespace
+
+const char* levelTitle(int level) {
+    switch (level) {
+    case 1:
+        return "Amber Falls Park";
+    case 2:
+        return "Mudflats Meadow";
+    case 3:
+        return "Porcelain Passage";
+    case 4:
+        return "Goldenstream";
+    case 5:
+        return "Backdoor Breezeway";
+    default:
+        return "";
+    }
+}
+
+void writeInterface(Output& out) {
+    SpriteSheet buttons("buttons");
+    // Play-screen controls.
+    iconButton(buttons, "2032_UI_pausebtn", 32, 28, kOrange, [](cairo_t* cr, double cx, double cy) {
+        for (int side : {-1, 1}) {
+            roundedRectPath(cr, cx + side * 3.5 - 2, cy - 6, 4, 12, 1.5);
+            setColour(cr, kCream);
+            cairo_fill(cr);
+        }
+    });
+    buttons.add("2032_ffbtn_bkgrd.png", 40, 26, [](cairo_t* cr, double, double) {
+        roundedRectPath(cr, 1, 1, 38, 24, 9);
+        setColour(cr, Colour{0.1, 0.08, 0.05, 0.35});
+        cairo_fill(cr);
+    });
+    iconButton(buttons, "2032_UI_ffbtn", 32, 26, kBlue, [](cairo_t* cr, double cx, double cy) {
+        triangle(cr, cx - 4, cy, 9, kCream);
+        triangle(cr, cx + 4, cy, 9, kCream);
+    });
+    buttons.add("2032_UI_playbtn.png", 32, 26, [](cairo_t* cr, double, double) {
+        pill(cr, 32, 26, kGreen, false,
+             [](cairo_t* cr, double cx, double cy) { triangle(cr, cx + 1, cy, 11, kCream); });
+    });
+    buttons.add("2032_UI_playbtn_down.png", 32, 26, [](cairo_t* cr, double, double) {
+        pill(cr, 32, 26, kGreen, true,
+             [](cairo_t* cr, double cx, double cy) { triangle(cr, cx + 1, cy, 11, kCream); });
+    });
+    buttons.add("2032_UI_scorearea.png", 112, 32, [](cairo_t* cr, double, double) {
+        cairo_new_path(cr);
+        cairo_move_to(cr, 112, 0);
+        cairo_line_to(cr, 0, 0);
+        cairo_line_to(cr, 0, 20);
+        cairo_arc_negative(cr, 12, 20, 12, M_PI, M_PI / 2);
+        cairo_line_to(cr, 112, 32);
+        cairo_close_path(cr);
+        setColour(cr, Colour::hex(0x2B2118, 0.55));
+        cairo_fill(cr);
+        roll(cr, 14, 8.5, 5.5);
+        star(cr, 14, 21.5, 6, kGold);
+    });
+    // Menu and overlay buttons.
+    textButton(buttons, "2025_backbtn", 64, 36, kOrange, "Back", 14);
+    textButton(buttons, "2025_startbtn", 112, 46, kGreen, "Start!", 20);
+    textButton(buttons, "2026_savebtn", 112, 46, kGreen, "Save", 20);
+    textButton(buttons, "2027_menubtn", 84, 38, kOrange, "Menu", 16);
+    textButton(buttons, "2027_resumebtn", 104, 42, kGreen, "Resume", 17);
+    textButton(buttons, "2029_playagainbtn", 128, 46, kGreen, "Play again", 18);
+    textButton(buttons, "2029_tweetbtn", 110, 34, kBlue, "Tweet", 14);
+    textButton(buttons, "2029_facebookbtn", 110, 34, kIndigo, "Share", 14);
+    textButton(buttons, "2029_highscorebtn", 110, 34, kGold, "High scores", 13);
+    buttons.write(out);
+
+    SpriteSheet mainButtons("buttonsMainMenu");
+    mainButtons.add("2030_TP.png", 372, 46, paperStrip);
+    const double d = 56;
+    iconButton(
+        mainButtons, "2030_playbtn", d, d, kGreen,
+        [](cairo_t* cr, double cx, double cy) { triangle(cr, cx + 2, cy, 24, kCream); }, d / 2);
+    iconButton(
+        mainButtons, "2030_highscorebtn", d, d, kGold,
+        [](cairo_t* cr, double cx, double cy) { trophy(cr, cx, cy, 28, kCream); }, d / 2);
+    iconButton(
+        mainButtons, "2030_howtobtn", d, d, kBlue,
+        [](cairo_t* cr, double cx, double cy) { drawText(cr, "?", cx, cy, 30, kCream); }, d / 2);
+    iconButton(
+        mainButtons, "2030_optionsbtn", d, d, kViolet,
+        [](cairo_t* cr, double cx, double cy) { gear(cr, cx, cy, 13, kCream, kViolet); }, d / 2);
+    iconButton(
+        mainButtons, "2030_orvobtn", d, d, kOrange,
+        [](cairo_t* cr, double cx, double cy) { star(cr, cx, cy, 14, kCream); }, d / 2);
+    mainButtons.add("2030_spacebtn.png", d, d, [](cairo_t*, double, double) {});
+    for (int level = game::kFirstLevel; level <= game::kLastLevel; ++level)
+        for (bool pressed : {false, true})
+            mainButtons.add("2039_btn_level" + std::to_string(level) + (pressed ? "_down.png" : ".png"), 136,
+                            116, [=](cairo_t* cr, double, double) { levelCard(cr, level, pressed); });
+    mainButtons.write(out);
+
+    out.picture("2030_bkgrd.png", W, H, [](cairo_t* cr, double, double) { mainMenu(cr); });
+    out.picture("2039_chooselevel_bkgrd.png", W, H, [](cairo_t* cr, double, double) { chooseLevel(cr); });
+    const char* levelScreens[] = {"2025_levelscreen.png", "2038_levelscreen_2.png", "2045_level3_screen.png",
+                                  "2038_level4_screen.png", "2033_level5_screen.png"};
+    for (int level = game::kFirstLevel; level <= game::kLastLevel; ++level)
+        out.picture(levelScreens[level - 1], W, H,
+                    [level](cairo_t* cr, double, double) { levelScreen(cr, level); });
+    out.picture("2028_instructions.png", W, H, [](cairo_t* cr, double, double) { howTo(cr); });
+    out.picture("2026_options_screen.png", W, H, [](cairo_t* cr, double, double) { options(cr); });
+    out.picture("2027_pausescreen.png", W, H, [](cairo_t* cr, double, double) { pauseScreen(cr); });
+    out.picture("2029_winlosescreen.png", W, H, [](cairo_t* cr, double, double) { gameOver(cr); });
+
+    // The volume slider of the options screen: a groove of length 208 with room for the thumb's ends.
+    out.picture("slidergroove.png", 224, 16, [](cairo_t* cr, double, double) {
+        roundedRectPath(cr, 2, 3, 220, 10, 5);
+        setColour(cr, Colour::hex(0x8A7A5E));
+        cairo_fill(cr);
+        roundedRectPath(cr, 3, 4.5, 218, 7, 3.5);
+        setColour(cr, Colour::hex(0xE8DCC2));
+        cairo_fill(cr);
+    });
+    for (bool selected : {false, true})
+        out.picture(selected ? "sliderthumbsel.png" : "sliderthumb.png", 28, 28,
+                    [selected](cairo_t* cr, double, double) {
+                        fillCircle(cr, 14.5, 15.5, 12, Colour{0, 0, 0, 0.25});
+                        fillCircle(cr, 14, 14, 12, selected ? kOrange.darker(0.15) : kOrange);
+                        circlePath(cr, 14, 14, 12);
+                        setColour(cr, kOrange.darker(0.45));
+                        cairo_set_line_width(cr, 1.4);
+                        cairo_stroke(cr);
+                        fillCircle(cr, 14, 14, 4.5, kCream);
+                    });
+}
+
+} // namespace assetgen
