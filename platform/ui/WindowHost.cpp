@@ -5,6 +5,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Renderer.h"
 #include "platform/ui/Screen.h"
 
 namespace platform {
@@ -19,6 +20,7 @@ std::unique_ptr<WindowHost> WindowHost::open(const std::string& title) {
     std::unique_ptr<WindowHost> host(new WindowHost());
     host->window_ = window;
     host->scale_ = scale;
+    window->setOverlay(makeScreenOverlay()); // the UI's windows over the game's frame
     return host;
 }
 
