@@ -48,13 +48,7 @@ Ref<View> colored(Rect frame, Ref<Color> color) {
     return v;
 }
 
-class RendererTest : public test::UITest {
-protected:
-    void TearDown() override {
-        AlertView::resetVisibleAlerts();
-        UITest::TearDown();
-    }
-};
+using RendererTest = test::UITest;
 
 } // namespace
 
