@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <thread>
 
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
@@ -202,4 +203,15 @@ TEST_F(RendererTest, AlertReadsBackWithTitleAndTwoButtons) {
     EXPECT_LT(behind.g, 0.6 * 255 * 0.7);
     Rgba8 panel = pixelAt(image, int(frame.origin.x + 20) * 2, int(rectMaxY(title) + 2) * 2);
     EXPECT_GT(panel.b, panel.r);
+}
+
+TEST_F(RendererTest, RenderingOffTheMainThreadIsAnAssertion) {
+    Ref<View> view = makeView<View>(makeRect(0, 0, 10, 10));
+    std::string forView, forScreen;
+    std::thread([&] {
+        forView = test::assertionMessage([&] { Renderer::renderView(view); });
+        forScreen = test::assertionMessage([] { Renderer::renderScreen(); });
+    }).join();
+    EXPECT_EQ(forView, "renderView: rendering belongs to the main thread");
+    EXPECT_EQ(forScreen, "renderScreen: rendering belongs to the main thread");
 }
