@@ -7,6 +7,8 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/Window.h"
 
 namespace platform {
 
@@ -80,9 +82,30 @@ void WindowHost::handleEvent(const SDL_Event& event) {
         if (event.button.windowID == id && event.button.button == SDL_BUTTON_LEFT)
             touches_.up(0, screenPoint(event.button.x, event.button.y));
         break;
+    // The keyboard types into the key window's text field being edited.
+    case SDL_TEXTINPUT:
+        if (event.text.windowID == id) {
+            if (TextField* field = editedTextField()) field->insertText(event.text.text);
+        }
+        break;
+    case SDL_KEYDOWN:
+        if (event.key.windowID == id) {
+            if (TextField* field = editedTextField()) {
+                SDL_Keycode key = event.key.keysym.sym;
+                if (key == SDLK_BACKSPACE) field->deleteBackward();
+                if (key == SDLK_RETURN || key == SDLK_KP_ENTER) field->returnKey();
+            }
+        }
+        break;
     default:
         break;
     }
+}
+
+TextField* WindowHost::editedTextField() {
+    Window* key = Application::sharedApplication()->keyWindow();
+    auto* field = key ? dynamic_cast<TextField*>(key->firstResponder()) : nullptr;
+    return field && field->isEditing() ? field : nullptr;
 }
 
 bool WindowHost::runFrame() {
