@@ -67,6 +67,7 @@ void TextField::setClearButtonMode(TextFieldViewMode mode) {
 
 bool TextField::becomeFirstResponder() {
     if (editing_) return true;
+    becomesFirstResponderInWindow_ = !window() && canBecomeFirstResponder();
     if (!Control::becomeFirstResponder()) return false;
     Ref<TextField> keep(this);
     editing_ = true;
@@ -77,6 +78,7 @@ bool TextField::becomeFirstResponder() {
 }
 
 bool TextField::resignFirstResponder() {
+    becomesFirstResponderInWindow_ = false;
     if (!Control::resignFirstResponder()) return false;
     if (!editing_) return true;
     Ref<TextField> keep(this);
@@ -153,6 +155,11 @@ void TextField::touchesEnded(const TouchSet& touches, Event* event) {
         return;
     }
     becomeFirstResponder();
+}
+
+void TextField::didMoveToWindow() {
+    Control::didMoveToWindow();
+    if (becomesFirstResponderInWindow_ && window()) becomeFirstResponder();
 }
 
 void TextField::drawRect(Rect) {

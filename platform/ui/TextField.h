@@ -98,6 +98,8 @@ public:
     // ---- editing
     bool isEditing() const { return editing_; }
     bool canBecomeFirstResponder() const override { return isEnabled(); }
+    // Outside a window this answers false and the field becomes first responder once it is in one (a
+    // field set up before its alert is shown starts editing when the alert shows).
     bool becomeFirstResponder() override;
     bool resignFirstResponder() override;
     // Keys; each does nothing while the field is not editing. Text is UTF-8; deleting removes the last
@@ -110,6 +112,7 @@ public:
     Rect clearButtonRect() const;
 
     void touchesEnded(const TouchSet& touches, Event* event) override;
+    void didMoveToWindow() override;
     void drawRect(Rect rect) override;
 
 private:
@@ -121,7 +124,7 @@ private:
     TextAlignment textAlignment_{};
     TextBorderStyle borderStyle_ = TextBorderStyle::None;
     TextFieldViewMode clearButtonMode_ = TextFieldViewMode::Never;
-    bool clearsOnBeginEditing_ = false, editing_ = false;
+    bool clearsOnBeginEditing_ = false, editing_ = false, becomesFirstResponderInWindow_ = false;
     Weak<TextFieldDelegate> delegate_;
     KeyboardType keyboardType_ = KeyboardType::Default;
     ReturnKeyType returnKeyType_ = ReturnKeyType::Default;

@@ -149,3 +149,21 @@ TEST_F(TextFieldTest, TraitsAreKeptAndThePlaceholderShowsWhenEmpty) {
     EXPECT_GT(darkest(empty), 120);
     EXPECT_LT(darkest(typed), 60);
 }
+
+TEST_F(TextFieldTest, AFieldAskedBeforeItIsInAWindowEditsOnceItIs) {
+    Ref<TextField> early = makeView<TextField>(makeRect(0, 0, 100, 30));
+    EXPECT_FALSE(early->becomeFirstResponder());
+    Ref<View> holder = makeView<View>(makeRect(0, 100, 200, 40));
+    holder->addSubview(early);
+    EXPECT_FALSE(early->isEditing()) << "still in no window";
+    window->addSubview(holder);
+    EXPECT_TRUE(early->isEditing());
+    EXPECT_TRUE(early->isFirstResponder());
+
+    // Resigning in between cancels the wish.
+    Ref<TextField> changed = makeView<TextField>(makeRect(0, 0, 100, 30));
+    changed->becomeFirstResponder();
+    changed->resignFirstResponder();
+    window->addSubview(changed);
+    EXPECT_FALSE(changed->isEditing());
+}
