@@ -1,6 +1,6 @@
 // Draws view trees with cairo: a view and its subviews into an image (tests read pixels back and save
 // PNGs), or every visible window of the screen, back to front, into an image the game's window lays over
-// its GL frame (`makeScreenOverlay`).
+// its GL frame (ScreenOverlay).
 //
 // What is drawn: a view that is hidden or fully transparent is skipped with its subviews; otherwise, in its
 // superview's space moved by its center, bounds and transform, its background colour fills its bounds,
@@ -13,7 +13,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "platform/foundation/Object.h"
@@ -41,8 +40,21 @@ public:
     static bool writePNG(const Image* image, const std::string& path);
 };
 
-// The game window's overlay (GLWindow::setOverlay): the screen's windows drawn over the GL frame, rendered
-// again only when screenSignature changes. Each call to this makes a new overlay with its own texture.
-std::function<void(int, int)> makeScreenOverlay();
+// The game window's overlay (GLWindow::setOverlay): the screen's windows drawn over the GL frame. It
+// renders them again only when screenSignature changed, into a texture of the window's GL context.
+// The texture goes with the window's context when the window closes.
+class ScreenOverlay : public Object {
+public:
+    // Draws over the current GL context's framebuffer of `width` x `height` pixels.
+    void draw(int width, int height);
+    // Whether the screen changed since the last draw (true before the first).
+    bool isStale() const;
+
+private:
+    unsigned texture_ = 0;
+    int width_ = 0, height_ = 0;
+    uint64_t signature_ = 0;
+    bool drawn_ = false, empty_ = true;
+};
 
 } // namespace platform

@@ -22,7 +22,9 @@ std::unique_ptr<WindowHost> WindowHost::open(const std::string& title) {
     std::unique_ptr<WindowHost> host(new WindowHost());
     host->window_ = window;
     host->scale_ = scale;
-    window->setOverlay(makeScreenOverlay()); // the UI's windows over the game's frame
+    // The UI's windows over the game's frames.
+    host->overlay_ = make<ScreenOverlay>();
+    window->setOverlay([overlay = host->overlay_](int width, int height) { overlay->draw(width, height); });
     return host;
 }
 
@@ -116,7 +118,10 @@ bool WindowHost::runFrame() {
     if (app->isTerminated()) return false;
     RunLoop::main().runOnce();
     app->layoutWindows();
+    uint64_t frames = window_->frameCount();
     window_->refresh();
+    // No new frame came (the program draws slowly or not at all) but the UI changed: show it now.
+    if (window_->frameCount() == frames && overlay_->isStale()) window_->showAgain();
     return !app->isTerminated();
 }
 

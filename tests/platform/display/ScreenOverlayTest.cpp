@@ -130,3 +130,25 @@ TEST_F(ScreenOverlayTest, AlertOverTheGLFrameReadsBackAndTakesAClick) {
     EXPECT_FALSE(alert->isVisible());
     EXPECT_NEAR(present().at(20, 20).g, 204, 2) << "gone from the next frame";
 }
+
+TEST_F(ScreenOverlayTest, AChangedUIShowsWithoutNewGLFrames) {
+    GLWindow* glWindow = host->glWindow();
+    present();
+    uint64_t frames = glWindow->frameCount();
+    host->runFrame(); // no GL frame and nothing changed: nothing shown again
+    EXPECT_EQ(glWindow->frameCount(), frames);
+
+    Ref<AlertView> alert = make<AlertView>();
+    ASSERT_TRUE(alert->initWithTitle("Paused", "", nullptr, "Resume", {}));
+    alert->show();
+    host->runFrame();
+    EXPECT_EQ(glWindow->frameCount(), frames + 1);
+    const PixelBuffer& shown = glWindow->lastFrame();
+    EXPECT_LT(shown.at(20, 20).g, 150) << "the last GL frame, dimmed";
+    EXPECT_GT(shown.at(20, 20).g, 90);
+    Rect frame = alert->frame();
+    PixelBuffer::RGBA panel = shown.at(int(frame.origin.x) + 12, int(rectMidY(frame)));
+    EXPECT_GT(panel.b, panel.g);
+    host->runFrame();
+    EXPECT_EQ(glWindow->frameCount(), frames + 1);
+}
