@@ -146,6 +146,7 @@ bool AlertView::initWithFrame(Rect frame) {
     background_ = makeView<AlertPanelView>(RectZero);
     titleLabel_ = makeLabel(Font::boldSystemFontOfSize(17));
     messageLabel_ = makeLabel(Font::systemFontOfSize(15));
+    messageLabel_->setLineBreakMode(LineBreakModeTailTruncation);
     addSubview(background_);
     addSubview(titleLabel_);
     addSubview(messageLabel_);
@@ -221,10 +222,16 @@ int AlertView::firstOtherButtonIndex() const {
 void AlertView::placeSubviews() {
     float width = kWidth - 2 * kMargin;
     float y = kTop;
+    Rect screen = Screen::mainScreen()->bounds();
+    // The alert stays on the screen: a message too long for it is cut, with an ellipsis, to what fits.
+    int rows = numberOfButtons() == 2 ? 1 : numberOfButtons();
+    float room = screen.size.height - 2 * kPanelInset - kTop - kBottom - rows * (kButtonHeight + kButtonGap);
     for (Label* label : {titleLabel_.get(), messageLabel_.get()}) {
-        Size size = label->text().empty() ? SizeZero : label->sizeThatFits(Size{width, 0});
-        label->setFrame(Rect{{kMargin, y}, {width, std::ceil(size.height)}});
-        if (size.height > 0) y += std::ceil(size.height) + 3;
+        float limit = std::max(0.0f, room - (y - kTop));
+        Size size = label->text().empty() ? SizeZero : label->sizeThatFits(Size{width, limit});
+        size.height = std::min(std::ceil(size.height), limit);
+        label->setFrame(Rect{{kMargin, y}, {width, size.height}});
+        if (size.height > 0) y += size.height + 3;
     }
     // Two buttons share a row, the cancel button on the left; otherwise one button per row, cancel last.
     std::vector<int> order;
@@ -252,7 +259,6 @@ void AlertView::placeSubviews() {
     for (int i = 0; i < numberOfButtons(); ++i)
         static_cast<AlertButton*>(buttons_[size_t(i)].get())->cancel = i == cancelButtonIndex_;
     float height = std::max(y - kButtonGap + kBottom, kTop + kBottom + 40);
-    Rect screen = Screen::mainScreen()->bounds();
     setFrame(
         Rect{{std::floor((screen.size.width - kWidth) / 2), std::floor((screen.size.height - height) / 2)},
              {kWidth, height}});

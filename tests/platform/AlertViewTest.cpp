@@ -11,6 +11,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/Window.h"
 #include "tests/support/Assertions.h"
 #include "tests/support/TouchDriver.h"
@@ -153,4 +154,23 @@ TEST_F(AlertViewTest, TheVisibleListKeepsAShownAlertAlive) {
     weak.get()->pressButtonAtIndex(0);
     EXPECT_EQ(delegate->calls, std::vector<std::string>{"clicked 0 (visible)"});
     EXPECT_FALSE(weak.get());
+}
+
+TEST_F(AlertViewTest, ALongMessageIsCutToKeepTheAlertOnScreen) {
+    std::string message;
+    for (int i = 0; i < 60; ++i)
+        message += "Many words of a very long message. ";
+    Ref<AlertView> a = make<AlertView>();
+    ASSERT_TRUE(a->initWithTitle("Terms", message, delegate, "Decline", {"Accept", "Later"}));
+    a->show();
+    Rect frame = a->frame();
+    EXPECT_GE(frame.origin.y, 0);
+    EXPECT_LE(rectMaxY(frame), 320);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_LE(rectMaxY(a->buttonAtIndex(i)->frame()), frame.size.height) << i;
+    Label* label = a->messageLabel();
+    EXPECT_LE(rectMaxY(label->frame()), a->buttonAtIndex(1)->frame().origin.y);
+    TextLayout shown =
+        TextLayout::wrapped(label->text(), label->font(), label->bounds().size, label->lineBreakMode());
+    EXPECT_TRUE(shown.truncated());
 }
