@@ -152,14 +152,41 @@ void GLWindow::present(const uint8_t* rows, int width, int height) {
     } else {
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows);
     }
+    drawFrameAndSwap(windowWidth, windowHeight);
+}
+
+void GLWindow::showAgain() {
+    if (!window_) return;
+    SDL_GL_MakeCurrent(window_, context_);
+    int windowWidth = 0, windowHeight = 0;
+    SDL_GL_GetDrawableSize(window_, &windowWidth, &windowHeight);
+    glViewport(0, 0, windowWidth, windowHeight);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glColor4f(1, 1, 1, 1);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    drawFrameAndSwap(windowWidth, windowHeight);
+    restoreCurrentContext();
+}
+
+void GLWindow::drawFrameAndSwap(int windowWidth, int windowHeight) {
     static const GLfloat vertices[] = {-1, -1, 1, -1, -1, 1, 1, 1};
     static const GLfloat texCoords[] = {0, 0, 1, 0, 0, 1, 1, 1};
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glDisableClientState(GL_COLOR_ARRAY);
-    glVertexPointer(2, GL_FLOAT, 0, vertices);
-    glTexCoordPointer(2, GL_FLOAT, 0, texCoords);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    if (textureWidth_ > 0) {
+        glEnable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, texture_);
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        glDisableClientState(GL_COLOR_ARRAY);
+        glVertexPointer(2, GL_FLOAT, 0, vertices);
+        glTexCoordPointer(2, GL_FLOAT, 0, texCoords);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    }
 
     if (overlay_) overlay_(windowWidth, windowHeight);
     if (captures_) {

@@ -51,12 +51,18 @@ public:
     // Drawn after the frame and before the swap, with the window's context current, the window's
     // framebuffer bound and the viewport covering it (for the UI overlay). Arguments: width, height.
     void setOverlay(std::function<void(int, int)> draw) { overlay_ = std::move(draw); }
+    // Shows the last presented frame again with the overlay drawn anew (the overlay changed while no new
+    // frame came, as when the program draws slowly or not at all). Before the first frame the window shows
+    // black under the overlay.
+    void showAgain();
 
 private:
     friend class GLContext;
     GLWindow() = default;
     // Shows a frame given as GL rows (bottom to top). Leaves no context current: the caller restores its own.
     void present(const uint8_t* rows, int width, int height);
+    // Draws the frame texture over the window, then the overlay; captures, swaps, counts the frame.
+    void drawFrameAndSwap(int windowWidth, int windowHeight);
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;

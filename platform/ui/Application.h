@@ -5,6 +5,9 @@
 // the same operations. See Responder.h for the UI layer's error model. Main thread only.
 #pragma once
 
+#include <functional>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "platform/foundation/Geometry.h"
@@ -113,6 +116,35 @@ public:
     bool isNetworkActivityIndicatorVisible() const { return networkActivityIndicatorVisible_; }
     void setNetworkActivityIndicatorVisible(bool visible) { networkActivityIndicatorVisible_ = visible; }
 
+    // ---- URLs and background tasks (ApplicationServices.cpp)
+    // Hands http and https URLs to the opener and answers its answer; any other scheme (the links come
+    // from remote configuration and feeds) answers false with a log line. The default opener records the
+    // URL and logs it: nothing leaves the process unless the program installs an opener of its own.
+    bool openURL(const std::string& url);
+    // Whether openURL would hand the URL on.
+    bool canOpenURL(const std::string& url) const;
+    using URLOpener = std::function<bool(const std::string& url)>;
+    // An empty opener restores the default.
+    void setURLOpener(URLOpener opener) { urlOpener_ = std::move(opener); }
+    // What the default opener was given, oldest first.
+    const std::vector<std::string>& openedURLs() const { return openedURLs_; }
+
+    // Work that may go on in the background: begin answers an identifier (never kBackgroundTaskInvalid)
+    // while background tasks are offered, else kBackgroundTaskInvalid; end it with that identifier.
+    using BackgroundTaskIdentifier = unsigned;
+    static constexpr BackgroundTaskIdentifier kBackgroundTaskInvalid = 0;
+    BackgroundTaskIdentifier beginBackgroundTaskWithExpirationHandler(std::function<void()> handler);
+    // Ending an unknown or ended task does nothing.
+    void endBackgroundTask(BackgroundTaskIdentifier identifier);
+    // A setting, on by default (systems without multitasking have it off).
+    bool backgroundTasksOffered() const { return backgroundTasksOffered_; }
+    void setBackgroundTasksOffered(bool offered) { backgroundTasksOffered_ = offered; }
+    // The tasks begun and not ended.
+    size_t backgroundTaskCount() const { return backgroundTasks_.size(); }
+    // The background time ran out: each open task's handler runs (oldest first); the tasks stay open until
+    // their handlers end them, as the handlers must. The desktop never suspends, so only tests call it.
+    void expireBackgroundTasks();
+
 private:
     friend class Window;
     Application() = default;
@@ -128,6 +160,11 @@ private:
     bool launched_ = false, terminated_ = false;
     InterfaceOrientation statusBarOrientation_ = InterfaceOrientation::LandscapeRight;
     bool statusBarHidden_ = false, idleTimerDisabled_ = false, networkActivityIndicatorVisible_ = false;
+    URLOpener urlOpener_;
+    std::vector<std::string> openedURLs_;
+    std::map<BackgroundTaskIdentifier, std::function<void()>> backgroundTasks_;
+    BackgroundTaskIdentifier nextBackgroundTask_ = 1;
+    bool backgroundTasksOffered_ = true;
 };
 
 } // namespace platform

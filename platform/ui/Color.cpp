@@ -1,5 +1,7 @@
 #include "platform/ui/Color.h"
 
+#include <cairo.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -90,7 +92,7 @@ bool Color::isEqual(const Color* other) const {
            alpha_ == other->alpha_;
 }
 
-void Color::set(cairo_t* cr) const {
+void Color::set(_cairo* cr) const {
     cairo_set_source_rgba(cr, red_, green_, blue_, alpha_);
 }
 

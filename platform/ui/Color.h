@@ -4,9 +4,9 @@
 // A colour is immutable, so any thread may read or share one.
 #pragma once
 
-#include <cairo.h>
-
 #include "platform/foundation/Object.h"
+
+struct _cairo; // cairo_t, kept out of the UI headers
 
 namespace platform {
 
@@ -45,7 +45,7 @@ public:
     bool isEqual(const Color* other) const;
 
     // Makes this colour the source of `cr` (fills and strokes both use the source in cairo).
-    void set(cairo_t* cr) const;
+    void set(_cairo* cr) const;
 
 private:
     float red_ = 0, green_ = 0, blue_ = 0, alpha_ = 1;

@@ -33,6 +33,15 @@ public:
 
     const std::string& systemVersion() const { return systemVersion_; }
     void setSystemVersion(std::string version) { systemVersion_ = std::move(version); }
+    // The device's and its system's names as the system reports them ("iPhone", "iPhone OS" by default).
+    const std::string& model() const { return model_; }
+    void setModel(std::string model) { model_ = std::move(model); }
+    const std::string& systemName() const { return systemName_; }
+    void setSystemName(std::string name) { systemName_ = std::move(name); }
+    // A random UUID made on first use and kept in the sandbox (Library/Preferences/DeviceIdentifier), so it
+    // stays the same across launches and never identifies the machine. A stored value that is not a UUID
+    // is replaced (with a log line); a failed write is logged and the identifier still serves this run.
+    const std::string& uniqueIdentifier();
     UserInterfaceIdiom userInterfaceIdiom() const { return idiom_; }
     void setUserInterfaceIdiom(UserInterfaceIdiom idiom) { idiom_ = idiom; }
 
@@ -48,6 +57,7 @@ public:
 private:
     Device() = default;
     std::string systemVersion_ = "4.3";
+    std::string model_ = "iPhone", systemName_ = "iPhone OS", uniqueIdentifier_;
     UserInterfaceIdiom idiom_ = UserInterfaceIdiom::Phone;
     DeviceOrientation orientation_ = DeviceOrientation::LandscapeLeft;
     int orientationObservers_ = 0;

@@ -1,5 +1,6 @@
 #include "platform/ui/Image.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -357,6 +358,15 @@ cairo_surface_t* Image::cairoSurface() const {
         surface_ = s;
     });
     return surface_;
+}
+
+Ref<Image> Image::stretchableImageWithLeftCapWidth(int leftCapWidth, int topCapHeight) const {
+    Ref<Image> copy = adopt(new Image());
+    if (!copy->init(pixels_, width_, height_, format_, scale_, bitsPerComponent_)) return nullptr;
+    Size s = size();
+    copy->leftCapWidth_ = std::clamp(leftCapWidth, 0, std::max(0, static_cast<int>(s.width) - 1));
+    copy->topCapHeight_ = std::clamp(topCapHeight, 0, std::max(0, static_cast<int>(s.height) - 1));
+    return copy;
 }
 
 void Image::drawAtPoint(cairo_t* cr, Point point, float alpha) const {

@@ -101,6 +101,13 @@ public:
     // Drawing into a cairo context, in the context's user units, with the image's point size.
     void drawAtPoint(cairo_t* cr, Point point, float alpha = 1) const;
     void drawInRect(cairo_t* cr, Rect rect, float alpha = 1) const;
+    // A copy whose middle stretches when drawn larger (GraphicsContext::drawImage): `leftCapWidth` points
+    // on the left and `topCapHeight` on the top keep their size, the column (row) after them stretches and
+    // the rest on the right (bottom) keeps its size; 0 stretches that direction whole.
+    Ref<Image> stretchableImageWithLeftCapWidth(int leftCapWidth, int topCapHeight) const;
+    int leftCapWidth() const { return leftCapWidth_; }
+    int topCapHeight() const { return topCapHeight_; }
+
     // A premultiplied ARGB32 surface of the pixels (device scale set to `scale()`), made once and kept.
     // Borrowed: valid while the image lives.
     cairo_surface_t* cairoSurface() const;
@@ -115,6 +122,7 @@ private:
     ImagePixelFormat format_ = ImagePixelFormat::RGBA8;
     float scale_ = 1;
     int bitsPerComponent_ = 8;
+    int leftCapWidth_ = 0, topCapHeight_ = 0;
     mutable std::once_flag surfaceOnce_;
     mutable cairo_surface_t* surface_ = nullptr;
 };

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/ui/GraphicsContext.h"
+
 namespace platform {
 
 bool Label::initWithFrame(Rect frame) {
@@ -146,6 +148,10 @@ void Label::drawTextInRect(cairo_t* cr, Rect rect) {
 
 void Label::drawInContext(cairo_t* cr) {
     drawTextInRect(cr, bounds());
+}
+
+void Label::drawRect(Rect) {
+    if (GraphicsContext* gc = GraphicsContext::current()) drawInContext(gc->cairoContext());
 }
 
 Size Label::sizeThatFits(Size size) const {

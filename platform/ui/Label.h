@@ -70,10 +70,8 @@ public:
     // The text's size: one line, or wrapped within `size` when the label has several lines.
     Size sizeThatFits(Size size) const override;
 
-    // Changes that alter the drawing set this; whoever draws the label clears it.
-    bool needsDisplay() const { return needsDisplay_; }
-    void setNeedsDisplay() { needsDisplay_ = true; }
-    void clearNeedsDisplay() { needsDisplay_ = false; }
+    // Changes that alter the drawing set needsDisplay (View); the renderer draws through drawRect.
+    void drawRect(Rect rect) override;
 
     // The colour the text is drawn in now: the highlighted colour while highlighted (when there is one),
     // half-transparent while disabled.
@@ -93,7 +91,6 @@ private:
     bool adjustsFontSizeToFitWidth_ = false;
     float minimumFontSize_ = 0;
     BaselineAdjustment baselineAdjustment_ = BaselineAdjustmentAlignBaselines;
-    bool needsDisplay_ = true;
 };
 
 } // namespace platform

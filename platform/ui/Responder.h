@@ -1,8 +1,9 @@
 // The UI layer: application and lifecycle, windows, the screen, the device, views and touches.
 //
 // Error model: misuse (adding a view to itself or to one of its own subviews, an index out of range, a
-// null view where one is required) is an assertion. Nothing here reads files or the network, so there is
-// no other failure. Views, windows, touches and the application belong to the main thread.
+// null view where one is required, rendering or animating off the main thread) is an assertion. The one
+// file read is the device's identifier: a damaged one is replaced, with a log line. Text typed or received
+// is never trusted (Text.h). Views, windows, touches and the application belong to the main thread.
 //
 // Units: view geometry is in points; a view's coordinates are its bounds' coordinates, y down.
 #pragma once

@@ -275,6 +275,8 @@ void View::layoutIfNeeded() {
 
 void View::layoutSubviews() {}
 
+void View::drawRect(Rect) {}
+
 // ---- hit testing and conversion
 
 bool View::pointInside(Point point, Event*) const {

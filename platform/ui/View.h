@@ -7,9 +7,12 @@
 // `layoutIfNeeded`, or for views in a window, on the next run-loop pass.
 #pragma once
 
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/foundation/Geometry.h"
+#include "platform/foundation/Selector.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Responder.h"
 
@@ -134,6 +137,32 @@ public:
     // Empty by default: subclasses place their subviews.
     virtual void layoutSubviews();
 
+    // ---- drawing (see Renderer.h)
+    // The content is drawn again on the next render. New views need display.
+    void setNeedsDisplay() { needsDisplay_ = true; }
+    bool needsDisplay() const { return needsDisplay_; }
+    void clearNeedsDisplay() { needsDisplay_ = false; }
+    // Draws the view's own content into GraphicsContext::current(), whose user space is the view's bounds
+    // coordinates, after the renderer filled the background colour. Empty by default.
+    virtual void drawRect(Rect rect);
+
+    // ---- animations (ViewAnimation.cpp). Changes made between begin and commit, or inside the block,
+    // take their final values at once; the did-stop selector or completion is called from the main run
+    // loop `duration` seconds (after the delay) from the commit, with finished true. Main thread only.
+    using AnimationDidStop = Selector<std::string, bool, void*>; // animation id, finished, context
+    static void beginAnimations(std::string animationID = {}, void* context = nullptr);
+    static void commitAnimations();
+    // Seconds; 0.2 by default.
+    static void setAnimationDuration(double duration);
+    static void setAnimationDelay(double delay);
+    // Not owned: a delegate gone by the end of the animation is not called.
+    static void setAnimationDelegate(Object* delegate);
+    static void setAnimationDidStopSelector(AnimationDidStop selector);
+    // Whether begin/commit changes are being collected into an animation.
+    static bool isAnimating();
+    static void animateWithDuration(double duration, const std::function<void()>& animations,
+                                    std::function<void(bool)> completion = {});
+
     // ---- hit testing and conversion
     // The deepest visible, interactive view containing `point` (in this view's coordinates), front first;
     // null when the point is outside or the view is hidden, transparent (alpha below 0.01) or not
@@ -180,6 +209,7 @@ private:
     bool autoresizesSubviews_ = true;
     bool userInteractionEnabled_ = true, multipleTouchEnabled_ = false, exclusiveTouch_ = false;
     bool needsLayout_ = true;
+    bool needsDisplay_ = true;
 };
 
 // A new view of class V initialised with `frame` (null when its initialiser fails).

@@ -7,6 +7,7 @@
 namespace platform {
 
 class Event;
+class ViewController;
 
 class Window : public View {
 public:
@@ -28,6 +29,11 @@ public:
 
     Responder* firstResponder() const { return firstResponder_.get(); }
 
+    // The controller whose view fills the window, owned by the window (ViewController.cpp). Setting one
+    // puts its view in the window in place of the previous one's; it then turns with the device.
+    ViewController* rootViewController() const;
+    void setRootViewController(ViewController* controller);
+
     // Between this window's coordinates and another window's; null means the screen.
     Point convertPointToWindow(Point point, const Window* window) const;
     Point convertPointFromWindow(Point point, const Window* window) const;
@@ -40,6 +46,8 @@ private:
     friend class Responder;
     float windowLevel_ = 0;
     Weak<Responder> firstResponder_;
+    Ref<Responder> rootViewController_; // a ViewController
+    Ref<Object> rootRotation_;          // turns the root controller with the device
 };
 
 } // namespace platform

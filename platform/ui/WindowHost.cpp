@@ -5,7 +5,10 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Renderer.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/Window.h"
 
 namespace platform {
 
@@ -19,6 +22,9 @@ std::unique_ptr<WindowHost> WindowHost::open(const std::string& title) {
     std::unique_ptr<WindowHost> host(new WindowHost());
     host->window_ = window;
     host->scale_ = scale;
+    // The UI's windows over the game's frames.
+    host->overlay_ = make<ScreenOverlay>();
+    window->setOverlay([overlay = host->overlay_](int width, int height) { overlay->draw(width, height); });
     return host;
 }
 
@@ -78,9 +84,30 @@ void WindowHost::handleEvent(const SDL_Event& event) {
         if (event.button.windowID == id && event.button.button == SDL_BUTTON_LEFT)
             touches_.up(0, screenPoint(event.button.x, event.button.y));
         break;
+    // The keyboard types into the key window's text field being edited.
+    case SDL_TEXTINPUT:
+        if (event.text.windowID == id) {
+            if (TextField* field = editedTextField()) field->insertText(event.text.text);
+        }
+        break;
+    case SDL_KEYDOWN:
+        if (event.key.windowID == id) {
+            if (TextField* field = editedTextField()) {
+                SDL_Keycode key = event.key.keysym.sym;
+                if (key == SDLK_BACKSPACE) field->deleteBackward();
+                if (key == SDLK_RETURN || key == SDLK_KP_ENTER) field->returnKey();
+            }
+        }
+        break;
     default:
         break;
     }
+}
+
+TextField* WindowHost::editedTextField() {
+    Window* key = Application::sharedApplication()->keyWindow();
+    auto* field = key ? dynamic_cast<TextField*>(key->firstResponder()) : nullptr;
+    return field && field->isEditing() ? field : nullptr;
 }
 
 bool WindowHost::runFrame() {
@@ -91,7 +118,10 @@ bool WindowHost::runFrame() {
     if (app->isTerminated()) return false;
     RunLoop::main().runOnce();
     app->layoutWindows();
+    uint64_t frames = window_->frameCount();
     window_->refresh();
+    // No new frame came (the program draws slowly or not at all) but the UI changed: show it now.
+    if (window_->frameCount() == frames && overlay_->isStale()) window_->showAgain();
     return !app->isTerminated();
 }
 

@@ -1,8 +1,10 @@
 // Runs the application in a desktop window (the SDL backend). The window is the main screen's size in
-// pixels (bounds × scale) and shows the presented GL frames (GLWindow). Its events become the
-// application's: the left mouse button is one finger (touches in screen points); losing and regaining the
-// focus resign and become active; minimising enters the background and restoring comes back to the
-// foreground and becomes active; closing terminates. Each frame runs one pass of the main run loop, lays
+// pixels (bounds × scale) and shows the presented GL frames (GLWindow) with the UI's windows drawn over
+// them (Renderer.h's ScreenOverlay), shown again at once when they change and no frame comes. Its events
+// become the application's: the left mouse button is one finger (touches in screen points); losing and
+// regaining the focus resign and become active; minimising enters the background and restoring comes back to
+// the foreground and becomes active; closing terminates; typed text, backspace and return go to the key
+// window's text field being edited. Each frame runs one pass of the main run loop, lays
 // out the windows and refreshes the display, which fires the display links (the director draws there).
 //
 // The program launches the application itself (Application::launch) once the host is open. One host at a
@@ -18,6 +20,9 @@
 union SDL_Event;
 
 namespace platform {
+
+class ScreenOverlay;
+class TextField;
 
 class WindowHost {
 public:
@@ -39,9 +44,11 @@ public:
 
 private:
     WindowHost() = default;
+    static TextField* editedTextField();
     Point screenPoint(int x, int y) const;
 
     Ref<GLWindow> window_;
+    Ref<ScreenOverlay> overlay_;
     TouchInput touches_;
     float scale_ = 1;
     bool minimized_ = false;

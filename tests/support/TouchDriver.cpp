@@ -1,6 +1,7 @@
 #include "tests/support/TouchDriver.h"
 
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/Screen.h"
@@ -60,6 +61,7 @@ void UITest::resetUI() {
     platform::RunLoop& loop = platform::RunLoop::main();
     loop.adoptCurrentThread();
     loop.reset();
+    platform::AlertView::resetVisibleAlerts();
     platform::Application::resetSharedApplication();
     platform::Screen::resetMainScreen();
     platform::Device::resetCurrentDevice();

@@ -37,7 +37,7 @@ private:
 };
 
 // A UI test: the manual clock, the main run loop owned by the test's thread and a fresh application,
-// screen and device, before and after each test.
+// screen and device, and no visible alert, before and after each test.
 class UITest : public ::testing::Test {
 protected:
     void SetUp() override { resetUI(); }

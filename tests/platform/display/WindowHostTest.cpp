@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 
 #include "platform/ui/Application.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 #include "tests/support/TouchDriver.h"
 
@@ -158,4 +160,41 @@ TEST_F(WindowHostTest, ClosingTerminatesAndEndsTheLoop) {
     EXPECT_EQ(delegate->calls, (std::vector<std::string>{"willResignActive", "willTerminate"}));
     EXPECT_TRUE(Application::sharedApplication()->isTerminated());
     EXPECT_FALSE(host->runFrame());
+}
+
+TEST_F(WindowHostTest, KeysTypeIntoTheTextFieldBeingEdited) {
+    open(1);
+    Ref<TextField> field = makeView<TextField>(makeRect(10, 10, 200, 30));
+    window->addSubview(field);
+    auto text = [&](const char* typed) {
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        e.text.windowID = host->glWindow()->windowID();
+        std::snprintf(e.text.text, sizeof e.text.text, "%s", typed);
+        host->handleEvent(e);
+    };
+    auto key = [&](SDL_Keycode code) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.windowID = host->glWindow()->windowID();
+        e.key.keysym.sym = code;
+        host->handleEvent(e);
+    };
+    text("x"); // nothing is being edited
+    EXPECT_EQ(field->text(), "");
+    field->becomeFirstResponder();
+    text("Zoë");
+    text("!");
+    key(SDLK_BACKSPACE);
+    EXPECT_EQ(field->text(), "Zoë");
+    int exits = 0;
+    struct Exit : Object {
+        int* count = nullptr;
+        void exited(Object*) { ++*count; }
+    };
+    Ref<Exit> exit = make<Exit>();
+    exit->count = &exits;
+    field->addTarget(exit, SEL(Exit, exited), ControlEventEditingDidEndOnExit);
+    key(SDLK_RETURN);
+    EXPECT_EQ(exits, 1);
 }

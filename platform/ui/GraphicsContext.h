@@ -1,0 +1,124 @@
+// A drawing context: the state and path operations views draw with in `drawRect`, over a cairo context
+// that stays out of sight (no UI header includes cairo).
+//
+// Coordinates are the user space of the context: for a view being drawn, its bounds coordinates in points,
+// y down. Angles are radians; an arc with `clockwise` false runs the way angles grow, which on a y-down
+// screen turns clockwise (so a pie from -pi/2 fills clockwise from 12 o'clock). Colours are RGBA 0...1.
+//
+// The current context is a per-thread stack: the renderer pushes one around each `drawRect`, and code
+// that draws into an image of its own pushes that one. Drawing with no current context does nothing.
+// A context belongs to the thread that made it. See Responder.h for the UI layer's error model; drawing
+// never fails.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "platform/foundation/Geometry.h"
+#include "platform/foundation/Object.h"
+struct _cairo;
+struct _cairo_surface;
+
+namespace platform {
+
+class Color;
+class Font;
+class Image;
+// Text.h's enumerations, declared here without the text module's own headers.
+enum LineBreakMode : int;
+enum TextAlignment : int;
+
+class GraphicsContext {
+public:
+    // Draws into `cr` (borrowed, referenced for the context's life).
+    explicit GraphicsContext(_cairo* cr);
+    ~GraphicsContext();
+    GraphicsContext(const GraphicsContext&) = delete;
+    GraphicsContext& operator=(const GraphicsContext&) = delete;
+
+    // The innermost pushed context of this thread, or null.
+    static GraphicsContext* current();
+    static void push(GraphicsContext* context);
+    static void pop();
+
+    // ---- state
+    void saveGState();
+    void restoreGState();
+    void translateCTM(float tx, float ty);
+    void scaleCTM(float sx, float sy);
+    void rotateCTM(float radians);
+    void concatCTM(const AffineTransform& transform);
+    void setFillColor(const Color* color);
+    void setFillColor(float red, float green, float blue, float alpha);
+    void setStrokeColor(const Color* color);
+    void setStrokeColor(float red, float green, float blue, float alpha);
+    void setLineWidth(float width);
+    // Multiplies everything drawn after it (kept by save and restore).
+    void setAlpha(float alpha);
+    float alpha() const { return alpha_; }
+
+    // ---- paths
+    void beginPath();
+    void moveToPoint(float x, float y);
+    void addLineToPoint(float x, float y);
+    void addArc(float x, float y, float radius, float startAngle, float endAngle, bool clockwise);
+    void addRect(Rect rect);
+    void addEllipseInRect(Rect rect);
+    void addRoundedRect(Rect rect, float radius);
+    void closePath();
+    // Each consumes the current path.
+    void fillPath();
+    void strokePath();
+    // Intersects the clip with the current path.
+    void clip();
+
+    // ---- shapes (leave the current path empty)
+    void fillRect(Rect rect);
+    void strokeRect(Rect rect);
+    void clearRect(Rect rect); // to transparent
+    void fillEllipseInRect(Rect rect);
+    void strokeEllipseInRect(Rect rect);
+    void clipToRect(Rect rect);
+
+    // A linear gradient from `start` to `end` through `colors` at `locations` (0...1, one per colour; even
+    // steps when empty), over the current clip.
+    void drawLinearGradient(const std::vector<Ref<Color>>& colors, const std::vector<float>& locations,
+                            Point start, Point end);
+    // The image scaled into `rect`; a stretchable image keeps its caps and stretches the middle.
+    void drawImage(const Image* image, Rect rect, float alpha = 1);
+    // Text in the fill colour (see Text.h for the line-breaking rules).
+    Size drawText(std::string_view text, Rect rect, const Font* font,
+                  LineBreakMode mode = static_cast<LineBreakMode>(0),       // word wrap
+                  TextAlignment alignment = static_cast<TextAlignment>(0)); // left
+    Size drawTextAtPoint(std::string_view text, Point point, const Font* font);
+
+    // The cairo context underneath, for the platform's own drawing code (text, labels); borrowed.
+    _cairo* cairoContext() const { return cr_; }
+
+private:
+    void applySource(const float* rgba);
+
+    _cairo* cr_;
+    float fill_[4] = {0, 0, 0, 1};
+    float stroke_[4] = {0, 0, 0, 1};
+    float alpha_ = 1;
+    std::vector<float> savedAlpha_;
+};
+
+// Pushes a context for a scope.
+class GraphicsContextScope {
+public:
+    explicit GraphicsContextScope(GraphicsContext* context) { GraphicsContext::push(context); }
+    ~GraphicsContextScope() { GraphicsContext::pop(); }
+    GraphicsContextScope(const GraphicsContextScope&) = delete;
+    GraphicsContextScope& operator=(const GraphicsContextScope&) = delete;
+};
+
+// Drawing into a new image of `size` points at `scale` pixels per point, transparent to begin with: the
+// image's context is current between begin and end. `imageFromCurrentImageContext` answers what was drawn
+// so far (null outside an image context). Contexts nest.
+void beginImageContext(Size size, bool opaque = false, float scale = 1);
+Ref<Image> imageFromCurrentImageContext();
+void endImageContext();
+
+} // namespace platform

@@ -1,0 +1,249 @@
+#include "platform/ui/TextField.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/ui/Color.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/GraphicsContext.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Touch.h"
+
+namespace platform {
+
+TextField::TextField() = default;
+TextField::~TextField() = default;
+
+namespace {
+constexpr float kClearButtonSide = 19;
+constexpr float kInset = 7; // text from the border's sides
+} // namespace
+
+bool TextField::initWithFrame(Rect frame) {
+    if (!Control::initWithFrame(frame)) return false;
+    font_ = Font::systemFontOfSize(Font::labelFontSize());
+    textColor_ = Color::blackColor();
+    textAlignment_ = TextAlignmentLeft;
+    return true;
+}
+
+void TextField::setText(std::string text) {
+    if (text == text_) return;
+    text_ = std::move(text);
+    setNeedsDisplay();
+}
+
+void TextField::setPlaceholder(std::string placeholder) {
+    placeholder_ = std::move(placeholder);
+    setNeedsDisplay();
+}
+
+void TextField::setFont(Font* font) {
+    font_ = font ? Ref<Font>(font) : Font::systemFontOfSize(Font::labelFontSize());
+    setNeedsDisplay();
+}
+
+void TextField::setTextColor(Color* color) {
+    textColor_ = color ? Ref<Color>(color) : Color::blackColor();
+    setNeedsDisplay();
+}
+
+void TextField::setTextAlignment(TextAlignment alignment) {
+    textAlignment_ = alignment;
+    setNeedsDisplay();
+}
+
+void TextField::setBorderStyle(TextBorderStyle style) {
+    borderStyle_ = style;
+    setNeedsDisplay();
+}
+
+void TextField::setClearButtonMode(TextFieldViewMode mode) {
+    clearButtonMode_ = mode;
+    setNeedsDisplay();
+}
+
+// ---- editing
+
+bool TextField::becomeFirstResponder() {
+    if (editing_) return true;
+    becomesFirstResponderInWindow_ = !window() && canBecomeFirstResponder();
+    if (!Control::becomeFirstResponder()) return false;
+    Ref<TextField> keep(this);
+    editing_ = true;
+    if (clearsOnBeginEditing_) text_.clear();
+    setNeedsDisplay();
+    sendActionsForControlEvents(ControlEventEditingDidBegin);
+    return true;
+}
+
+bool TextField::resignFirstResponder() {
+    becomesFirstResponderInWindow_ = false;
+    if (!Control::resignFirstResponder()) return false;
+    if (!editing_) return true;
+    Ref<TextField> keep(this);
+    editing_ = false;
+    setNeedsDisplay();
+    sendActionsForControlEvents(ControlEventEditingDidEnd);
+    return true;
+}
+
+void TextField::changed() {
+    setNeedsDisplay();
+    sendActionsForControlEvents(ControlEventEditingChanged);
+}
+
+void TextField::insertText(const std::string& text) {
+    if (!editing_ || text.empty()) return;
+    Ref<TextField> keep(this);
+    text_ += text;
+    changed();
+}
+
+void TextField::deleteBackward() {
+    if (!editing_ || text_.empty()) return;
+    Ref<TextField> keep(this);
+    size_t end = text_.size() - 1;
+    // Step back over UTF-8 continuation bytes to the start of the last character.
+    while (end > 0 && (static_cast<unsigned char>(text_[end]) & 0xC0) == 0x80)
+        --end;
+    text_.erase(end);
+    changed();
+}
+
+void TextField::returnKey() {
+    if (!editing_) return;
+    Ref<TextField> keep(this);
+    if (Ref<TextFieldDelegate> delegate = delegate_.lock()) {
+        if (!delegate->textFieldShouldReturn(this)) return;
+    }
+    sendActionsForControlEvents(ControlEventEditingDidEndOnExit);
+}
+
+bool TextField::isClearButtonVisible() const {
+    if (text_.empty()) return false;
+    switch (clearButtonMode_) {
+    case TextFieldViewMode::Always:
+        return true;
+    case TextFieldViewMode::WhileEditing:
+        return editing_;
+    case TextFieldViewMode::UnlessEditing:
+        return !editing_;
+    case TextFieldViewMode::Never:
+        break;
+    }
+    return false;
+}
+
+Rect TextField::clearButtonRect() const {
+    Rect b = bounds();
+    return Rect{
+        {rectMaxX(b) - kClearButtonSide - 4, b.origin.y + std::round((b.size.height - kClearButtonSide) / 2)},
+        {kClearButtonSide, kClearButtonSide}};
+}
+
+void TextField::touchesEnded(const TouchSet& touches, Event* event) {
+    Ref<TextField> keep(this);
+    bool inside = isTracking() && touchIsInside(touches);
+    Control::touchesEnded(touches, event);
+    if (!inside || !isEnabled()) return;
+    Touch* touch = touches.anyObject();
+    if (editing_ && isClearButtonVisible() && touch &&
+        rectContainsPoint(rectInset(clearButtonRect(), -6, -6), touch->locationInView(this))) {
+        text_.clear();
+        changed();
+        return;
+    }
+    becomeFirstResponder();
+}
+
+void TextField::didMoveToWindow() {
+    Control::didMoveToWindow();
+    if (becomesFirstResponderInWindow_ && window()) becomeFirstResponder();
+}
+
+void TextField::drawRect(Rect) {
+    GraphicsContext* gc = GraphicsContext::current();
+    if (!gc) return;
+    Rect b = bounds();
+    switch (borderStyle_) {
+    case TextBorderStyle::None:
+        break;
+    case TextBorderStyle::Line:
+        gc->setLineWidth(1);
+        gc->setStrokeColor(0, 0, 0, 1);
+        gc->strokeRect(rectInset(b, 0.5f, 0.5f));
+        break;
+    case TextBorderStyle::Bezel:
+        gc->setFillColor(Color::whiteColor());
+        gc->fillRect(b);
+        gc->setLineWidth(1);
+        gc->setStrokeColor(0.45f, 0.45f, 0.45f, 1);
+        gc->strokeRect(rectInset(b, 0.5f, 0.5f));
+        gc->setStrokeColor(0.75f, 0.75f, 0.75f, 1);
+        gc->strokeRect(rectInset(b, 1.5f, 1.5f));
+        break;
+    case TextBorderStyle::RoundedRect:
+        gc->beginPath();
+        gc->addRoundedRect(rectInset(b, 0.5f, 0.5f), 6);
+        gc->setFillColor(Color::whiteColor());
+        gc->fillPath();
+        gc->beginPath();
+        gc->addRoundedRect(rectInset(b, 0.5f, 0.5f), 6);
+        gc->setLineWidth(1);
+        gc->setStrokeColor(0.55f, 0.58f, 0.62f, 1);
+        gc->strokePath();
+        break;
+    }
+    float inset = borderStyle_ == TextBorderStyle::None ? 0 : kInset;
+    float right = isClearButtonVisible() ? kClearButtonSide + 8 : inset;
+    Rect textRect{{b.origin.x + inset, b.origin.y},
+                  {std::max(0.0f, b.size.width - inset - right), b.size.height}};
+    bool showPlaceholder = text_.empty();
+    const std::string& shown = showPlaceholder ? placeholder_ : text_;
+    if (!shown.empty() && font_) {
+        float lineHeight = font_->lineHeight();
+        Rect line{{textRect.origin.x, b.origin.y + std::round((b.size.height - lineHeight) / 2)},
+                  {textRect.size.width, lineHeight}};
+        gc->saveGState();
+        gc->clipToRect(textRect);
+        if (showPlaceholder)
+            gc->setFillColor(0.7f, 0.7f, 0.7f, 1);
+        else
+            gc->setFillColor(textColor_);
+        // While editing, the end of a long text stays in sight.
+        LineBreakMode mode = editing_ ? LineBreakModeHeadTruncation : LineBreakModeTailTruncation;
+        gc->drawText(shown, line, font_, mode, textAlignment_);
+        gc->restoreGState();
+    }
+    if (editing_ && !showPlaceholder) {
+        // The caret after the text.
+        Size size = sizeWithFont(text_, font_, textRect.size.width, LineBreakModeHeadTruncation);
+        float x = textRect.origin.x + std::min(size.width, textRect.size.width) + 1;
+        if (textAlignment_ == TextAlignmentCenter) x = rectMidX(textRect) + size.width / 2 + 1;
+        if (textAlignment_ == TextAlignmentRight) x = rectMaxX(textRect) + 1;
+        float h = font_->lineHeight();
+        gc->setFillColor(0.26f, 0.42f, 0.95f, 1);
+        gc->fillRect(Rect{{std::round(x), b.origin.y + std::round((b.size.height - h) / 2)}, {2, h}});
+    } else if (editing_ && font_) {
+        float h = font_->lineHeight();
+        gc->setFillColor(0.26f, 0.42f, 0.95f, 1);
+        gc->fillRect(Rect{{textRect.origin.x, b.origin.y + std::round((b.size.height - h) / 2)}, {2, h}});
+    }
+    if (isClearButtonVisible()) {
+        Rect c = clearButtonRect();
+        gc->setFillColor(0.7f, 0.7f, 0.72f, 1);
+        gc->fillEllipseInRect(c);
+        gc->setLineWidth(2);
+        gc->setStrokeColor(1, 1, 1, 1);
+        float m = 6;
+        gc->beginPath();
+        gc->moveToPoint(c.origin.x + m, c.origin.y + m);
+        gc->addLineToPoint(rectMaxX(c) - m, rectMaxY(c) - m);
+        gc->moveToPoint(rectMaxX(c) - m, c.origin.y + m);
+        gc->addLineToPoint(c.origin.x + m, rectMaxY(c) - m);
+        gc->strokePath();
+    }
+}
+
+} // namespace platform

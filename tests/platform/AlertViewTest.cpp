@@ -1,0 +1,176 @@
+#include "platform/ui/AlertView.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Window.h"
+#include "tests/support/Assertions.h"
+#include "tests/support/TouchDriver.h"
+
+using namespace platform;
+
+namespace {
+
+struct Recorder : Object, AlertViewDelegate {
+    void alertView(AlertView* alert, int index) override {
+        calls.push_back("clicked " + std::to_string(index) + (alert->isVisible() ? " (visible)" : ""));
+    }
+    void didPresentAlertView(AlertView*) override { calls.push_back("presented"); }
+    std::vector<std::string> calls;
+};
+
+class AlertViewTest : public test::UITest {
+protected:
+    Ref<AlertView> alert(std::vector<std::string> others = {"Rate It!", "Maybe Later"}) {
+        Ref<AlertView> a = make<AlertView>();
+        EXPECT_TRUE(a->initWithTitle("Rate", "Please rate the game.", delegate, "No Thanks", others));
+        a->setTag(903);
+        return a;
+    }
+    void advance(double seconds) {
+        clock.advance(seconds);
+        RunLoop::main().runOnce();
+    }
+
+    Ref<Recorder> delegate = make<Recorder>();
+};
+
+} // namespace
+
+TEST_F(AlertViewTest, ButtonsAndSubviewOrder) {
+    Ref<AlertView> a = alert();
+    EXPECT_EQ(a->numberOfButtons(), 3);
+    EXPECT_EQ(a->cancelButtonIndex(), 0);
+    EXPECT_EQ(a->firstOtherButtonIndex(), 1);
+    EXPECT_EQ(a->buttonTitleAtIndex(2), "Maybe Later");
+    EXPECT_EQ(a->buttonTitleAtIndex(3), "");
+    EXPECT_EQ(a->addButtonWithTitle("Later"), 3);
+    EXPECT_EQ(a->tag(), 903);
+
+    // Background image view, title label, message label, then the buttons in index order.
+    const auto& subviews = a->subviews();
+    ASSERT_EQ(subviews.size(), 7u);
+    EXPECT_TRUE(dynamic_cast<ImageView*>(subviews[0].get()));
+    EXPECT_EQ(dynamic_cast<Label*>(subviews[1].get()), a->titleLabel());
+    EXPECT_EQ(a->titleLabel()->text(), "Rate");
+    EXPECT_EQ(dynamic_cast<Label*>(subviews[2].get()), a->messageLabel());
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(subviews[size_t(3 + i)].get(), a->buttonAtIndex(i));
+
+    // No cancel title: no cancel button.
+    Ref<AlertView> plain = make<AlertView>();
+    ASSERT_TRUE(plain->initWithTitle("Notice", "", nullptr, "", {"OK"}));
+    EXPECT_EQ(plain->cancelButtonIndex(), -1);
+    EXPECT_EQ(plain->firstOtherButtonIndex(), 0);
+}
+
+TEST_F(AlertViewTest, ShowCentresInAnAlertWindowAndPresentsOncePerShow) {
+    Ref<Window> main = makeView<Window>(Screen::mainScreen()->bounds());
+    main->makeKeyAndVisible();
+    Ref<AlertView> a = alert();
+    a->show();
+    a->show(); // already shown: nothing more
+    EXPECT_TRUE(a->isVisible());
+    EXPECT_EQ(AlertView::visibleAlerts(), std::vector<AlertView*>{a.get()});
+    Window* window = a->window();
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->windowLevel(), AlertView::kWindowLevel);
+    EXPECT_TRUE(window->isKeyWindow());
+    EXPECT_NEAR(rectMidX(a->frame()), 240, 1);
+    EXPECT_NEAR(rectMidY(a->frame()), 160, 1);
+    // Three buttons stand in a column, the cancel button last.
+    EXPECT_GT(a->buttonAtIndex(0)->frame().origin.y, a->buttonAtIndex(2)->frame().origin.y);
+    EXPECT_GT(a->buttonAtIndex(1)->frame().origin.y, a->titleLabel()->frame().origin.y);
+
+    advance(AlertView::kPresentDuration / 2);
+    EXPECT_TRUE(delegate->calls.empty());
+    advance(AlertView::kPresentDuration / 2);
+    EXPECT_EQ(delegate->calls, std::vector<std::string>{"presented"});
+
+    a->dismissWithClickedButtonIndex(0, false);
+    a->show();
+    advance(1);
+    EXPECT_EQ(delegate->calls, (std::vector<std::string>{"presented", "presented"}));
+}
+
+TEST_F(AlertViewTest, PressingAButtonTellsTheDelegateOnceThenHides) {
+    Ref<Window> main = makeView<Window>(Screen::mainScreen()->bounds());
+    main->makeKeyAndVisible();
+    Ref<AlertView> a = alert();
+    a->show();
+    a->pressButtonAtIndex(1);
+    EXPECT_EQ(delegate->calls, std::vector<std::string>{"clicked 1 (visible)"});
+    EXPECT_FALSE(a->isVisible());
+    EXPECT_TRUE(AlertView::visibleAlerts().empty());
+    EXPECT_FALSE(a->window());
+    EXPECT_TRUE(main->isKeyWindow()) << "the key window before the alert is key again";
+    a->pressButtonAtIndex(1); // hidden: nothing
+    advance(1);               // and a pop-in that ended after the dismissal tells nothing
+    EXPECT_EQ(delegate->calls.size(), 1u);
+    EXPECT_EQ(test::assertionMessage([&] { a->pressButtonAtIndex(3); }),
+              "pressButtonAtIndex: index 3 is outside 0...2");
+}
+
+TEST_F(AlertViewTest, ATapOnAButtonPressesIt) {
+    Ref<AlertView> a = alert({"OK"});
+    a->show();
+    Button* ok = a->buttonAtIndex(1);
+    Point at = ok->convertPointToView(Point{10, 10}, nullptr);
+    // Behind the alert nothing else gets touches: the alert window covers the screen.
+    touches.tap(Point{5, 5});
+    EXPECT_TRUE(a->isVisible());
+    touches.tap(at);
+    EXPECT_EQ(delegate->calls, std::vector<std::string>{"clicked 1 (visible)"});
+    EXPECT_FALSE(a->isVisible());
+}
+
+TEST_F(AlertViewTest, ProgrammaticDismissTellsNothing) {
+    Ref<AlertView> a = alert();
+    a->show();
+    a->dismissWithClickedButtonIndex(1, true);
+    advance(1);
+    EXPECT_TRUE(delegate->calls.empty());
+    EXPECT_FALSE(a->isVisible());
+    a->dismissWithClickedButtonIndex(1, true); // not shown: nothing
+}
+
+TEST_F(AlertViewTest, TheVisibleListKeepsAShownAlertAlive) {
+    Weak<AlertView> weak;
+    {
+        Ref<AlertView> a = alert();
+        a->show();
+        weak = a.get();
+    }
+    ASSERT_TRUE(weak.get());
+    weak.get()->pressButtonAtIndex(0);
+    EXPECT_EQ(delegate->calls, std::vector<std::string>{"clicked 0 (visible)"});
+    EXPECT_FALSE(weak.get());
+}
+
+TEST_F(AlertViewTest, ALongMessageIsCutToKeepTheAlertOnScreen) {
+    std::string message;
+    for (int i = 0; i < 60; ++i)
+        message += "Many words of a very long message. ";
+    Ref<AlertView> a = make<AlertView>();
+    ASSERT_TRUE(a->initWithTitle("Terms", message, delegate, "Decline", {"Accept", "Later"}));
+    a->show();
+    Rect frame = a->frame();
+    EXPECT_GE(frame.origin.y, 0);
+    EXPECT_LE(rectMaxY(frame), 320);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_LE(rectMaxY(a->buttonAtIndex(i)->frame()), frame.size.height) << i;
+    Label* label = a->messageLabel();
+    EXPECT_LE(rectMaxY(label->frame()), a->buttonAtIndex(1)->frame().origin.y);
+    TextLayout shown =
+        TextLayout::wrapped(label->text(), label->font(), label->bounds().size, label->lineBreakMode());
+    EXPECT_TRUE(shown.truncated());
+}

@@ -1,0 +1,169 @@
+#include "platform/ui/TextField.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/ui/Font.h"
+#include "platform/ui/Renderer.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
+#include "tests/support/RenderFixtures.h"
+#include "tests/support/TouchDriver.h"
+
+using namespace platform;
+
+namespace {
+
+struct Delegate : Object, TextFieldDelegate {
+    bool textFieldShouldReturn(TextField* field) override {
+        calls.push_back("return " + field->text());
+        return answer;
+    }
+    bool answer = true;
+    std::vector<std::string> calls;
+};
+
+struct Exits : Object {
+    void exited(Object*) { ++count; }
+    int count = 0;
+};
+
+class TextFieldTest : public test::UITest {
+protected:
+    void SetUp() override {
+        UITest::SetUp();
+        window = makeView<Window>(Screen::mainScreen()->bounds());
+        field = makeView<TextField>(makeRect(20, 20, 200, 31));
+        field->setBorderStyle(TextBorderStyle::RoundedRect);
+        window->addSubview(field);
+        window->makeKeyAndVisible();
+        field->setDelegate(delegate);
+    }
+    Ref<Window> window;
+    Ref<TextField> field;
+    Ref<Delegate> delegate = make<Delegate>();
+};
+
+} // namespace
+
+TEST_F(TextFieldTest, ReturnKeyReachesTheDelegate) {
+    Ref<Exits> exits = make<Exits>();
+    field->addTarget(exits, SEL(Exits, exited), ControlEventEditingDidEndOnExit);
+    field->returnKey(); // not editing: no keys
+    EXPECT_TRUE(delegate->calls.empty());
+
+    ASSERT_TRUE(field->becomeFirstResponder());
+    field->insertText("Ann");
+    field->returnKey();
+    EXPECT_EQ(delegate->calls, std::vector<std::string>{"return Ann"});
+    EXPECT_EQ(exits->count, 1);
+    delegate->answer = false; // the delegate keeps the default from happening
+    field->returnKey();
+    EXPECT_EQ(exits->count, 1);
+    EXPECT_EQ(delegate->calls.size(), 2u);
+}
+
+TEST_F(TextFieldTest, ATapStartsEditingAndKeysEditUtf8) {
+    EXPECT_FALSE(field->isEditing());
+    touches.tap(Point{60, 35});
+    EXPECT_TRUE(field->isEditing());
+    EXPECT_TRUE(field->isFirstResponder());
+    field->insertText("Zoë");
+    field->insertText("€");
+    field->deleteBackward();
+    EXPECT_EQ(field->text(), "Zoë");
+    field->deleteBackward();
+    EXPECT_EQ(field->text(), "Zo");
+    EXPECT_TRUE(field->resignFirstResponder());
+    EXPECT_FALSE(field->isEditing());
+    field->insertText("x"); // not editing: ignored
+    EXPECT_EQ(field->text(), "Zo");
+
+    // A second field taking over ends the first one's editing.
+    Ref<TextField> other = makeView<TextField>(makeRect(20, 60, 200, 31));
+    window->addSubview(other);
+    field->becomeFirstResponder();
+    other->becomeFirstResponder();
+    EXPECT_FALSE(field->isEditing());
+    EXPECT_TRUE(other->isEditing());
+}
+
+TEST_F(TextFieldTest, ClearButtonShowsByModeAndClears) {
+    struct Case {
+        TextFieldViewMode mode;
+        bool whileEditing, otherwise;
+    };
+    const Case cases[] = {
+        {TextFieldViewMode::Never, false, false},
+        {TextFieldViewMode::WhileEditing, true, false},
+        {TextFieldViewMode::UnlessEditing, false, true},
+        {TextFieldViewMode::Always, true, true},
+    };
+    field->setText("abc");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.mode));
+        field->setClearButtonMode(c.mode);
+        field->becomeFirstResponder();
+        EXPECT_EQ(field->isClearButtonVisible(), c.whileEditing);
+        field->resignFirstResponder();
+        EXPECT_EQ(field->isClearButtonVisible(), c.otherwise);
+    }
+    field->setClearButtonMode(TextFieldViewMode::WhileEditing);
+    field->becomeFirstResponder();
+    Rect clear = field->convertRectToView(field->clearButtonRect(), nullptr);
+    touches.tap(Point{rectMidX(clear), rectMidY(clear)});
+    EXPECT_EQ(field->text(), "");
+    EXPECT_TRUE(field->isEditing());
+}
+
+TEST_F(TextFieldTest, TraitsAreKeptAndThePlaceholderShowsWhenEmpty) {
+    field->setKeyboardType(KeyboardType::EmailAddress);
+    field->setReturnKeyType(ReturnKeyType::Go);
+    field->setAutocorrectionType(TextAutocorrectionType::No);
+    field->setAutocapitalizationType(TextAutocapitalizationType::None);
+    field->setKeyboardAppearance(KeyboardAppearance::Alert);
+    EXPECT_EQ(int(field->keyboardType()), 7);
+    EXPECT_EQ(int(field->returnKeyType()), 1);
+    EXPECT_EQ(int(field->autocorrectionType()), 1);
+    EXPECT_EQ(int(field->autocapitalizationType()), 0);
+    EXPECT_EQ(int(field->keyboardAppearance()), 1);
+
+    field->setPlaceholder("Email Address");
+    Ref<Image> empty = Renderer::renderView(field, 2);
+    field->setText("me@example.org");
+    field->becomeFirstResponder();
+    field->setClearButtonMode(TextFieldViewMode::WhileEditing);
+    Ref<Image> typed = Renderer::renderView(field, 2);
+    fixtures::saveRender(empty, "textfield-placeholder");
+    fixtures::saveRender(typed, "textfield-typed");
+    // Grey placeholder ink against black text ink: the darkest pixel of the text line tells them apart.
+    auto darkest = [](const Image* image) {
+        int best = 255;
+        for (int x = 20; x < 200; ++x)
+            for (int y = 20; y < 42; ++y)
+                best = std::min(best, int(fixtures::pixelAt(image, x, y).g));
+        return best;
+    };
+    EXPECT_GT(darkest(empty), 120);
+    EXPECT_LT(darkest(typed), 60);
+}
+
+TEST_F(TextFieldTest, AFieldAskedBeforeItIsInAWindowEditsOnceItIs) {
+    Ref<TextField> early = makeView<TextField>(makeRect(0, 0, 100, 30));
+    EXPECT_FALSE(early->becomeFirstResponder());
+    Ref<View> holder = makeView<View>(makeRect(0, 100, 200, 40));
+    holder->addSubview(early);
+    EXPECT_FALSE(early->isEditing()) << "still in no window";
+    window->addSubview(holder);
+    EXPECT_TRUE(early->isEditing());
+    EXPECT_TRUE(early->isFirstResponder());
+
+    // Resigning in between cancels the wish.
+    Ref<TextField> changed = makeView<TextField>(makeRect(0, 0, 100, 30));
+    changed->becomeFirstResponder();
+    changed->resignFirstResponder();
+    window->addSubview(changed);
+    EXPECT_FALSE(changed->isEditing());
+}

@@ -1,0 +1,140 @@
+#include "platform/ui/ViewController.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/Device.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
+#include "tests/support/Assertions.h"
+#include "tests/support/TouchDriver.h"
+
+using namespace platform;
+
+namespace {
+
+// Every controller writes into one shared log, named.
+struct Logged : ViewController {
+    Logged(std::string name, std::vector<std::string>& log) : name(std::move(name)), log(log) {}
+    void viewDidLoad() override { log.push_back(name + " didLoad"); }
+    void viewDidUnload() override { log.push_back(name + " didUnload"); }
+    void viewWillAppear(bool) override { log.push_back(name + " willAppear"); }
+    void viewDidAppear(bool) override { log.push_back(name + " didAppear"); }
+    void viewWillDisappear(bool) override { log.push_back(name + " willDisappear"); }
+    void viewDidDisappear(bool) override { log.push_back(name + " didDisappear"); }
+    bool shouldAutorotateToInterfaceOrientation(InterfaceOrientation o) override {
+        return o == InterfaceOrientation::LandscapeLeft || o == InterfaceOrientation::LandscapeRight;
+    }
+    void willRotateToInterfaceOrientation(InterfaceOrientation o, double) override {
+        log.push_back(name + " willRotate " + std::to_string(int(o)));
+    }
+    void didRotateFromInterfaceOrientation(InterfaceOrientation o) override {
+        log.push_back(name + " didRotate from " + std::to_string(int(o)));
+    }
+    std::string name;
+    std::vector<std::string>& log;
+};
+
+class ViewControllerTest : public test::UITest {
+protected:
+    void SetUp() override {
+        UITest::SetUp();
+        window = makeView<Window>(Screen::mainScreen()->bounds());
+        root = make<Logged>("root", log);
+        window->setRootViewController(root);
+        window->makeKeyAndVisible();
+        log.clear();
+    }
+    void advance(double seconds) {
+        clock.advance(seconds);
+        RunLoop::main().runOnce();
+    }
+    std::vector<std::string> log;
+    Ref<Window> window;
+    Ref<Logged> root;
+};
+
+} // namespace
+
+TEST_F(ViewControllerTest, ViewLoadsOnceOnDemand) {
+    Ref<Logged> c = make<Logged>("c", log);
+    EXPECT_FALSE(c->isViewLoaded());
+    View* view = c->view();
+    EXPECT_EQ(c->view(), view);
+    EXPECT_EQ(log, std::vector<std::string>{"c didLoad"});
+    EXPECT_EQ(view->frame(), Screen::mainScreen()->applicationFrame());
+    EXPECT_EQ(root->view()->window(), window.get()) << "the root controller's view is in its window";
+}
+
+TEST_F(ViewControllerTest, ModalAppearsAndDisappearsInOrder) {
+    for (bool animated : {false, true}) {
+        SCOPED_TRACE(animated);
+        log.clear();
+        Ref<Logged> modal = make<Logged>("modal", log);
+        root->presentModalViewController(modal, animated);
+        EXPECT_EQ(root->modalViewController(), modal.get());
+        EXPECT_EQ(modal->parentViewController(), root.get());
+        EXPECT_EQ(modal->view()->window(), window.get());
+        if (animated) {
+            EXPECT_EQ(log,
+                      (std::vector<std::string>{"modal didLoad", "modal willAppear", "root willDisappear"}));
+            advance(ViewController::kTransitionDuration);
+        }
+        EXPECT_EQ(log, (std::vector<std::string>{"modal didLoad", "modal willAppear", "root willDisappear",
+                                                 "modal didAppear", "root didDisappear"}));
+        log.clear();
+        modal->dismissModalViewControllerAnimated(animated); // asks its presenter
+        if (animated) advance(ViewController::kTransitionDuration);
+        EXPECT_EQ(log, (std::vector<std::string>{"modal willDisappear", "root willAppear",
+                                                 "modal didDisappear", "root didAppear"}));
+        EXPECT_FALSE(root->modalViewController());
+        EXPECT_FALSE(modal->parentViewController());
+        EXPECT_FALSE(modal->view()->window());
+    }
+    root->dismissModalViewControllerAnimated(false); // nothing to dismiss
+}
+
+TEST_F(ViewControllerTest, PresentingMisuseIsAnAssertion) {
+    Ref<Logged> modal = make<Logged>("modal", log);
+    Ref<Logged> offscreen = make<Logged>("offscreen", log);
+    EXPECT_EQ(test::assertionMessage([&] { offscreen->presentModalViewController(modal, false); }),
+              "presentModalViewController: the presenting view is in no window");
+    root->presentModalViewController(modal, false);
+    EXPECT_EQ(test::assertionMessage([&] { root->presentModalViewController(offscreen, false); }),
+              "presentModalViewController: a modal view controller is shown already");
+    EXPECT_EQ(test::assertionMessage([&] { modal->presentModalViewController(modal, false); }),
+              "presentModalViewController: the controller is presented already");
+}
+
+TEST_F(ViewControllerTest, MemoryWarningReleasesOnlyViewsOffScreen) {
+    Ref<Logged> offscreen = make<Logged>("offscreen", log);
+    offscreen->view();
+    log.clear();
+    Application::sharedApplication()->receiveMemoryWarning();
+    EXPECT_EQ(log, std::vector<std::string>{"offscreen didUnload"});
+    EXPECT_FALSE(offscreen->isViewLoaded());
+    EXPECT_TRUE(root->isViewLoaded());
+    offscreen->view();
+    EXPECT_EQ(log.back(), "offscreen didLoad");
+}
+
+TEST_F(ViewControllerTest, RootTurnsWithTheDeviceWhenItAgrees) {
+    Ref<Logged> modal = make<Logged>("modal", log);
+    root->presentModalViewController(modal, false);
+    log.clear();
+    Device* device = Device::currentDevice();
+    device->setOrientation(DeviceOrientation::Portrait); // refused
+    device->setOrientation(DeviceOrientation::LandscapeRight);
+    EXPECT_EQ(log, (std::vector<std::string>{"root willRotate 4", "modal willRotate 4",
+                                             "root didRotate from 1", "modal didRotate from 1"}));
+    EXPECT_EQ(root->interfaceOrientation(), InterfaceOrientation::LandscapeLeft);
+    EXPECT_EQ(modal->interfaceOrientation(), InterfaceOrientation::LandscapeLeft);
+    EXPECT_EQ(Application::sharedApplication()->statusBarOrientation(), InterfaceOrientation::LandscapeLeft);
+    log.clear();
+    device->setOrientation(DeviceOrientation::FaceUp); // no interface orientation
+    EXPECT_TRUE(log.empty());
+}
