@@ -87,7 +87,10 @@ std::optional<Bytes> CJSONDataSerializer::serializeNumber(const Value& value) {
         r = std::to_chars(buffer, buffer + sizeof buffer, d);
     }
     if (r.ec != std::errc()) return std::nullopt;
-    return Bytes(buffer, r.ptr);
+    Bytes out(buffer, r.ptr);
+    // "1e+300" is valid JSON, but a reader of number characters stops at the "+": write "1e300".
+    std::erase(out, static_cast<std::uint8_t>('+'));
+    return out;
 }
 
 std::optional<Bytes> CJSONDataSerializer::serializeString(std::string_view text) {

@@ -25,6 +25,8 @@ TEST(CJSONSerializerTest, WritesEachKindWithoutWhiteSpace) {
         {Value(1.5), "1.5"},
         {Value(0.1), "0.1"},
         {Value(2.0), "2"},
+        {Value(1e300), "1e300"},
+        {Value(-2.5e-8), "-2.5e-08"},
         {Value(-7), "-7"},
         {Value(), "null"},
         {Value("\x01"
@@ -42,6 +44,7 @@ TEST(CJSONSerializerTest, WritesEachKindWithoutWhiteSpace) {
 TEST(CJSONSerializerTest, WhatItWritesReadsBack) {
     Value v(Value::Dictionary{{"text", Value("line\nwith \"quotes\" / \x01 and caf\xC3\xA9")},
                               {"n", Value(0.30000000000000004)},
+                              {"big", Value(Value::Array{Value(1e300), Value(-4.9e-324)})},
                               {"list", Value(Value::Array{Value(true), Value()})}});
     std::optional<std::string> json = CJSONSerializer::serializer()->serializeObject(v);
     ASSERT_TRUE(json);
