@@ -308,6 +308,31 @@ TEST_F(URLConnectionTest, MappedHostsReachLoopbackServersByName) {
     EXPECT_EQ(hosts, (std::vector<std::string>{"api.parkdash.invalid:8080", "config.parkdash.invalid"}));
 }
 
+TEST_F(URLConnectionTest, LoopbackAndMappedHostsBypassTheProxy) {
+    LoopbackServer server;
+    server.answer("GET", "/direct", LoopbackAnswer::text("direct"));
+    HostMap::set("config.parkdash.invalid", server.port());
+    int deadPort = 0;
+    {
+        LoopbackServer gone;
+        deadPort = gone.port();
+    }
+    // A proxy that answers nobody: whatever went through it would fail.
+    const char* saved = std::getenv("http_proxy");
+    std::string old = saved ? saved : "";
+    setenv("http_proxy", ("http://127.0.0.1:" + std::to_string(deadPort)).c_str(), 1);
+    Ref<Recorder> byAddress = start(server.url("/direct"));
+    Ref<Recorder> byName = start("http://config.parkdash.invalid/direct");
+    bool ended = runUntilEnded(byAddress.get()) && runUntilEnded(byName.get());
+    if (saved)
+        setenv("http_proxy", old.c_str(), 1);
+    else
+        unsetenv("http_proxy");
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(byAddress->body, "direct");
+    EXPECT_EQ(byName->body, "direct");
+}
+
 TEST_F(URLConnectionTest, HTTPSIsRefusedUntilTheTestAuthorityIsTrusted) {
     LoopbackServer server(true, {"secure.parkdash.invalid"});
     server.answer("GET", "/s", LoopbackAnswer::text("secret"));
