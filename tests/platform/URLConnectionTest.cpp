@@ -115,6 +115,46 @@ TEST_F(URLConnectionTest, GetAndPostArriveWithMethodPathBodyAndHeaders) {
     }
 }
 
+TEST_F(URLConnectionTest, OtherMethodsAndTheAnswerHead) {
+    LoopbackServer server;
+    LoopbackAnswer tagged = LoopbackAnswer::text("gone");
+    tagged.headers = {{"X-Count", "3"}};
+    server.answer("DELETE", "/item", tagged);
+    server.answer("PUT", "/item", LoopbackAnswer::text("put"));
+    server.answer("GET", "/stream", LoopbackAnswer::text("").streaming());
+
+    Ref<URLRequest> remove = URLRequest::make(server.url("/item"));
+    remove->setHTTPMethod("DELETE");
+    Ref<Recorder> removed = start(remove);
+    Ref<URLRequest> put = URLRequest::make(server.url("/item"));
+    put->setHTTPMethod("PUT");
+    put->setHTTPBody(Bytes{'v'});
+    put->setValue("text/plain", "Content-Type");
+    Ref<Recorder> putted = start(put);
+    ASSERT_TRUE(runUntilEnded(removed.get()));
+    ASSERT_TRUE(runUntilEnded(putted.get()));
+    EXPECT_EQ(removed->body, "gone");
+    EXPECT_EQ(removed->responses[0]->valueForHeaderField("x-count"), "3");
+    EXPECT_EQ(removed->responses[0]->valueForHeaderField("Missing"), "");
+    EXPECT_EQ(putted->body, "put");
+    bool sawPut = false;
+    for (const auto& r : server.requests())
+        if (r.method == "PUT") {
+            sawPut = true;
+            EXPECT_EQ(r.body, "v");
+            EXPECT_EQ(r.header("Content-Type"), "text/plain");
+        }
+    EXPECT_TRUE(sawPut);
+
+    // A streamed answer announces no length.
+    Ref<Recorder> streamed = make<Recorder>();
+    streamed->onResponse = [](URLConnection* c) { c->cancel(); };
+    Ref<URLRequest> stream = URLRequest::make(server.url("/stream"));
+    URLConnection::make(stream.get(), streamed.get());
+    ASSERT_TRUE(loop.runUntil([&] { return !streamed->responses.empty(); }, 30));
+    EXPECT_EQ(streamed->responses[0]->expectedContentLength(), -1);
+}
+
 TEST_F(URLConnectionTest, ARedirectGivesTwoResponsesAndOnlyTheFinalBody) {
     LoopbackServer server;
     server.answer("GET", "/old", LoopbackAnswer::text("moved page").redirect("/new"));
