@@ -40,14 +40,16 @@ struct Recorder : Object, URLConnectionDelegate {
     }
     void note(std::string line) {
         events.push_back(std::move(line));
-        if (!Thread::isMainThread()) offMainThread = true;
+        // Every test checks this through every call it records.
+        if (!Thread::isMainThread())
+            ADD_FAILURE() << "delegate called off the main thread: " << events.back();
     }
 
     std::vector<std::string> events;
     std::vector<Ref<URLResponse>> responses;
     std::string body;
     Ref<Error> error;
-    bool ended = false, offMainThread = false;
+    bool ended = false;
     std::function<void(URLConnection*)> onResponse;
 };
 
@@ -98,7 +100,6 @@ TEST_F(URLConnectionTest, GetAndPostArriveWithMethodPathBodyAndHeaders) {
     EXPECT_EQ(got->responses[0]->expectedContentLength(), 5);
     EXPECT_EQ(posted->events, (std::vector<std::string>{"response 201", "data", "finish"}));
     EXPECT_EQ(posted->body, "stored");
-    EXPECT_FALSE(got->offMainThread || posted->offMainThread);
 
     std::vector<fixtures::LoopbackRequest> seen = server.requests();
     ASSERT_EQ(seen.size(), 2u);
