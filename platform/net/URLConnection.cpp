@@ -26,35 +26,41 @@ struct URLConnection::Link {
 };
 
 Ref<URLConnection> URLConnection::make(const URLRequest* request, URLConnectionDelegate* delegate) {
+    Ref<URLConnection> c = adopt(new URLConnection());
+    c->initWithRequest(request, delegate);
+    return c;
+}
+
+bool URLConnection::initWithRequest(const URLRequest* request, URLConnectionDelegate* delegate) {
     PLATFORM_ASSERT(request, "URLConnection needs a request.");
     PLATFORM_ASSERT(RunLoop::main().isCurrentThread(), "URLConnection is started on the main thread.");
-    Ref<URLConnection> c = adopt(new URLConnection());
-    c->request_ = adopt(new URLRequest(*request));
-    c->delegate_ = delegate;
-    c->timeout_ = effectiveTimeout(request->timeoutInterval());
-    c->link_ = std::make_shared<Link>();
-    c->link_->owner = c.get();
-    c->loading_ = true;
-    c->self_ = c;
-    c->lastActivity_ = Clock::now();
+    if (link_) return false;
+    request_ = adopt(new URLRequest(*request));
+    delegate_ = delegate;
+    timeout_ = effectiveTimeout(request->timeoutInterval());
+    link_ = std::make_shared<Link>();
+    link_->owner = this;
+    loading_ = true;
+    self_ = this;
+    lastActivity_ = Clock::now();
 
-    std::shared_ptr<Link> link = c->link_;
+    std::shared_ptr<Link> link = link_;
     auto post = [link](TransferEvent event) {
         RunLoop::main().perform([link, event = std::move(event)]() mutable {
             if (URLConnection* owner = link->owner) owner->handle(event);
         });
     };
     Ref<Error> refused;
-    c->transfer_ = Transfer::create(*c->request_, post, &refused);
-    if (!c->transfer_) {
+    transfer_ = Transfer::create(*request_, post, &refused);
+    if (!transfer_) {
         post(TransferEvent{TransferEvent::Fail, {}, {}, refused});
-        return c;
+        return true;
     }
-    TransferThread::shared().add(c->transfer_);
-    c->timer_ = RunLoop::main().scheduleTimer(c->timeout_, true, [link](Timer*) {
+    TransferThread::shared().add(transfer_);
+    timer_ = RunLoop::main().scheduleTimer(timeout_, true, [link](Timer*) {
         if (URLConnection* owner = link->owner) owner->checkIdle();
     });
-    return c;
+    return true;
 }
 
 URLConnection::~URLConnection() {

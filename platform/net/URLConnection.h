@@ -46,6 +46,9 @@ public:
     // Copies the request and starts at once. A request that cannot start (bad URL, unsupported scheme)
     // fails through the delegate on a later pass of the main loop, like any other failure.
     static Ref<URLConnection> make(const URLRequest* request, URLConnectionDelegate* delegate);
+    // The same on a constructed object (subclasses that carry more per connection). Called once; answers
+    // false only when called again.
+    bool initWithRequest(const URLRequest* request, URLConnectionDelegate* delegate);
     ~URLConnection() override;
 
     // Stops the transfer; no delegate call follows. Does nothing once it has ended.
@@ -59,8 +62,10 @@ public:
     static std::optional<Bytes> sendSynchronousRequest(const URLRequest* request, Ref<URLResponse>* response,
                                                        Ref<Error>* error);
 
-private:
+protected:
     URLConnection() = default;
+
+private:
     struct Link;
     void handle(net_detail::TransferEvent& event);
     void checkIdle();

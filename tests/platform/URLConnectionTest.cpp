@@ -156,6 +156,26 @@ TEST_F(URLConnectionTest, OtherMethodsAndTheAnswerHead) {
     EXPECT_EQ(streamed->responses[0]->expectedContentLength(), -1);
 }
 
+TEST_F(URLConnectionTest, ASubclassCarriesItsOwnFieldsToTheDelegate) {
+    struct TaggedConnection : URLConnection {
+        std::string identifier = "request-7";
+    };
+    LoopbackServer server;
+    server.answer("GET", "/t", LoopbackAnswer::text("t"));
+    Ref<Recorder> r = make<Recorder>();
+    std::string seen;
+    r->onResponse = [&](URLConnection* c) {
+        if (auto* tagged = dynamic_cast<TaggedConnection*>(c)) seen = tagged->identifier;
+    };
+    Ref<TaggedConnection> c = adopt(new TaggedConnection());
+    Ref<URLRequest> request = URLRequest::make(server.url("/t"));
+    ASSERT_TRUE(c->initWithRequest(request.get(), r.get()));
+    EXPECT_FALSE(c->initWithRequest(request.get(), r.get()));
+    ASSERT_TRUE(runUntilEnded(r.get()));
+    EXPECT_EQ(seen, "request-7");
+    EXPECT_EQ(r->body, "t");
+}
+
 TEST_F(URLConnectionTest, ARedirectGivesTwoResponsesAndOnlyTheFinalBody) {
     LoopbackServer server;
     server.answer("GET", "/old", LoopbackAnswer::text("moved page").redirect("/new"));
