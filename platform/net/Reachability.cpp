@@ -254,7 +254,8 @@ Ref<ReachabilityTarget> ReachabilityTarget::withAddress(const sockaddr_in& addre
 }
 
 ReachabilityTarget::~ReachabilityTarget() {
-    if (callback_) stopNotifier();
+    // No assertion here: a destructor must not throw. The notifier's owner releases it on the main thread.
+    if (callback_) unwatch();
 }
 
 bool ReachabilityTarget::getFlags(std::uint32_t* flags) const {
@@ -280,7 +281,10 @@ bool ReachabilityTarget::startNotifier(std::function<void(ReachabilityTarget*, s
 
 void ReachabilityTarget::stopNotifier() {
     PLATFORM_ASSERT(RunLoop::main().isCurrentThread(), "Reachability notifiers run on the main thread.");
-    if (!callback_) return;
+    if (callback_) unwatch();
+}
+
+void ReachabilityTarget::unwatch() {
     callback_ = nullptr;
     auto& list = watching();
     list.erase(std::remove(list.begin(), list.end(), this), list.end());

@@ -97,7 +97,8 @@ public:
 
     bool getFlags(std::uint32_t* flags) const;
     // Main thread. Calls `callback` on the main loop each time the flags read differ from those last
-    // seen (flags that cannot be read count as 0). Answers false for an empty callback.
+    // seen (flags that cannot be read count as 0). Answers false for an empty callback. A target whose
+    // notifier runs is released on the main thread.
     bool startNotifier(std::function<void(ReachabilityTarget*, std::uint32_t)> callback);
     void stopNotifier();
 
@@ -107,6 +108,7 @@ private:
     ReachabilityTarget() = default;
     friend class ReachabilitySource;
     static void recheckAll();
+    void unwatch();
 
     std::string host_;
     bool isAddress_ = false;
