@@ -58,7 +58,8 @@ public:
 
     // Runs the request on the calling thread (any thread, the main one included: the main loop does not
     // run meanwhile) and answers the body after the last response, or nothing with `*error` set. The wait
-    // is bounded by the request's idle time-out on platform::Clock.
+    // is bounded by the request's idle time-out on platform::Clock (a manual clock must then be moved by
+    // another thread).
     static std::optional<Bytes> sendSynchronousRequest(const URLRequest* request, Ref<URLResponse>* response,
                                                        Ref<Error>* error);
 

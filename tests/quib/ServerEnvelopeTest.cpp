@@ -14,8 +14,8 @@ ServerEnvelopeFields fields() {
     f.appVersion = "1.2";
     f.udid = "UDID-1";
     f.osVersion = "4.3";
-    f.platform = "iPhone";
-    f.device = "iPhone OS";
+    f.platform = "Phone1,1";
+    f.device = "Phone OS";
     return f;
 }
 
@@ -32,8 +32,8 @@ TEST(ServerEnvelopeTest, ConfigurationCall) {
                           "\t<AppVersion>1.2</AppVersion>\n"
                           "\t<UDID>UDID-1</UDID>\n"
                           "\t<OSVersion>4.3</OSVersion>\n"
-                          "\t<Platform>iPhone</Platform>\n"
-                          "\t<Device>iPhone OS</Device>\n"
+                          "\t<Platform>Phone1,1</Platform>\n"
+                          "\t<Device>Phone OS</Device>\n"
                           "\t<Call Method=\"Config.GetConfig\"></Call>\n"
                           "</Zorvex>\n");
 }
@@ -50,8 +50,8 @@ TEST(ServerEnvelopeTest, CustomerCallStartsWithTheDeclaration) {
                           "\t<Version>1.0</Version>\n"
                           "\t<AppID>key&amp;1</AppID>\n"
                           "\t<AppVersion>1.2</AppVersion>\n"
-                          "\t<Platform>iPhone</Platform>\n"
-                          "\t<Device>iPhone OS</Device>\n"
+                          "\t<Platform>Phone1,1</Platform>\n"
+                          "\t<Device>Phone OS</Device>\n"
                           "\t<OSVersion>4.3</OSVersion>\n"
                           "\t<UDID>UDID-1</UDID>\n"
                           "\t<Call Method=\"Customer.SendBasicInfo\">\n"
@@ -81,8 +81,8 @@ TEST(ServerEnvelopeTest, MetricsCallAppendsItsRawCallAtColumnZero) {
                           "\t<AppVersion>1.2</AppVersion>\n"
                           "\t<UDID>UDID-1</UDID>\n"
                           "\t<OSVersion>4.3</OSVersion>\n"
-                          "\t<Platform>iPhone</Platform>\n"
-                          "\t<Device>iPhone OS</Device>\n"
+                          "\t<Platform>Phone1,1</Platform>\n"
+                          "\t<Device>Phone OS</Device>\n"
                           "\t<SessionID>0123456789ABCDEF0123456789ABCDEF</SessionID>\n"
                           "<Call Method=\"Analytics.SendAnalytics\">\n"
                           "<Session>\n\t<s>S1</s>\n</Session>\n"
