@@ -201,17 +201,13 @@ TEST_F(URLConnectionTest, TransferFailuresCarryTheirURLErrorCodes) {
     server.answer("GET", "/hangup", LoopbackAnswer::text("").closed());
     server.answer("GET", "/to-file", LoopbackAnswer::text("").redirect("file:///etc/passwd"));
     server.answer("GET", "/loop", LoopbackAnswer::text("").redirect("/loop"));
-    int closedPort = 0;
-    {
-        LoopbackServer gone;
-        closedPort = gone.port();
-    }
+    fixtures::ClosedPort closed;
     struct Case {
         std::string url;
         int code;
     };
     const Case cases[] = {
-        {"http://127.0.0.1:" + std::to_string(closedPort) + "/", kURLErrorCannotConnectToHost},
+        {"http://127.0.0.1:" + std::to_string(closed.port()) + "/", kURLErrorCannotConnectToHost},
         {"http://nowhere.parkdash.invalid/x", kURLErrorCannotFindHost},
         {"file:///etc/passwd", kURLErrorUnsupportedURL},
         {"ftp://127.0.0.1/file", kURLErrorUnsupportedURL},
@@ -373,15 +369,11 @@ TEST_F(URLConnectionTest, LoopbackAndMappedHostsBypassTheProxy) {
     LoopbackServer server;
     server.answer("GET", "/direct", LoopbackAnswer::text("direct"));
     HostMap::set("config.parkdash.invalid", server.port());
-    int deadPort = 0;
-    {
-        LoopbackServer gone;
-        deadPort = gone.port();
-    }
+    fixtures::ClosedPort deadProxy;
     // A proxy that answers nobody: whatever went through it would fail.
     const char* saved = std::getenv("http_proxy");
     std::string old = saved ? saved : "";
-    setenv("http_proxy", ("http://127.0.0.1:" + std::to_string(deadPort)).c_str(), 1);
+    setenv("http_proxy", ("http://127.0.0.1:" + std::to_string(deadProxy.port())).c_str(), 1);
     Ref<Recorder> byAddress = start(server.url("/direct"));
     Ref<Recorder> byName = start("http://config.parkdash.invalid/direct");
     bool ended = runUntilEnded(byAddress.get()) && runUntilEnded(byName.get());

@@ -276,4 +276,20 @@ const std::string& LoopbackServer::caCertificatePEM() const {
     return impl_->certificates.caPEM;
 }
 
+ClosedPort::ClosedPort() {
+    fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    if (fd_ < 0 || bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+        throw std::runtime_error("closed port: no socket");
+    port_ = ntohs(address.sin_port);
+}
+
+ClosedPort::~ClosedPort() {
+    if (fd_ >= 0) close(fd_);
+}
+
 } // namespace fixtures

@@ -78,4 +78,18 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
+// A loopback port that refuses every connection for the fixture's lifetime: a bound socket that never
+// listens, so no other server (of this or a parallel test process) can take the port meanwhile.
+class ClosedPort {
+public:
+    ClosedPort();
+    ~ClosedPort();
+    ClosedPort(const ClosedPort&) = delete;
+    ClosedPort& operator=(const ClosedPort&) = delete;
+    int port() const { return port_; }
+
+private:
+    int fd_ = -1, port_ = 0;
+};
+
 } // namespace fixtures
