@@ -54,6 +54,16 @@ std::optional<int> HostMap::lookup(const std::string& host, int port) {
     return it->second;
 }
 
+bool HostMap::mapsName(const std::string& host) {
+    std::lock_guard<std::mutex> lock(settings().mutex);
+    std::string name = lower(host);
+    auto it = settings().hosts.lower_bound(name);
+    // Entries for a name are "name" and "name:port", adjacent in the map's order.
+    for (; it != settings().hosts.end() && it->first.compare(0, name.size(), name) == 0; ++it)
+        if (it->first.size() == name.size() || it->first[name.size()] == ':') return true;
+    return false;
+}
+
 void setTestTrustedCertificates(const std::string& pem) {
     std::lock_guard<std::mutex> lock(settings().mutex);
     settings().trustedPEM = pem;

@@ -18,6 +18,8 @@ public:
     static void clear();
     // The loopback port for this host and port: "name:port" first, then "name". Names ignore letter case.
     static std::optional<int> lookup(const std::string& host, int port);
+    // Whether some entry sends this name (on any port) to a loopback server.
+    static bool mapsName(const std::string& host);
 };
 
 // Extra certificate authorities (PEM) trusted for HTTPS, replacing the system's store; empty restores the

@@ -88,7 +88,7 @@ LinuxReachabilitySource::~LinuxReachabilitySource() {
 
 bool LinuxReachabilitySource::flagsForHost(const std::string& host, std::uint32_t* flags) {
     std::string name = lower(host);
-    if (HostMap::lookup(name, 0) || name == "localhost") return flagsForAddress(loopbackAddress(), flags);
+    if (HostMap::mapsName(name) || name == "localhost") return flagsForAddress(loopbackAddress(), flags);
     in_addr literal{};
     if (inet_pton(AF_INET, name.c_str(), &literal) == 1) return flagsForAddress(literal, flags);
     if (name.empty() || name == "invalid" || (name.size() > 8 && name.ends_with(".invalid"))) {

@@ -85,6 +85,7 @@ TEST_F(ReachabilityTest, TargetsThatCannotBeMade) {
 TEST_F(ReachabilityTest, LinuxSourceCallsLoopbackReachableAndDirect) {
     ReachabilitySource::install(nullptr);
     HostMap::set("config.parkdash.invalid", 8080);
+    HostMap::set("api.parkdash.invalid:8443", 8081);
     const std::uint32_t direct = kReachabilityFlagReachable | kReachabilityFlagIsDirect;
     struct Case {
         Ref<ReachabilityTarget> target;
@@ -95,6 +96,7 @@ TEST_F(ReachabilityTest, LinuxSourceCallsLoopbackReachableAndDirect) {
         {ReachabilityTarget::withHostName("localhost:631"), direct, 0},
         {ReachabilityTarget::withHostName("127.0.0.1"), direct, 0},
         {ReachabilityTarget::withHostName("config.parkdash.invalid"), direct, 0},
+        {ReachabilityTarget::withHostName("api.parkdash.invalid:8443"), direct, 0},
         // Reserved names are never looked up.
         {ReachabilityTarget::withHostName("nowhere.invalid"), 0, kReachabilityFlagReachable},
     };
