@@ -1,0 +1,46 @@
+// An error answer: a domain, a code and a text for people. Immutable once made; any thread may read it.
+#pragma once
+
+#include <string>
+
+#include "platform/foundation/Object.h"
+
+namespace platform {
+
+// The domain of transfer failures; its codes are URLErrorCode.
+inline constexpr const char* kURLErrorDomain = "URLErrorDomain";
+
+enum URLErrorCode : int {
+    kURLErrorUnknown = -1,
+    kURLErrorCancelled = -999,
+    kURLErrorBadURL = -1000,
+    kURLErrorTimedOut = -1001,
+    kURLErrorUnsupportedURL = -1002,
+    kURLErrorCannotFindHost = -1003,
+    kURLErrorCannotConnectToHost = -1004,
+    kURLErrorNetworkConnectionLost = -1005,
+    kURLErrorHTTPTooManyRedirects = -1007,
+    kURLErrorDataLengthExceedsMaximum = -1103,
+    kURLErrorSecureConnectionFailed = -1200,
+    kURLErrorServerCertificateUntrusted = -1202,
+};
+
+class Error : public Object {
+public:
+    static Ref<Error> make(std::string domain, int code, std::string text);
+    // A transfer failure with the standard text of its code.
+    static Ref<Error> urlError(int code);
+
+    const std::string& domain() const { return domain_; }
+    int code() const { return code_; }
+    const std::string& localizedDescription() const { return text_; }
+
+private:
+    Error(std::string domain, int code, std::string text);
+
+    std::string domain_;
+    int code_;
+    std::string text_;
+};
+
+} // namespace platform

@@ -1,0 +1,83 @@
+// One libcurl transfer and the thread that drives the asynchronous ones (net module internals).
+//
+// A Transfer owns its easy handle and turns libcurl's callbacks into events handed to a sink on the
+// driving thread, in order: a response per status line, data, then exactly one finish or failure.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <curl/curl.h>
+
+#include "platform/net/Error.h"
+#include "platform/net/URLRequest.h"
+#include "platform/net/URLResponse.h"
+
+namespace platform::net_detail {
+
+struct TransferEvent {
+    enum Kind { Response, Data, Finish, Fail } kind;
+    Ref<URLResponse> response;
+    Bytes data;
+    Ref<Error> error;
+};
+
+class Transfer {
+public:
+    using Sink = std::function<void(TransferEvent)>;
+
+    // Null, with `*error` set, for a request that cannot start (bad URL, a scheme other than http and
+    // https, a reserved name that no host-map entry covers).
+    static std::shared_ptr<Transfer> create(const URLRequest& request, Sink sink, Ref<Error>* error);
+    ~Transfer();
+    Transfer(const Transfer&) = delete;
+    Transfer& operator=(const Transfer&) = delete;
+
+    CURL* easy() const { return easy_; }
+    // The driver reports libcurl's result once; the sink gets the finish or the failure.
+    void finish(CURLcode result);
+    // Makes libcurl's callbacks abort the transfer at their next call; the sink hears nothing more.
+    void cancel() { cancelled_ = true; }
+
+private:
+    Transfer() = default;
+    static std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* self);
+    static std::size_t onData(char* data, std::size_t size, std::size_t count, void* self);
+    int errorCodeFor(CURLcode result) const;
+
+    CURL* easy_ = nullptr;
+    curl_slist* headers_ = nullptr;
+    curl_slist* connectTo_ = nullptr;
+    Sink sink_;
+    std::size_t cap_ = 0, received_ = 0;
+    bool tooLarge_ = false, finished_ = false;
+    std::atomic<bool> cancelled_{false};
+    // The answer head being read.
+    int status_ = 0;
+    HTTPHeaders responseHeaders_;
+    char errorText_[CURL_ERROR_SIZE] = {};
+};
+
+// The one thread that runs every asynchronous transfer through a libcurl multi handle. Any thread may add
+// or remove; sinks are called on the transfer thread.
+class TransferThread {
+public:
+    static TransferThread& shared();
+    void add(std::shared_ptr<Transfer> transfer);
+    // Stops a transfer (idempotent); it is let go on the transfer thread.
+    void remove(std::shared_ptr<Transfer> transfer);
+
+private:
+    TransferThread();
+    ~TransferThread();
+    void run();
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+void ensureCurlInitialised();
+
+} // namespace platform::net_detail

@@ -1,0 +1,95 @@
+// A scripted HTTP (or HTTPS) server on 127.0.0.1, on a free port, running in its own threads for one
+// test. Each method and path answers as scripted (unscripted ones: 404 "not found"); every request is
+// recorded; requests may be held until released, delayed, closed without an answer, redirected, or
+// answered with an endless or over-announced body. The HTTPS variant presents a certificate for
+// "localhost" and 127.0.0.1 (and any extra names given) signed by a certificate authority made for the
+// server; trust it with platform::setTestTrustedCertificates(caCertificatePEM()).
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace fixtures {
+
+struct LoopbackAnswer {
+    int status = 200;
+    std::vector<std::pair<std::string, std::string>> headers;
+    std::string body;
+    std::string contentType = "text/plain";
+    // Waits this many real seconds before answering (for concurrency, never for timing).
+    double delay = 0;
+    // Waits until `release` (or the server's end) before answering.
+    bool hold = false;
+    // Closes the connection without any answer.
+    bool closeWithoutAnswer = false;
+    // A 302 to this URL (absolute or a path on this server), with `body` as its page.
+    std::string redirectTo;
+    // Streams body bytes until the client goes away.
+    bool endless = false;
+    // Announces this Content-Length and streams that many bytes (instead of `body`).
+    std::size_t announcedLength = 0;
+
+    // Builders: LoopbackAnswer::text("hello", 404).held().
+    static LoopbackAnswer text(std::string body, int status = 200);
+    LoopbackAnswer held() && { return hold = true, std::move(*this); }
+    LoopbackAnswer closed() && { return closeWithoutAnswer = true, std::move(*this); }
+    LoopbackAnswer redirect(std::string to) && { return redirectTo = std::move(to), std::move(*this); }
+    LoopbackAnswer streaming() && { return endless = true, std::move(*this); }
+    LoopbackAnswer announcing(std::size_t length) && { return announcedLength = length, std::move(*this); }
+};
+
+struct LoopbackRequest {
+    std::string method, path, body;
+    std::vector<std::pair<std::string, std::string>> headers;
+    std::string header(const std::string& name) const;
+};
+
+class LoopbackServer {
+public:
+    // `extraNames`: further host names the HTTPS certificate covers (for host-map tests).
+    explicit LoopbackServer(bool https = false, std::vector<std::string> extraNames = {});
+    ~LoopbackServer();
+    LoopbackServer(const LoopbackServer&) = delete;
+    LoopbackServer& operator=(const LoopbackServer&) = delete;
+
+    int port() const;
+    // "http://127.0.0.1:<port><path>" (https for the HTTPS variant).
+    std::string url(const std::string& path) const;
+    void answer(const std::string& method, const std::string& path, LoopbackAnswer answer);
+
+    // Lets every held request answer.
+    void release();
+    std::vector<LoopbackRequest> requests() const;
+    // Waits (a bounded real-time wait on the server's own progress) until `count` requests have arrived.
+    bool waitForRequests(std::size_t count, double seconds = 30) const;
+    // The most requests in progress at once so far, and the number in progress now.
+    int maxConcurrent() const;
+    int inProgress() const;
+
+    // PEM text of the certificate authority (HTTPS variant; empty otherwise).
+    const std::string& caCertificatePEM() const;
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+// A loopback port that refuses every connection for the fixture's lifetime: a bound socket that never
+// listens, so no other server (of this or a parallel test process) can take the port meanwhile.
+class ClosedPort {
+public:
+    ClosedPort();
+    ~ClosedPort();
+    ClosedPort(const ClosedPort&) = delete;
+    ClosedPort& operator=(const ClosedPort&) = delete;
+    int port() const { return port_; }
+
+private:
+    int fd_ = -1, port_ = 0;
+};
+
+} // namespace fixtures
