@@ -1,0 +1,67 @@
+#include "engine/CCMotionStreak.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/foundation/Log.h"
+#include "tests/engine/EffectsTestSupport.h"
+
+using platform::Ref;
+
+namespace {
+
+constexpr ccColor4B kRed{255, 0, 0, 255};
+
+class CCMotionStreakTest : public EffectsTest {
+protected:
+    void SetUp() override {
+        EffectsTest::SetUp();
+        addImage("strip.png", 8, 8, {255, 255, 255, 255});
+    }
+};
+
+} // namespace
+
+TEST_F(CCMotionStreakTest, AStreakAddsAPointOnlyOnceItHasMovedFartherThanTheMinimumSegment) {
+    auto scene = runScene();
+    auto streak = CCMotionStreak::streakWithFade(1, 10, "strip.png", 8, 20, kRed);
+    ASSERT_TRUE(streak);
+    streak->setPosition(CGPoint{100, 100});
+    scene->addChild(streak.get());
+    frame();
+    frame();
+    CCRibbon* ribbon = streak->ribbon();
+    EXPECT_EQ(ribbon->position(), (CGPoint{-100, -100})) << "the ribbon's points are world points";
+
+    streak->setPosition(CGPoint{105, 100});
+    frame();
+    EXPECT_EQ(ribbon->segments().front()->end, 0u);
+    streak->setPosition(CGPoint{115, 100});
+    frame();
+    EXPECT_EQ(ribbon->segments().front()->end, 2u);
+    EXPECT_EQ(ribbon->position(), (CGPoint{-115, -100}));
+    EXPECT_GT(ribbon->currentTime(), 0) << "the streak runs the ribbon's clock";
+}
+
+TEST_F(CCMotionStreakTest, AStreakDrawsItsTrailWhereItHasBeen) {
+    auto scene = runScene();
+    auto streak = CCMotionStreak::streakWithFade(2, 3, "strip.png", 16, 32, kRed);
+    ASSERT_TRUE(streak);
+    streak->setPosition(CGPoint{100, 160});
+    scene->addChild(streak.get());
+    frame();
+    for (int i = 1; i <= 10; ++i) {
+        streak->setPosition(CGPoint{100.0f + 20 * i, 160});
+        frame();
+    }
+    saveFrame("streak");
+    EXPECT_TRUE(isRed(at(200, 160)));
+    EXPECT_TRUE(isRed(at(280, 164)));
+    EXPECT_TRUE(isClear(at(200, 200)));
+    EXPECT_TRUE(isClear(at(60, 160))) << "nothing before the first point";
+}
+
+TEST_F(CCMotionStreakTest, NoStreakWithoutItsImage) {
+    platform::LogCapture log;
+    EXPECT_FALSE(CCMotionStreak::streakWithFade(1, 5, "missing.png", 10, 20, kRed));
+    EXPECT_TRUE(log.contains("missing.png"));
+}
