@@ -1,5 +1,7 @@
 #include "engine/CCMotionStreak.h"
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "platform/foundation/Log.h"
@@ -64,4 +66,31 @@ TEST_F(CCMotionStreakTest, NoStreakWithoutItsImage) {
     platform::LogCapture log;
     EXPECT_FALSE(CCMotionStreak::streakWithFade(1, 5, "missing.png", 10, 20, kRed));
     EXPECT_TRUE(log.contains("missing.png"));
+}
+
+TEST_F(CCMotionStreakTest, AStreakFadesTowardsItsTail) {
+    auto scene = runScene();
+    auto streak = CCMotionStreak::streakWithFade(0.5f, 2, "strip.png", 12, 32, kRed);
+    ASSERT_TRUE(streak);
+    scene->addChild(streak.get());
+    // Round a circle of radius 100 about the centre, a quarter turn every 15 frames (0.25 s).
+    auto place = [&](int step) {
+        const float angle = float(step) * 3.14159265f / 30;
+        streak->setPosition(CGPoint{240 + 100 * std::cos(angle), 160 + 100 * std::sin(angle)});
+    };
+    place(0);
+    frame();
+    for (int step = 1; step <= 45; ++step) {
+        place(step);
+        frame();
+    }
+    saveFrame("streak-fading");
+    // It ends at the bottom after three quarters of a turn: just behind the head the trail is strong, half
+    // a fade time back (the left) faint, and the start (the right) long gone.
+    const auto head = at(223, 62), middle = at(240 - 100, 160), start = at(240 + 100, 160);
+    EXPECT_GT(head.r, 150);
+    EXPECT_LT(middle.r, head.r);
+    EXPECT_GT(middle.r, 20);
+    EXPECT_TRUE(isClear(start));
+    EXPECT_TRUE(isClear(at(240, 160)));
 }

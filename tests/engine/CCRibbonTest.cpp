@@ -175,3 +175,16 @@ TEST_F(CCRibbonTest, RotatePointAndSideOfLine) {
     EXPECT_GT(CCRibbon::sideOfLine(CGPoint{5, -1}, l1, l2), 0);
     EXPECT_EQ(CCRibbon::sideOfLine(CGPoint{5, 0}, l1, l2), 0);
 }
+
+TEST_F(CCRibbonTest, ARibbonWhoseClockNeverRanIsDrawnInItsColour) {
+    auto scene = runScene();
+    auto r = ribbon(1, ccColor4B{0, 0, 255, 255});
+    r->addPointAt(CGPoint{100, 100}, 20);
+    r->addPointAt(CGPoint{300, 100}, 20);
+    scene->addChild(r.get());
+    frame();
+    EXPECT_EQ(r->currentTime(), 0);
+    EXPECT_TRUE(isBlue(at(200, 100)));
+    EXPECT_TRUE(isBlue(at(200, 108)));
+    EXPECT_TRUE(isClear(at(200, 130)));
+}
