@@ -65,7 +65,7 @@ TEST_F(CCMotionStreakTest, AStreakDrawsItsTrailWhereItHasBeen) {
 TEST_F(CCMotionStreakTest, NoStreakWithoutItsImage) {
     platform::LogCapture log;
     EXPECT_FALSE(CCMotionStreak::streakWithFade(1, 5, "missing.png", 10, 20, kRed));
-    EXPECT_TRUE(log.contains("missing.png"));
+    EXPECT_TRUE(log.contains("CCMotionStreak: no ribbon without its image 'missing.png'"));
 }
 
 TEST_F(CCMotionStreakTest, AStreakFadesTowardsItsTail) {

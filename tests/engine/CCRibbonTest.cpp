@@ -159,7 +159,7 @@ TEST_F(CCRibbonTest, RefusesAMissingImageAndAsksForAPositiveTextureLength) {
     {
         platform::LogCapture log;
         EXPECT_FALSE(CCRibbon::ribbonWithWidth(10, "missing.png", 20, kRed, 1));
-        EXPECT_TRUE(log.contains("missing.png"));
+        EXPECT_TRUE(log.contains("CCRibbon: cannot load the image 'missing.png'"));
     }
     for (float length : {0.0f, -3.0f})
         EXPECT_EQ(
