@@ -271,6 +271,23 @@ std::string CCNode::description() const {
                             static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(this)), tag_);
 }
 
+void CCNode::setValue(float value, const std::string& key) {
+    if (key == "rotation")
+        setRotation(value);
+    else if (key == "scale")
+        setScale(value);
+    else if (key == "scaleX")
+        setScaleX(value);
+    else if (key == "scaleY")
+        setScaleY(value);
+    else if (key == "vertexZ")
+        setVertexZ(value);
+    else
+        throw platform::Exception(kCCUnknownKeyException,
+                                  platform::format("%s is not key value coding-compliant for the key %s",
+                                                   std::string(className()).c_str(), key.c_str()));
+}
+
 // ---- Drawing
 
 void CCNode::draw() {}

@@ -27,6 +27,9 @@ namespace platform {
 class Touch;
 }
 
+// The exception setValue throws for a key the node does not have.
+inline constexpr const char* kCCUnknownKeyException = "NSUnknownKeyException";
+
 // The tag of a node without one.
 inline constexpr int kCCNodeTagInvalid = -1;
 
@@ -144,6 +147,11 @@ public:
     virtual CGRect boundingBox() const;
 
     virtual std::string description() const;
+
+    // ---- Float properties by name, for actions that tween a property they know only by its key:
+    // "rotation", "scale", "scaleX", "scaleY" and "vertexZ" here; subclasses answer their own keys and hand
+    // the others on. An unknown key throws platform::Exception "NSUnknownKeyException" naming the key.
+    virtual void setValue(float value, const std::string& key);
 
     // ---- Actions, through the shared action manager. Actions added while the node is not running stay
     // paused until it enters.

@@ -1,5 +1,6 @@
 #include "engine/CCSprite.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cmath>
 #include <cstdint>
@@ -276,6 +277,12 @@ void CCSprite::setOpacity(uint8_t opacity) {
     opacity_ = opacity;
     if (opacityModifyRGB_) setColor(colorUnmodified_);
     updateColor();
+}
+
+void CCSprite::setValue(float value, const std::string& key) {
+    if (key != "opacity") return CCNode::setValue(value, key);
+    // Not-a-number reads as 0.
+    setOpacity(static_cast<uint8_t>(value > 0 ? std::min(value, 255.0f) : 0.0f));
 }
 
 void CCSprite::setOpacityModifyRGB(bool modify) {

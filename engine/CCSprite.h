@@ -173,6 +173,8 @@ public:
     void reorderChild(CCNode* child, int z) override;
     void draw() override;
     std::string description() const override;
+    // Adds "opacity" (clamped to 0 ... 255) to the node's keys.
+    void setValue(float value, const std::string& key) override;
 
     // The geometry setters mark the quad dirty in batch mode.
     void setPosition(CGPoint position) override;

@@ -234,3 +234,13 @@ static_assert(sizeof(ccV2F_C4B_T2F) == 20);
 static_assert(sizeof(ccBlendFunc) == 8 && offsetof(ccBlendFunc, dst) == 4);
 static_assert(sizeof(ccTexParams) == 16 && offsetof(ccTexParams, magFilter) == 4 &&
               offsetof(ccTexParams, wrapS) == 8 && offsetof(ccTexParams, wrapT) == 12);
+
+// A 2D vertex with a colour of floats and texture coordinates, 32 bytes, as the progress timer hands it to
+// GL with a stride of its size.
+struct ccV2F_C4F_T2F {
+    ccVertex2F vertices;
+    ccColor4F colors;
+    ccTex2F texCoords;
+};
+static_assert(sizeof(ccV2F_C4F_T2F) == 32 && offsetof(ccV2F_C4F_T2F, colors) == 8 &&
+              offsetof(ccV2F_C4F_T2F, texCoords) == 24);
