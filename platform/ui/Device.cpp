@@ -1,25 +1,22 @@
 #include "platform/ui/Device.h"
 
-#include <mutex>
-
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/SharedInstance.h"
 
 namespace platform {
 
 namespace {
-std::mutex gMutex;
-Ref<Device> gCurrent;
+SharedInstance<Device>& sharedSlot() {
+    return SharedInstance<Device>::lasting();
+}
 } // namespace
 
 Device* Device::currentDevice() {
-    std::lock_guard<std::mutex> lock(gMutex);
-    if (!gCurrent) gCurrent = adopt(new Device());
-    return gCurrent.get();
+    return sharedSlot().get([] { return adopt(new Device()); });
 }
 
 void Device::resetCurrentDevice() {
-    std::lock_guard<std::mutex> lock(gMutex);
-    gCurrent = adopt(new Device());
+    sharedSlot().purge();
 }
 
 void Device::setOrientation(DeviceOrientation orientation) {

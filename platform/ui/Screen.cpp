@@ -1,25 +1,22 @@
 #include "platform/ui/Screen.h"
 
-#include <mutex>
-
 #include "platform/ui/Application.h"
+#include "platform/foundation/SharedInstance.h"
 
 namespace platform {
 
 namespace {
-std::mutex gMutex;
-Ref<Screen> gMain;
+SharedInstance<Screen>& sharedSlot() {
+    return SharedInstance<Screen>::lasting();
+}
 } // namespace
 
 Screen* Screen::mainScreen() {
-    std::lock_guard<std::mutex> lock(gMutex);
-    if (!gMain) gMain = adopt(new Screen());
-    return gMain.get();
+    return sharedSlot().get([] { return adopt(new Screen()); });
 }
 
 void Screen::resetMainScreen() {
-    std::lock_guard<std::mutex> lock(gMutex);
-    gMain = adopt(new Screen());
+    sharedSlot().purge();
 }
 
 Rect Screen::applicationFrame() const {
