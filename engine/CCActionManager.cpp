@@ -22,8 +22,12 @@ CCActionManager* CCActionManager::sharedManager() {
 }
 
 void CCActionManager::purgeSharedManager() {
-    platform::Ref<CCActionManager> manager = sharedSlot().take();
-    if (manager) CCScheduler::sharedScheduler()->unscheduleUpdateForTarget(manager.get());
+    CCActionManager* manager = sharedSlot().existing();
+    if (!manager) return;
+    CCScheduler::sharedScheduler()->unscheduleUpdateForTarget(manager);
+    // Drop the actions while still shared: a target that dies now may reach the manager from its destructor.
+    manager->removeAllActions();
+    sharedSlot().purge();
 }
 
 CCActionManager::CCActionManager() {
