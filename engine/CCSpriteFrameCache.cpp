@@ -8,12 +8,12 @@
 
 #include "engine/CCFileUtils.h"
 #include "engine/CCTextureCache.h"
-#include "platform/foundation/SharedInstance.h"
 #include "platform/foundation/Exception.h"
 #include "platform/foundation/GeometryStrings.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/PropertyList.h"
+#include "platform/foundation/SharedInstance.h"
 #include "platform/foundation/Strings.h"
 
 namespace {

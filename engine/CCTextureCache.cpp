@@ -8,12 +8,12 @@
 #include "engine/CCConfiguration.h"
 #include "engine/CCFileUtils.h"
 #include "engine/ccMacros.h"
-#include "platform/foundation/SharedInstance.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Exception.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/SharedInstance.h"
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/Thread.h"
 

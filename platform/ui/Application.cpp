@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "platform/foundation/Exception.h"
-#include "platform/foundation/SharedInstance.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/SharedInstance.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Touch.h"
 #include "platform/ui/Window.h"

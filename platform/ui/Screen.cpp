@@ -1,7 +1,9 @@
 #include "platform/ui/Screen.h"
 
-#include "platform/ui/Application.h"
+#include <algorithm>
+
 #include "platform/foundation/SharedInstance.h"
+#include "platform/ui/Application.h"
 
 namespace platform {
 
@@ -21,10 +23,11 @@ void Screen::resetMainScreen() {
 
 Rect Screen::applicationFrame() const {
     Rect frame = bounds_;
-    if (!Application::sharedApplication()->isStatusBarHidden()) {
-        frame.origin.y += kStatusBarHeight;
-        frame.size.height -= kStatusBarHeight;
-    }
+    // The bar's depth is the short side of its frame, whichever way it is turned; zero while hidden.
+    Size bar = Application::sharedApplication()->statusBarFrame().size;
+    float depth = std::min(bar.width, bar.height);
+    frame.origin.y += depth;
+    frame.size.height -= depth;
     return frame;
 }
 
