@@ -23,10 +23,8 @@ CCConfiguration* CCConfiguration::sharedConfiguration() {
         return made;
     });
     // Made before any GL context: the limits are read once one is current.
-    if (!configuration->glRead_ && platform::GLContext::currentContext()) {
-        std::lock_guard<std::mutex> lock(gReadGLMutex);
-        if (!configuration->glRead_) configuration->readGL();
-    }
+    std::lock_guard<std::mutex> lock(gReadGLMutex);
+    if (!configuration->glRead_ && platform::GLContext::currentContext()) configuration->readGL();
     return configuration;
 }
 
