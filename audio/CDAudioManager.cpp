@@ -12,6 +12,7 @@
 #include "platform/foundation/Exception.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/SharedInstance.h"
 #include "platform/foundation/Thread.h"
 #include "platform/ui/Application.h"
 
@@ -19,8 +20,11 @@ using platform::AudioSession;
 using platform::AudioSessionCategory;
 
 namespace {
+platform::SharedInstance<CDAudioManager>& sharedSlot() {
+    return platform::SharedInstance<CDAudioManager>::lasting();
+}
+// Guards the configured mode and the start-up thread.
 std::mutex gSharedLock;
-std::atomic<CDAudioManager*> gSharedManager{nullptr};
 std::atomic<int> gSharedManagerState{kCDManagerStateUninitialised};
 int gConfiguredMode = kCDModeEffectsAndMusicUnlessOtherAudio;
 bool gConfigured = false;
@@ -41,19 +45,21 @@ void CDAudioManager::configure(int mode) {
 }
 
 CDAudioManager* CDAudioManager::sharedManager() {
-    std::lock_guard<std::mutex> lock(gSharedLock);
-    if (!gSharedManager.load()) {
-        int mode = gConfigured ? gConfiguredMode : kCDModeEffectsAndMusicUnlessOtherAudio;
-        auto* manager = new CDAudioManager();
+    return sharedSlot().get([] {
+        int mode;
+        {
+            std::lock_guard<std::mutex> lock(gSharedLock);
+            mode = gConfigured ? gConfiguredMode : kCDModeEffectsAndMusicUnlessOtherAudio;
+        }
+        platform::Ref<CDAudioManager> manager = platform::adopt(new CDAudioManager());
         manager->init(mode);
-        gSharedManager = manager;
         gSharedManagerState = kCDManagerStateInitialised;
-    }
-    return gSharedManager.load();
+        return manager;
+    });
 }
 
 CDAudioManager* CDAudioManager::existingSharedManager() {
-    return gSharedManager.load();
+    return sharedSlot().existing();
 }
 
 int CDAudioManager::sharedManagerState() {
@@ -80,12 +86,7 @@ void CDAudioManager::end() {
     }
     if (initialiser && !initialiser->isFinished()) initialiser->join();
 
-    CDAudioManager* manager;
-    {
-        std::lock_guard<std::mutex> lock(gSharedLock);
-        manager = gSharedManager.exchange(nullptr);
-    }
-    if (manager) manager->release();
+    sharedSlot().purge();
 }
 
 void CDAudioManager::resetForTesting() {
@@ -99,7 +100,7 @@ void CDAudioManager::resetForTesting() {
 // ---- Creation and destruction
 
 CDAudioManager::CDAudioManager() {
-    PLATFORM_ASSERT(gSharedManager.load() == nullptr,
+    PLATFORM_ASSERT(sharedSlot().existing() == nullptr,
                     "Attempted to allocate a second instance of a singleton.");
 }
 
@@ -131,11 +132,10 @@ CDAudioManager::~CDAudioManager() {
     if (backgroundMusic_) stopBackgroundMusic();
     soundEngine_ = nullptr;
     if (isObservingAppEvents_) platform::NotificationCenter::defaultCenter().removeObserver(this);
-    audioSessionSetActive(false);
+    // A manager held past its purge leaves the session of the one that replaced it alone.
+    if (!sharedSlot().existing()) audioSessionSetActive(false);
     backgroundMusic_ = nullptr;
     audioSourceChannels_.clear();
-    CDAudioManager* self = this;
-    gSharedManager.compare_exchange_strong(self, nullptr);
 }
 
 // ---- Mode

@@ -1,6 +1,5 @@
 #include "audio/SimpleAudioEngine.h"
 
-#include <atomic>
 #include <mutex>
 
 #include "audio/CDAudioManager.h"
@@ -8,10 +7,14 @@
 #include "audio/CDSoundEngine.h"
 #include "audio/CDSoundSource.h"
 #include "platform/foundation/Exception.h"
+#include "platform/foundation/SharedInstance.h"
 
 namespace {
+platform::SharedInstance<SimpleAudioEngine>& sharedSlot() {
+    return platform::SharedInstance<SimpleAudioEngine>::lasting();
+}
+// Guards the module's hold on the audio manager while the facade ends.
 std::mutex gSharedLock;
-std::atomic<SimpleAudioEngine*> gSharedEngine{nullptr};
 CDAudioManager* am = nullptr;
 CDSoundEngine* soundEngine = nullptr;
 platform::Ref<CDBufferManager> bufferManager;
@@ -21,25 +24,24 @@ constexpr int kEffectsSourceGroup = 0;
 } // namespace
 
 SimpleAudioEngine* SimpleAudioEngine::sharedEngine() {
-    std::lock_guard<std::mutex> lock(gSharedLock);
-    if (!gSharedEngine.load()) {
-        auto* engine = new SimpleAudioEngine();
+    return sharedSlot().get([] {
+        platform::Ref<SimpleAudioEngine> engine = platform::adopt(new SimpleAudioEngine());
         engine->init();
-        gSharedEngine = engine;
-    }
-    return gSharedEngine.load();
+        return engine;
+    });
 }
 
 void SimpleAudioEngine::end() {
+    platform::Ref<SimpleAudioEngine> engine = sharedSlot().take();
     std::lock_guard<std::mutex> lock(gSharedLock);
     am = nullptr;
     CDAudioManager::end();
     bufferManager = nullptr;
-    if (SimpleAudioEngine* engine = gSharedEngine.exchange(nullptr)) engine->release();
+    engine = nullptr;
 }
 
 SimpleAudioEngine::SimpleAudioEngine() {
-    PLATFORM_ASSERT(gSharedEngine.load() == nullptr,
+    PLATFORM_ASSERT(sharedSlot().existing() == nullptr,
                     "Attempted to allocate a second instance of a singleton.");
 }
 
@@ -54,6 +56,8 @@ bool SimpleAudioEngine::init() {
 }
 
 SimpleAudioEngine::~SimpleAudioEngine() {
+    // A facade held past `end` leaves the one that replaced it working.
+    if (sharedSlot().existing()) return;
     am = nullptr;
     soundEngine = nullptr;
     bufferManager = nullptr;

@@ -1,48 +1,42 @@
 #include "engine/CCActionManager.h"
 
-#include <mutex>
 #include <vector>
 
 #include "engine/CCNode.h"
 #include "engine/CCScheduler.h"
 #include "platform/foundation/Exception.h"
+#include "platform/foundation/SharedInstance.h"
 
 namespace {
-std::mutex gSharedMutex;
-CCActionManager* gSharedManager = nullptr;
+platform::SharedInstance<CCActionManager>& sharedSlot() {
+    return platform::SharedInstance<CCActionManager>::lasting();
+}
 } // namespace
 
 CCActionManager* CCActionManager::sharedManager() {
-    std::lock_guard<std::mutex> lock(gSharedMutex);
-    if (!gSharedManager) {
-        auto* manager = new CCActionManager();
+    return sharedSlot().get([] {
+        platform::Ref<CCActionManager> manager = platform::adopt(new CCActionManager());
         manager->init();
-        gSharedManager = manager;
-    }
-    return gSharedManager;
+        return manager;
+    });
 }
 
 void CCActionManager::purgeSharedManager() {
-    CCActionManager* manager;
-    {
-        std::lock_guard<std::mutex> lock(gSharedMutex);
-        manager = gSharedManager;
-    }
+    CCActionManager* manager = sharedSlot().existing();
     if (!manager) return;
     CCScheduler::sharedScheduler()->unscheduleUpdateForTarget(manager);
-    manager->release();
-    std::lock_guard<std::mutex> lock(gSharedMutex);
-    if (gSharedManager == manager) gSharedManager = nullptr;
+    // Drop the actions while still shared: a target that dies now may reach the manager from its destructor.
+    manager->removeAllActions();
+    sharedSlot().purge();
 }
 
 CCActionManager::CCActionManager() {
-    PLATFORM_ASSERT(gSharedManager == nullptr, "Attempted to allocate a second instance of a singleton.");
+    PLATFORM_ASSERT(sharedSlot().existing() == nullptr,
+                    "Attempted to allocate a second instance of a singleton.");
 }
 
 CCActionManager::~CCActionManager() {
     removeAllActions();
-    std::lock_guard<std::mutex> lock(gSharedMutex);
-    if (gSharedManager == this) gSharedManager = nullptr;
 }
 
 bool CCActionManager::init() {

@@ -3,39 +3,38 @@
 #include <algorithm>
 
 #include "platform/foundation/Exception.h"
+#include "platform/foundation/SharedInstance.h"
 #include "platform/gl/GLContext.h"
 #include "platform/gl/GLES.h"
 #include "platform/ui/Device.h"
 
 namespace {
-std::mutex gSharedMutex;
-CCConfiguration* gShared = nullptr;
+platform::SharedInstance<CCConfiguration>& sharedSlot() {
+    return platform::SharedInstance<CCConfiguration>::lasting();
+}
+// Guards the late reading of the GL limits.
+std::mutex gReadGLMutex;
 } // namespace
 
 CCConfiguration* CCConfiguration::sharedConfiguration() {
-    std::lock_guard<std::mutex> lock(gSharedMutex);
-    if (!gShared) {
-        auto* configuration = new CCConfiguration();
-        configuration->init();
-        gShared = configuration;
-    } else if (!gShared->glRead_ && platform::GLContext::currentContext()) {
-        gShared->readGL();
-    }
-    return gShared;
+    CCConfiguration* configuration = sharedSlot().get([] {
+        platform::Ref<CCConfiguration> made = platform::adopt(new CCConfiguration());
+        made->init();
+        return made;
+    });
+    // Made before any GL context: the limits are read once one is current.
+    std::lock_guard<std::mutex> lock(gReadGLMutex);
+    if (!configuration->glRead_ && platform::GLContext::currentContext()) configuration->readGL();
+    return configuration;
 }
 
 void CCConfiguration::purgeSharedConfiguration() {
-    CCConfiguration* configuration;
-    {
-        std::lock_guard<std::mutex> lock(gSharedMutex);
-        configuration = gShared;
-        gShared = nullptr;
-    }
-    if (configuration) configuration->release();
+    sharedSlot().purge();
 }
 
 CCConfiguration::CCConfiguration() {
-    PLATFORM_ASSERT(gShared == nullptr, "Attempted to allocate a second instance of a singleton.");
+    PLATFORM_ASSERT(sharedSlot().existing() == nullptr,
+                    "Attempted to allocate a second instance of a singleton.");
 }
 
 CCConfiguration::~CCConfiguration() = default;

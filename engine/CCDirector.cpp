@@ -18,6 +18,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Exception.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/SharedInstance.h"
 #include "platform/foundation/Strings.h"
 #include "platform/gl/GLU.h"
 #include "platform/ui/Application.h"
@@ -29,8 +30,15 @@ using platform::Ref;
 
 namespace {
 
-std::mutex gSharedMutex;
-std::atomic<CCDirector*> gSharedDirector{nullptr};
+platform::SharedInstance<CCDirector>& sharedSlot() {
+    return platform::SharedInstance<CCDirector>::lasting();
+}
+
+// The new director is the shared one before its initialiser runs, which may ask for it.
+void installAndInit(Ref<CCDirector> director) {
+    sharedSlot().install(director);
+    director->init();
+}
 
 // Numeric comparison of dotted versions ("3.1.3" < "4.3", "10.0" > "9.2"); missing parts count as 0.
 int compareVersions(const std::string& a, const std::string& b) {
@@ -59,68 +67,58 @@ template <class F, class... A> void callService(const F& service, A... args) {
 // ---- Creation
 
 bool CCDirector::setDirectorType(int type) {
-    std::lock_guard<std::mutex> lock(gSharedMutex);
-    PLATFORM_ASSERT(gSharedDirector.load() == nullptr,
+    PLATFORM_ASSERT(sharedSlot().existing() == nullptr,
                     "A Director was alloced. setDirectorType must be the first call to Director");
-    CCDirector* director = nullptr;
+    Ref<CCDirector> director;
     switch (type) {
     case kCCDirectorTypeTimer:
-        director = new CCTimerDirector();
+        director = platform::adopt<CCDirector>(new CCTimerDirector());
         break;
     case kCCDirectorTypeFast:
-        director = new CCFastDirector();
+        director = platform::adopt<CCDirector>(new CCFastDirector());
         break;
     case kCCDirectorTypeThreadedFast:
-        director = new CCThreadedFastDirector();
+        director = platform::adopt<CCDirector>(new CCThreadedFastDirector());
         break;
     case kCCDirectorTypeDisplayLink:
         if (compareVersions(platform::Device::currentDevice()->systemVersion(), "3.1") < 0) return false;
-        director = new CCDisplayLinkDirector();
+        director = platform::adopt<CCDirector>(new CCDisplayLinkDirector());
         break;
     default:
         PLATFORM_ASSERT(false, "Unknown director type");
     }
-    director->init();
+    installAndInit(std::move(director));
     return true;
 }
 
 CCDirector* CCDirector::sharedDirector() {
-    std::lock_guard<std::mutex> lock(gSharedMutex);
-    if (CCDirector* director = gSharedDirector.load()) return director;
-    CCDirector* director = new CCTimerDirector();
-    director->init();
-    return director;
+    return sharedSlot().get([] {
+        Ref<CCDirector> director = platform::adopt<CCDirector>(new CCTimerDirector());
+        installAndInit(director);
+        return director;
+    });
 }
 
 CCDirector* CCDirector::currentDirector() {
-    return gSharedDirector.load();
+    return sharedSlot().existing();
 }
 
 void CCDirector::purgeSharedDirector() {
-    CCDirector* director;
-    {
-        std::lock_guard<std::mutex> lock(gSharedMutex);
-        director = gSharedDirector.exchange(nullptr);
-    }
+    Ref<CCDirector> director = sharedSlot().take();
     if (!director) return;
     director->leaveShared();
     // The frame trigger holds the director; stopping it lets the director go.
     director->stopAnimation();
-    director->release();
 }
 
 CCDirector::CCDirector() {
-    CCDirector* expected = nullptr;
-    PLATFORM_ASSERT(gSharedDirector.compare_exchange_strong(expected, this),
+    PLATFORM_ASSERT(sharedSlot().existing() == nullptr,
                     "Attempted to allocate a second instance of a singleton.");
     scenesStack_.reserve(10);
     ccSetWinSizeFunction(&directorWinSize);
 }
 
-CCDirector::~CCDirector() {
-    CCDirector* self = this;
-    if (gSharedDirector.compare_exchange_strong(self, nullptr)) leaveShared();
-}
+CCDirector::~CCDirector() = default;
 
 void CCDirector::leaveShared() {
     ccSetWinSizeFunction(nullptr);

@@ -6,6 +6,7 @@
 #include "engine/CCTouchDispatcher.h"
 #include "engine/CCWinSize.h"
 #include "platform/foundation/Exception.h"
+#include "platform/ui/Application.h"
 
 using platform::Ref;
 
@@ -16,6 +17,16 @@ constexpr float kDefaultPadding = 5;
 // Content height and width as the grid alignments keep them: whole pixels, never below the largest so far.
 unsigned largerWhole(unsigned current, float value) {
     return (value > float(current)) ? unsigned(value) : current;
+}
+
+// The platform gives the status bar's frame upright: in landscape its depth is the frame's width.
+float statusBarHeight() {
+    CGRect bar = platform::Application::sharedApplication()->statusBarFrame();
+    CCDirector* director = CCDirector::currentDirector();
+    int orientation = director ? director->deviceOrientation() : kCCDeviceOrientationPortrait;
+    bool landscape =
+        orientation == kCCDeviceOrientationLandscapeLeft || orientation == kCCDeviceOrientationLandscapeRight;
+    return landscape ? bar.size.width : bar.size.height;
 }
 
 } // namespace
@@ -36,8 +47,7 @@ bool CCMenu::initWithItems(std::initializer_list<CCMenuItem*> items) {
     setAnchorPoint(CGPoint{0.5f, 0.5f});
     CGSize size = ccWinSize();
     setContentSize(size);
-    // The platform shows no status bar, so nothing is taken off the window's height.
-    setPosition(CGPoint{size.width / 2, size.height / 2});
+    setPosition(CGPoint{size.width / 2, (size.height - statusBarHeight()) / 2});
     int z = 0;
     for (CCMenuItem* item : items) {
         if (item) addChild(item, z);

@@ -9,6 +9,7 @@
 
 #include "engine/Support/ccCArray.h"
 #include "platform/foundation/Exception.h"
+#include "platform/foundation/SharedInstance.h"
 #include "platform/foundation/Strings.h"
 
 using platform::Object;
@@ -91,35 +92,25 @@ std::string CCTimer::description() const {
 // CCScheduler
 
 namespace {
-std::atomic<CCScheduler*> sharedInstance{nullptr};
-std::mutex sharedMutex;
+platform::SharedInstance<CCScheduler>& sharedSlot() {
+    return platform::SharedInstance<CCScheduler>::lasting();
+}
 } // namespace
 
 CCScheduler* CCScheduler::sharedScheduler() {
-    if (CCScheduler* s = sharedInstance.load(std::memory_order_acquire)) return s;
-    std::lock_guard<std::mutex> lock(sharedMutex);
-    CCScheduler* s = sharedInstance.load(std::memory_order_relaxed);
-    if (!s) {
-        s = new CCScheduler;
-        sharedInstance.store(s, std::memory_order_release);
-    }
-    return s;
+    return sharedSlot().get([] { return platform::adopt(new CCScheduler); });
 }
 
 void CCScheduler::purgeSharedScheduler() {
-    CCScheduler* s = sharedInstance.load(std::memory_order_acquire);
+    CCScheduler* s = sharedSlot().existing();
     if (!s) return;
     // Unschedule while still shared: a target that dies now may reach the scheduler from its destructor.
     s->unscheduleAllSelectors();
-    {
-        std::lock_guard<std::mutex> lock(sharedMutex);
-        sharedInstance.store(nullptr, std::memory_order_release);
-    }
-    s->release();
+    sharedSlot().purge();
 }
 
 CCScheduler::CCScheduler() {
-    PLATFORM_ASSERT(sharedInstance.load() == nullptr,
+    PLATFORM_ASSERT(sharedSlot().existing() == nullptr,
                     "Attempted to allocate a second instance of a singleton.");
 }
 

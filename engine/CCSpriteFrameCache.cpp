@@ -13,11 +13,13 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/PropertyList.h"
+#include "platform/foundation/SharedInstance.h"
 #include "platform/foundation/Strings.h"
 
 namespace {
-std::mutex gSharedMutex;
-CCSpriteFrameCache* gShared = nullptr;
+platform::SharedInstance<CCSpriteFrameCache>& sharedSlot() {
+    return platform::SharedInstance<CCSpriteFrameCache>::lasting();
+}
 
 // Frame lists store the untrimmed size as integers, sometimes negative.
 float absoluteInteger(const platform::Value& value) {
@@ -57,30 +59,21 @@ platform::Ref<CCSpriteFrame> frameFromDictionary(const platform::Value& d, int f
 } // namespace
 
 CCSpriteFrameCache* CCSpriteFrameCache::sharedSpriteFrameCache() {
-    std::lock_guard<std::mutex> lock(gSharedMutex);
-    if (!gShared) gShared = new CCSpriteFrameCache();
-    return gShared;
+    return sharedSlot().get([] { return platform::adopt(new CCSpriteFrameCache()); });
 }
 
 void CCSpriteFrameCache::purgeSharedSpriteFrameCache() {
-    CCSpriteFrameCache* cache;
-    {
-        std::lock_guard<std::mutex> lock(gSharedMutex);
-        cache = gShared;
-    }
-    if (cache) cache->release();
+    sharedSlot().purge();
 }
 
 CCSpriteFrameCache::CCSpriteFrameCache() {
-    PLATFORM_ASSERT(gShared == nullptr, "Attempted to allocate a second instance of a singleton.");
+    PLATFORM_ASSERT(sharedSlot().existing() == nullptr,
+                    "Attempted to allocate a second instance of a singleton.");
     spriteFrames_.reserve(100);
     spriteFramesAliases_.reserve(10);
 }
 
-CCSpriteFrameCache::~CCSpriteFrameCache() {
-    std::lock_guard<std::mutex> lock(gSharedMutex);
-    if (gShared == this) gShared = nullptr;
-}
+CCSpriteFrameCache::~CCSpriteFrameCache() = default;
 
 // ---- Adding
 

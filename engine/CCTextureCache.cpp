@@ -13,6 +13,7 @@
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/SharedInstance.h"
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/Thread.h"
 
@@ -20,8 +21,9 @@ using platform::Ref;
 
 namespace {
 
-std::mutex gSharedMutex;
-CCTextureCache* gShared = nullptr;
+platform::SharedInstance<CCTextureCache>& sharedSlot() {
+    return platform::SharedInstance<CCTextureCache>::lasting();
+}
 
 bool endsWith(const std::string& s, std::string_view suffix) {
     return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
@@ -68,30 +70,20 @@ Ref<CCTexture2D> textureWithImage(platform::Image* image) {
 } // namespace
 
 CCTextureCache* CCTextureCache::sharedTextureCache() {
-    std::lock_guard<std::mutex> lock(gSharedMutex);
-    if (!gShared) gShared = new CCTextureCache();
-    return gShared;
+    return sharedSlot().get([] { return platform::adopt(new CCTextureCache()); });
 }
 
 void CCTextureCache::purgeSharedTextureCache() {
-    CCTextureCache* cache;
-    {
-        std::lock_guard<std::mutex> lock(gSharedMutex);
-        cache = gShared;
-        gShared = nullptr;
-    }
-    if (cache) cache->release();
+    sharedSlot().purge();
 }
 
 CCTextureCache::CCTextureCache() {
-    PLATFORM_ASSERT(gShared == nullptr, "Attempted to allocate a second instance of a singleton.");
+    PLATFORM_ASSERT(sharedSlot().existing() == nullptr,
+                    "Attempted to allocate a second instance of a singleton.");
     textures_.reserve(10);
 }
 
-CCTextureCache::~CCTextureCache() {
-    std::lock_guard<std::mutex> lock(gSharedMutex);
-    if (gShared == this) gShared = nullptr;
-}
+CCTextureCache::~CCTextureCache() = default;
 
 Ref<CCTexture2D> CCTextureCache::cached(const std::string& key) const {
     std::lock_guard<std::recursive_mutex> lock(dictLock_);

@@ -1,45 +1,36 @@
 #include "engine/CCTouchDispatcher.h"
 
 #include <algorithm>
-#include <atomic>
-#include <mutex>
 #include <optional>
 #include <utility>
 
 #include "platform/foundation/Exception.h"
+#include "platform/foundation/SharedInstance.h"
 
 using platform::Object;
 using platform::Ref;
 using HandlerArray = std::vector<Ref<CCTouchHandler>>;
 
 namespace {
-std::atomic<CCTouchDispatcher*> sharedInstance{nullptr};
-std::mutex sharedMutex;
+platform::SharedInstance<CCTouchDispatcher>& sharedSlot() {
+    return platform::SharedInstance<CCTouchDispatcher>::lasting();
+}
 } // namespace
 
 CCTouchDispatcher* CCTouchDispatcher::sharedDispatcher() {
-    if (CCTouchDispatcher* d = sharedInstance.load(std::memory_order_acquire)) return d;
-    std::lock_guard<std::mutex> lock(sharedMutex);
-    CCTouchDispatcher* d = sharedInstance.load(std::memory_order_relaxed);
-    if (!d) {
-        d = new CCTouchDispatcher;
+    return sharedSlot().get([] {
+        Ref<CCTouchDispatcher> d = platform::adopt(new CCTouchDispatcher);
         d->init();
-        sharedInstance.store(d, std::memory_order_release);
-    }
-    return d;
+        return d;
+    });
 }
 
 void CCTouchDispatcher::purgeSharedDispatcher() {
-    CCTouchDispatcher* d;
-    {
-        std::lock_guard<std::mutex> lock(sharedMutex);
-        d = sharedInstance.exchange(nullptr, std::memory_order_acq_rel);
-    }
-    if (d) d->release();
+    sharedSlot().purge();
 }
 
 CCTouchDispatcher::CCTouchDispatcher() {
-    PLATFORM_ASSERT(sharedInstance.load() == nullptr,
+    PLATFORM_ASSERT(sharedSlot().existing() == nullptr,
                     "Attempted to allocate a second instance of a singleton.");
 }
 

@@ -1,38 +1,32 @@
 #include "QuibExtensions/ClassesFreeSourceCode/TextureAtlasManager.h"
 
-#include <mutex>
-
 #include "engine/CCSpriteFrameCache.h"
 #include "platform/foundation/Exception.h"
+#include "platform/foundation/SharedInstance.h"
 
 using platform::Ref;
 
 namespace {
 
-// Recursive: `singleton` holds it while the constructor registers the new instance.
-std::recursive_mutex& instanceLock() {
-    static std::recursive_mutex lock;
-    return lock;
-}
-
-Ref<TextureAtlasManager>& sharedInstance() {
-    static Ref<TextureAtlasManager> instance;
-    return instance;
+platform::SharedInstance<TextureAtlasManager>& sharedSlot() {
+    return platform::SharedInstance<TextureAtlasManager>::lasting();
 }
 
 } // namespace
 
 TextureAtlasManager* TextureAtlasManager::singleton() {
-    std::lock_guard<std::recursive_mutex> guard(instanceLock());
-    if (!sharedInstance()) platform::adopt(new TextureAtlasManager());
-    return sharedInstance().get();
+    // The constructor installs the new object itself.
+    return sharedSlot().get([] { return platform::adopt(new TextureAtlasManager()); });
+}
+
+void TextureAtlasManager::purgeSingleton() {
+    sharedSlot().purge();
 }
 
 TextureAtlasManager::TextureAtlasManager() {
-    std::lock_guard<std::recursive_mutex> guard(instanceLock());
-    PLATFORM_ASSERT(!sharedInstance(),
+    PLATFORM_ASSERT(!sharedSlot().existing(),
                     "Attempted to allocate a second instance of the singleton: TextureAtlasManager");
-    sharedInstance() = this;
+    sharedSlot().install(Ref<TextureAtlasManager>(this));
 }
 
 void TextureAtlasManager::loadTextureByName(const std::string& name) {

@@ -1,8 +1,8 @@
 // Sprite sheets by name: loads a sheet's frame list into the shared sprite-frame cache and makes sprites
 // of its frames.
 //
-// One instance for the program's life, made on first use under a class-wide lock; constructing another
-// is a programming error. Main thread, except `singleton`, which any thread may call.
+// One instance, made on first use under a class-wide lock; constructing another while it exists is a
+// programming error. Main thread, except `singleton`, which any thread may call.
 #pragma once
 
 #include <string>
@@ -12,8 +12,10 @@
 
 class TextureAtlasManager : public platform::Object {
 public:
-    // Borrowed: the instance lives as long as the program.
+    // Borrowed: the instance lives until `purgeSingleton`.
     static TextureAtlasManager* singleton();
+    // Drops the instance; the next `singleton` makes a new one (tests).
+    static void purgeSingleton();
 
     // Asserts when the shared instance exists; otherwise this one becomes it.
     TextureAtlasManager();

@@ -2,33 +2,23 @@
 
 #include "engine/CCConfiguration.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/SharedInstance.h"
 
 namespace {
 
-std::mutex& sharedMutex() {
-    static std::mutex mutex;
-    return mutex;
-}
-
-platform::Ref<FontManager>& sharedSlot() {
-    static platform::Ref<FontManager> shared;
-    return shared;
+platform::SharedInstance<FontManager>& sharedSlot() {
+    return platform::SharedInstance<FontManager>::lasting();
 }
 
 } // namespace
 
 FontManager* FontManager::sharedManager() {
     bool created = false;
-    FontManager* manager;
-    {
-        std::lock_guard<std::mutex> lock(sharedMutex());
-        auto& shared = sharedSlot();
-        if (!shared) {
-            shared = platform::make<FontManager>();
-            created = true;
-        }
-        manager = shared.get();
-    }
+    FontManager* manager = sharedSlot().get([&] {
+        created = true;
+        return platform::make<FontManager>();
+    });
+    // Outside the slot's lock: the hook's lock is taken by lookups that then ask for the registry.
     if (created) installFontLookupHook();
     return manager;
 }
@@ -42,8 +32,7 @@ void FontManager::installFontLookupHook() {
 }
 
 void FontManager::resetSharedManager() {
-    std::lock_guard<std::mutex> lock(sharedMutex());
-    sharedSlot() = nullptr;
+    sharedSlot().purge();
 }
 
 std::string FontManager::pathOfURL(std::string_view url) {

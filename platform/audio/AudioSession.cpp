@@ -2,6 +2,7 @@
 
 #include "platform/audio/AudioPlayer.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/SharedInstance.h"
 
 namespace platform {
 
@@ -10,8 +11,11 @@ AudioSession::AudioSession() {
 }
 
 AudioSession& AudioSession::shared() {
-    static AudioSession session;
-    return session;
+    return *SharedInstance<AudioSession>::lasting().get([] { return adopt(new AudioSession()); });
+}
+
+void AudioSession::purgeShared() {
+    SharedInstance<AudioSession>::lasting().purge();
 }
 
 void AudioSession::reset() {

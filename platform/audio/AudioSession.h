@@ -35,9 +35,12 @@ public:
     virtual void endInterruptionWithFlags(unsigned flags) = 0;
 };
 
-class AudioSession {
+class AudioSession final : public Object {
 public:
+    // Made on first use; valid until `purgeShared`.
     static AudioSession& shared();
+    // Drops the session; the next `shared` makes one with the defaults (tests).
+    static void purgeShared();
 
     // Not owned; forgotten when it dies. Must derive from platform::Object.
     void setDelegate(AudioSessionDelegate* delegate);

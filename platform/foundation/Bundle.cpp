@@ -8,22 +8,19 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/PropertyList.h"
+#include "platform/foundation/SharedInstance.h"
 
 namespace platform {
 
 namespace {
 
-std::mutex& mainMutex() {
+std::mutex& overrideMutex() {
     static std::mutex m;
     return m;
 }
 std::string& overridePath() {
     static std::string p;
     return p;
-}
-Ref<Bundle>& mainBundle() {
-    static Ref<Bundle> b;
-    return b;
 }
 
 std::string executableFolder() {
@@ -34,7 +31,10 @@ std::string executableFolder() {
 }
 
 std::string resolveMainPath() {
-    if (!overridePath().empty()) return overridePath();
+    {
+        std::lock_guard<std::mutex> lock(overrideMutex());
+        if (!overridePath().empty()) return overridePath();
+    }
     if (const char* env = std::getenv("PARKDASH_BUNDLE"); env && *env) return env;
     static const std::string nextToExecutable = stringByAppendingPathComponent(executableFolder(), "bundle");
     return nextToExecutable;
@@ -53,17 +53,21 @@ Bundle::Bundle(std::string path) : path_(std::move(path)), info_(Value::dictiona
 }
 
 Ref<Bundle> Bundle::main() {
-    std::lock_guard<std::mutex> lock(mainMutex());
     std::string path = resolveMainPath();
-    Ref<Bundle>& current = mainBundle();
-    if (!current || current->path_ != path) current = make<Bundle>(path);
-    return current;
+    return SharedInstance<Bundle>::lasting().getCurrent([&](const Bundle& b) { return b.path_ == path; },
+                                                        [&] { return make<Bundle>(path); });
+}
+
+void Bundle::purgeMain() {
+    SharedInstance<Bundle>::lasting().purge();
 }
 
 void Bundle::setMainBundlePath(std::string path) {
-    std::lock_guard<std::mutex> lock(mainMutex());
-    overridePath() = std::move(path);
-    mainBundle() = nullptr; // re-read Info.plist even when the path is the same
+    {
+        std::lock_guard<std::mutex> lock(overrideMutex());
+        overridePath() = std::move(path);
+    }
+    purgeMain(); // re-read Info.plist even when the path is the same
 }
 
 std::string Bundle::pathForResource(std::string_view name, std::string_view type,

@@ -20,6 +20,8 @@ public:
     explicit Bundle(std::string path);
 
     static Ref<Bundle> main();
+    // Drops the main bundle; the next `main` reads it again (tests).
+    static void purgeMain();
     // Points the main bundle at `path` ("" returns to the environment and executable lookup).
     static void setMainBundlePath(std::string path);
 

@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "platform/foundation/Exception.h"
+#include "platform/foundation/SharedInstance.h"
 
 namespace platform {
 
@@ -47,9 +48,12 @@ struct NotificationCenter::Entry {
 };
 
 NotificationCenter& NotificationCenter::defaultCenter() {
-    // Leaked: registrations must not outlive the objects they reach at exit.
-    static NotificationCenter* center = new NotificationCenter();
-    return *center;
+    // A lasting slot: registrations must not outlive the objects they reach at exit.
+    return *SharedInstance<NotificationCenter>::lasting().get();
+}
+
+void NotificationCenter::purgeDefaultCenter() {
+    SharedInstance<NotificationCenter>::lasting().purge();
 }
 
 NotificationCenter::NotificationCenter() = default;

@@ -41,12 +41,15 @@ private:
     Value userInfo_;
 };
 
-class NotificationCenter {
+class NotificationCenter final : public Object {
 public:
+    // Made on first use; valid until `purgeDefaultCenter`.
     static NotificationCenter& defaultCenter();
+    // Drops the default centre and its registrations; the next `defaultCenter` makes a new one (tests).
+    static void purgeDefaultCenter();
 
     NotificationCenter();
-    ~NotificationCenter();
+    ~NotificationCenter() override;
     NotificationCenter(const NotificationCenter&) = delete;
     NotificationCenter& operator=(const NotificationCenter&) = delete;
 

@@ -13,6 +13,7 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Exception.h"
+#include "platform/foundation/SharedInstance.h"
 
 namespace platform {
 
@@ -146,10 +147,33 @@ struct RunLoop::Impl {
 
 RunLoop::RunLoop() : impl_(new Impl) {}
 
+RunLoop::~RunLoop() {
+    delete impl_;
+}
+
+namespace {
+// The main loop's thread, kept across purges so that a new loop belongs to it too.
+std::atomic<std::thread::id> gMainThread{};
+} // namespace
+
 RunLoop& RunLoop::main() {
-    // Leaked: timers and work must not outlive the objects they reach at exit.
-    static RunLoop* loop = new RunLoop();
-    return *loop;
+    // A lasting slot: timers and work must not outlive the objects they reach at exit.
+    return *SharedInstance<RunLoop>::lasting().get([] {
+        Ref<RunLoop> loop = adopt(new RunLoop());
+        std::thread::id owner{};
+        if (gMainThread.compare_exchange_strong(owner, std::this_thread::get_id()))
+            owner = std::this_thread::get_id();
+        loop->impl_->owner.store(owner);
+        return loop;
+    });
+}
+
+void RunLoop::purgeMain() {
+    auto& slot = SharedInstance<RunLoop>::lasting();
+    RunLoop* loop = slot.existing();
+    if (!loop) return;
+    loop->reset(); // while still the main loop, so that delayed performs are cancelled too
+    slot.purge();
 }
 
 bool RunLoop::isCurrentThread() const {
@@ -157,6 +181,7 @@ bool RunLoop::isCurrentThread() const {
 }
 void RunLoop::adoptCurrentThread() {
     impl_->owner.store(std::this_thread::get_id());
+    if (this == SharedInstance<RunLoop>::lasting().existing()) gMainThread.store(std::this_thread::get_id());
 }
 
 #define ASSERT_LOOP_THREAD()                                                                                 \
@@ -392,7 +417,7 @@ void RunLoop::reset() {
             impl_->stopRequested = false;
         }
         timers.swap(impl_->timers);
-        if (this == &main()) delayed.swap(delayedPerforms());
+        if (this == SharedInstance<RunLoop>::lasting().existing()) delayed.swap(delayedPerforms());
         if (dropped.empty() && timers.empty() && delayed.empty()) return;
         for (auto& t : timers) {
             t->scheduled_ = false;

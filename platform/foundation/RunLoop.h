@@ -62,9 +62,14 @@ private:
     Ref<Object> target_;
 };
 
-class RunLoop {
+class RunLoop final : public Object {
 public:
+    // Made on first use; valid until `purgeMain`.
     static RunLoop& main();
+    // Resets the loop and drops it; the next `main` makes a new one, owned by the same thread (tests).
+    // Loop thread only.
+    static void purgeMain();
+    ~RunLoop() override;
 
     // Schedules the timer at its fire date (repeating ones every interval after that). The loop holds the
     // timer until it is invalidated. Adding an invalid or already scheduled timer does nothing. A timer

@@ -9,6 +9,10 @@
 // finishes) installs the object first with `install`; calling `get` again while making the object without
 // that is a programming error and asserts, instead of making a second object.
 //
+// A class keeps its slot in `lasting()`, which is never destroyed: objects torn down while the process exits
+// may still call the class operation, and the instance stays reachable to the end (leak checkers are quiet).
+// A class whose instance belongs to a setting that can change (a folder, a path) asks with `getCurrent`.
+//
 // Threads: any thread may call any operation. `get` answers a raw pointer the slot owns: hold a `Ref` if
 // the object must outlive a purge that another thread may make.
 #pragma once
@@ -26,6 +30,11 @@ namespace platform {
 template <class T> class SharedInstance {
 public:
     SharedInstance() = default;
+    // The slot of the class for the whole process (see above).
+    static SharedInstance& lasting() {
+        static auto* slot = new SharedInstance();
+        return *slot;
+    }
     SharedInstance(const SharedInstance&) = delete;
     SharedInstance& operator=(const SharedInstance&) = delete;
     // Process exit: the slot lets its object go without running any purge logic of the class.
@@ -37,17 +46,7 @@ public:
         if (T* p = ptr_.load(std::memory_order_acquire)) return p;
         std::unique_lock<std::recursive_mutex> lock(mutex_);
         if (T* p = ptr_.load(std::memory_order_acquire)) return p;
-        PLATFORM_ASSERT(maker_ != std::this_thread::get_id(),
-                        "A shared instance was asked for while it was being made.");
-        maker_ = std::this_thread::get_id();
-        Ref<T> made;
-        try {
-            made = make();
-        } catch (...) {
-            maker_ = {};
-            throw;
-        }
-        maker_ = {};
+        Ref<T> made = makeGuarded(make);
         // The initialiser may have installed the object itself.
         if (T* p = ptr_.load(std::memory_order_acquire)) return p;
         if (made) {
@@ -58,6 +57,19 @@ public:
     }
     T* get() {
         return get([] { return make<T>(); });
+    }
+
+    // The instance while `isCurrent(instance)` holds; otherwise (or when empty) `make()` takes its place.
+    // Answers an owned reference, since another thread may replace the instance at any time; the replaced
+    // one is released after the lock, and stays alive while a caller holds it.
+    template <class IsCurrent, class Make> Ref<T> getCurrent(IsCurrent&& isCurrent, Make&& make) {
+        Ref<T> replaced;
+        std::lock_guard<std::recursive_mutex> lock(mutex_);
+        if (owned_ && isCurrent(*owned_)) return owned_;
+        Ref<T> made = makeGuarded(make);
+        replaced = std::exchange(owned_, std::move(made));
+        ptr_.store(owned_.get(), std::memory_order_release);
+        return owned_;
     }
 
     // The instance if there is one; never makes it.
@@ -83,6 +95,21 @@ public:
     void purge() { Ref<T> gone = take(); }
 
 private:
+    // Called with the lock held.
+    template <class Make> Ref<T> makeGuarded(Make& make) {
+        PLATFORM_ASSERT(maker_ != std::this_thread::get_id(),
+                        "A shared instance was asked for while it was being made.");
+        maker_ = std::this_thread::get_id();
+        try {
+            Ref<T> made = make();
+            maker_ = {};
+            return made;
+        } catch (...) {
+            maker_ = {};
+            throw;
+        }
+    }
+
     std::recursive_mutex mutex_;
     std::atomic<T*> ptr_{nullptr};
     Ref<T> owned_;

@@ -6,19 +6,11 @@
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/Sandbox.h"
+#include "platform/foundation/SharedInstance.h"
 
 namespace platform {
 
 namespace {
-
-std::mutex& sharedMutex() {
-    static std::mutex m;
-    return m;
-}
-Ref<UserDefaults>& shared() {
-    static Ref<UserDefaults> d;
-    return d;
-}
 
 bool storable(const Value& v) {
     switch (v.type()) {
@@ -57,15 +49,12 @@ UserDefaults::UserDefaults(std::string path) : path_(std::move(path)) {
 
 Ref<UserDefaults> UserDefaults::standardUserDefaults() {
     std::string path = standardPath();
-    std::lock_guard<std::mutex> lock(sharedMutex());
-    Ref<UserDefaults>& d = shared();
-    if (!d || d->path_ != path) d = make<UserDefaults>(path);
-    return d;
+    return SharedInstance<UserDefaults>::lasting().getCurrent(
+        [&](const UserDefaults& d) { return d.path_ == path; }, [&] { return make<UserDefaults>(path); });
 }
 
 void UserDefaults::resetStandardUserDefaults() {
-    std::lock_guard<std::mutex> lock(sharedMutex());
-    shared() = nullptr;
+    SharedInstance<UserDefaults>::lasting().purge();
 }
 
 Value UserDefaults::objectForKey(std::string_view key) const {

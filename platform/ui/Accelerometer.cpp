@@ -1,25 +1,22 @@
 #include "platform/ui/Accelerometer.h"
 
-#include <mutex>
-
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/SharedInstance.h"
 
 namespace platform {
 
 namespace {
-std::mutex gMutex;
-Ref<Accelerometer> gShared;
+SharedInstance<Accelerometer>& sharedSlot() {
+    return SharedInstance<Accelerometer>::lasting();
+}
 } // namespace
 
 Accelerometer* Accelerometer::sharedAccelerometer() {
-    std::lock_guard<std::mutex> lock(gMutex);
-    if (!gShared) gShared = adopt(new Accelerometer());
-    return gShared.get();
+    return sharedSlot().get([] { return adopt(new Accelerometer()); });
 }
 
 void Accelerometer::resetSharedAccelerometer() {
-    std::lock_guard<std::mutex> lock(gMutex);
-    gShared = adopt(new Accelerometer());
+    sharedSlot().purge();
 }
 
 void Accelerometer::setDelegate(AccelerometerDelegate* delegate) {

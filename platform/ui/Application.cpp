@@ -1,29 +1,28 @@
 #include "platform/ui/Application.h"
 
 #include <algorithm>
-#include <mutex>
 
 #include "platform/foundation/Exception.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/SharedInstance.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Touch.h"
 #include "platform/ui/Window.h"
 
 namespace platform {
 
 namespace {
-std::mutex gMutex;
-Ref<Application> gShared;
+SharedInstance<Application>& sharedSlot() {
+    return SharedInstance<Application>::lasting();
+}
 } // namespace
 
 Application* Application::sharedApplication() {
-    std::lock_guard<std::mutex> lock(gMutex);
-    if (!gShared) gShared = adopt(new Application());
-    return gShared.get();
+    return sharedSlot().get([] { return adopt(new Application()); });
 }
 
 void Application::resetSharedApplication() {
-    std::lock_guard<std::mutex> lock(gMutex);
-    gShared = adopt(new Application());
+    sharedSlot().purge();
 }
 
 // ---- windows
@@ -149,6 +148,24 @@ void Application::setStatusBarOrientation(InterfaceOrientation orientation, bool
 
 void Application::setStatusBarHidden(bool hidden, bool) {
     statusBarHidden_ = hidden;
+}
+
+Rect Application::statusBarFrame() const {
+    if (statusBarHidden_) return Rect{};
+    Size screen = Screen::mainScreen()->bounds().size;
+    float width = std::min(screen.width, screen.height), height = std::max(screen.width, screen.height);
+    constexpr float depth = Screen::kStatusBarHeight;
+    switch (statusBarOrientation_) {
+    case InterfaceOrientation::PortraitUpsideDown:
+        return makeRect(0, height - depth, width, depth);
+    case InterfaceOrientation::LandscapeRight: // the interface's top is the device's left edge
+        return makeRect(0, 0, depth, height);
+    case InterfaceOrientation::LandscapeLeft:
+        return makeRect(width - depth, 0, depth, height);
+    case InterfaceOrientation::Portrait:
+        break;
+    }
+    return makeRect(0, 0, width, depth);
 }
 
 } // namespace platform

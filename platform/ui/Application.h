@@ -111,6 +111,10 @@ public:
     void setStatusBarOrientation(InterfaceOrientation orientation, bool animated = false);
     bool isStatusBarHidden() const { return statusBarHidden_; }
     void setStatusBarHidden(bool hidden, bool animated = false);
+    // Where the status bar lies, in points, in the screen's portrait coordinates (the narrower side across):
+    // a strip 20 points deep along the edge its orientation puts at the top, so in landscape the strip's
+    // width is its depth. A zero rectangle while the bar is hidden.
+    Rect statusBarFrame() const;
     bool isIdleTimerDisabled() const { return idleTimerDisabled_; }
     void setIdleTimerDisabled(bool disabled) { idleTimerDisabled_ = disabled; }
     bool isNetworkActivityIndicatorVisible() const { return networkActivityIndicatorVisible_; }

@@ -1,19 +1,17 @@
 #include "platform/ui/Device.h"
 
 #include <cctype>
-#include <mutex>
 #include <random>
 
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Sandbox.h"
+#include "platform/foundation/SharedInstance.h"
 
 namespace platform {
 
 namespace {
-std::mutex gMutex;
-Ref<Device> gCurrent;
 // 8-4-4-4-12 hexadecimal digits.
 bool isUUID(const std::string& text) {
     if (text.size() != 36) return false;
@@ -39,17 +37,18 @@ std::string randomUUID() {
     }
     return uuid;
 }
+
+SharedInstance<Device>& sharedSlot() {
+    return SharedInstance<Device>::lasting();
+}
 } // namespace
 
 Device* Device::currentDevice() {
-    std::lock_guard<std::mutex> lock(gMutex);
-    if (!gCurrent) gCurrent = adopt(new Device());
-    return gCurrent.get();
+    return sharedSlot().get([] { return adopt(new Device()); });
 }
 
 void Device::resetCurrentDevice() {
-    std::lock_guard<std::mutex> lock(gMutex);
-    gCurrent = adopt(new Device());
+    sharedSlot().purge();
 }
 
 void Device::setOrientation(DeviceOrientation orientation) {

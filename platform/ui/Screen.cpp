@@ -1,33 +1,33 @@
 #include "platform/ui/Screen.h"
 
-#include <mutex>
+#include <algorithm>
 
+#include "platform/foundation/SharedInstance.h"
 #include "platform/ui/Application.h"
 
 namespace platform {
 
 namespace {
-std::mutex gMutex;
-Ref<Screen> gMain;
+SharedInstance<Screen>& sharedSlot() {
+    return SharedInstance<Screen>::lasting();
+}
 } // namespace
 
 Screen* Screen::mainScreen() {
-    std::lock_guard<std::mutex> lock(gMutex);
-    if (!gMain) gMain = adopt(new Screen());
-    return gMain.get();
+    return sharedSlot().get([] { return adopt(new Screen()); });
 }
 
 void Screen::resetMainScreen() {
-    std::lock_guard<std::mutex> lock(gMutex);
-    gMain = adopt(new Screen());
+    sharedSlot().purge();
 }
 
 Rect Screen::applicationFrame() const {
     Rect frame = bounds_;
-    if (!Application::sharedApplication()->isStatusBarHidden()) {
-        frame.origin.y += kStatusBarHeight;
-        frame.size.height -= kStatusBarHeight;
-    }
+    // The bar's depth is the short side of its frame, whichever way it is turned; zero while hidden.
+    Size bar = Application::sharedApplication()->statusBarFrame().size;
+    float depth = std::min(bar.width, bar.height);
+    frame.origin.y += depth;
+    frame.size.height -= depth;
     return frame;
 }
 

@@ -13,6 +13,7 @@
 #include "engine/CCScene.h"
 #include "engine/CCTouchDispatcher.h"
 #include "platform/foundation/Exception.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Window.h"
 #include "tests/support/DirectorFixture.h"
 #include "tests/support/TouchDriver.h"
@@ -45,6 +46,8 @@ protected:
     void SetUp() override {
         CCTouchDispatcher::purgeSharedDispatcher();
         DirectorFixture::SetUp();
+        // A full-screen game: the menus fill the window (their placement under a status bar is tested alone).
+        platform::Application::sharedApplication()->setStatusBarHidden(true);
         window = platform::makeView<platform::Window>(platform::makeRect(0, 0, 480, 320));
         window->makeKeyAndVisible();
         scene = CCScene::node();
@@ -117,6 +120,34 @@ TEST_F(CCMenuTest, AMenuIsAWindowSizedLayerCentredInTheWindowWithItemsInListOrde
     } catch (const platform::Exception& e) {
         EXPECT_EQ(e.name(), "MenuInit");
         EXPECT_EQ(e.reason(), "Use initWithItems instead");
+    }
+}
+
+TEST_F(CCMenuTest, AShownStatusBarIsTakenOffTheWindowHeightInEveryOrientation) {
+    struct Case {
+        int orientation;
+        bool hidden;
+        CGPoint position;
+    };
+    // The window is 480 x 320 upright and 320 x 480 in landscape.
+    const Case cases[] = {
+        {kCCDeviceOrientationPortrait, false, {240, 150}},
+        {kCCDeviceOrientationPortraitUpsideDown, false, {240, 150}},
+        // Landscape: the upright status-bar frame is 20 wide and 480 high; its width is the depth.
+        {kCCDeviceOrientationLandscapeLeft, false, {160, 230}},
+        {kCCDeviceOrientationLandscapeRight, false, {160, 230}},
+        {kCCDeviceOrientationLandscapeLeft, true, {160, 240}},
+        {kCCDeviceOrientationPortrait, true, {240, 160}},
+    };
+    auto* app = platform::Application::sharedApplication();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.orientation << (c.hidden ? " hidden" : " shown"));
+        // The director turns the status bar only on a change of its own orientation: turn both.
+        director->setDeviceOrientation(c.orientation);
+        app->setStatusBarOrientation(static_cast<platform::InterfaceOrientation>(c.orientation));
+        app->setStatusBarHidden(c.hidden);
+        auto menu = CCMenu::menuWithItems({});
+        EXPECT_EQ(menu->position(), c.position);
     }
 }
 

@@ -185,3 +185,28 @@ TEST_F(ApplicationTest, SettingsAreStored) {
     app()->setStatusBarHidden(true);
     EXPECT_EQ(Screen::mainScreen()->applicationFrame(), makeRect(0, 0, 480, 320));
 }
+
+TEST_F(ApplicationTest, TheStatusBarFrameLiesAlongTheTopOfItsOrientationInPortraitCoordinates) {
+    struct Case {
+        InterfaceOrientation orientation;
+        Rect frame;
+    };
+    const Case cases[] = {
+        {InterfaceOrientation::Portrait, makeRect(0, 0, 320, 20)},
+        {InterfaceOrientation::PortraitUpsideDown, makeRect(0, 460, 320, 20)},
+        {InterfaceOrientation::LandscapeRight, makeRect(0, 0, 20, 480)},
+        {InterfaceOrientation::LandscapeLeft, makeRect(300, 0, 20, 480)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.orientation));
+        app()->setStatusBarOrientation(c.orientation);
+        app()->setStatusBarHidden(false);
+        EXPECT_EQ(app()->statusBarFrame(), c.frame);
+        app()->setStatusBarHidden(true);
+        EXPECT_EQ(app()->statusBarFrame(), Rect{});
+    }
+    // A screen whose bounds are given upright answers the same frame.
+    Screen::mainScreen()->setBounds(makeRect(0, 0, 320, 480));
+    app()->setStatusBarHidden(false);
+    EXPECT_EQ(app()->statusBarFrame(), makeRect(300, 0, 20, 480));
+}

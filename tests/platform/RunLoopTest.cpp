@@ -285,3 +285,21 @@ TEST_F(RunLoopTest, CancelReleasesTheTargetAndNothingFires) {
     advanceAndRun(1);
     EXPECT_EQ(kept->pings, 2);
 }
+
+TEST(RunLoopMainTest, APurgedLoopDropsItsWorkAndItsSuccessorStillBelongsToTheMainThread) {
+    RunLoop::main().adoptCurrentThread();
+    Ref<RunLoop> old(&RunLoop::main());
+    bool ran = false;
+    old->perform([&] { ran = true; });
+    Ref<Timer> timer = old->scheduleTimer(1, false, [](Timer*) {});
+    RunLoop::purgeMain();
+    EXPECT_FALSE(timer->isValid());
+
+    RunLoop* made = nullptr;
+    std::thread([&] { made = &RunLoop::main(); }).join(); // a worker asks for the new loop first
+    ASSERT_NE(made, nullptr);
+    EXPECT_NE(made, old.get());
+    EXPECT_TRUE(made->isCurrentThread());
+    made->runOnce();
+    EXPECT_FALSE(ran);
+}

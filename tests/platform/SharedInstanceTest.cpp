@@ -90,3 +90,48 @@ TEST(SharedInstanceTest, AFailedMakeLeavesTheSlotEmpty) {
     EXPECT_EQ(slot.get([] { return Ref<Counted>(); }), nullptr);
     EXPECT_EQ(slot.existing(), nullptr);
 }
+
+TEST(SharedInstanceTest, GetCurrentKeepsTheInstanceWhileCurrentAndReplacesItWhenNot) {
+    struct Keyed : Object {
+        explicit Keyed(int key, int* deaths) : key(key), deaths(deaths) {}
+        ~Keyed() override { ++*deaths; }
+        int key;
+        int* deaths;
+    };
+    int deaths = 0, wanted = 1, made = 0;
+    SharedInstance<Keyed> slot;
+    auto current = [&] {
+        return slot.getCurrent([&](const Keyed& k) { return k.key == wanted; },
+                               [&] {
+                                   ++made;
+                                   return make<Keyed>(wanted, &deaths);
+                               });
+    };
+    Ref<Keyed> first = current();
+    EXPECT_EQ(current(), first);
+    EXPECT_EQ(made, 1);
+
+    wanted = 2;
+    Ref<Keyed> second = current();
+    EXPECT_EQ(second->key, 2);
+    EXPECT_EQ(slot.existing(), second.get());
+    EXPECT_EQ(first->key, 1); // the replaced instance lives on while held
+    EXPECT_EQ(deaths, 0);
+    first = nullptr;
+    EXPECT_EQ(deaths, 1);
+
+    slot.purge();
+    EXPECT_EQ(current()->key, 2);
+    EXPECT_EQ(made, 3);
+}
+
+TEST(SharedInstanceTest, TheLastingSlotIsOnePerClassAndCanBePurged) {
+    struct OnlyHere : Object {};
+    auto& slot = SharedInstance<OnlyHere>::lasting();
+    EXPECT_EQ(&SharedInstance<OnlyHere>::lasting(), &slot);
+    OnlyHere* instance = slot.get();
+    ASSERT_NE(instance, nullptr);
+    EXPECT_EQ(SharedInstance<OnlyHere>::lasting().existing(), instance);
+    slot.purge();
+    EXPECT_EQ(slot.existing(), nullptr);
+}
