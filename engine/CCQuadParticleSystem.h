@@ -13,17 +13,9 @@
 #include "engine/CCParticleSystem.h"
 #include "engine/CCSpriteFrame.h"
 
-// One corner of a particle quad; GL pointers into an array of these use a stride of 32.
-struct ccV2F_C4F_T2F {
-    ccVertex2F vertices;
-    ccColor4F colors;
-    ccTex2F texCoords;
-};
 struct ccV2F_C4F_T2F_Quad {
     ccV2F_C4F_T2F bl, br, tl, tr;
 };
-static_assert(sizeof(ccV2F_C4F_T2F) == 32 && offsetof(ccV2F_C4F_T2F, colors) == 8 &&
-              offsetof(ccV2F_C4F_T2F, texCoords) == 24);
 static_assert(sizeof(ccV2F_C4F_T2F_Quad) == 128 && offsetof(ccV2F_C4F_T2F_Quad, br) == 32 &&
               offsetof(ccV2F_C4F_T2F_Quad, tl) == 64 && offsetof(ccV2F_C4F_T2F_Quad, tr) == 96);
 
