@@ -185,6 +185,9 @@ void CCTMXLayer::setTileGID(uint32_t gid, CGPoint position) {
     const unsigned z = cellIndex(position, layerSize_);
     const uint32_t current = tiles_[z];
     if (gid == current) return;
+    // An all-empty layer has no tileset, and one layer draws from one tileset only.
+    PLATFORM_ASSERT(gid == 0 || (tileset_ && gid >= tileset_->firstGid()),
+                    "TMX: Only 1 tilset per layer is supported");
     if (gid == 0) {
         removeTileAt(position);
     } else if (current == 0) {
@@ -363,6 +366,13 @@ void CCTMXLayer::removeAllChildrenWithCleanup(bool cleanup) {
     // The inherited removal would empty the whole atlas, plain cells included.
     while (children() && children()->count() > 0)
         removeChild(static_cast<CCNode*>(children()->lastObject()), cleanup);
+}
+
+void CCTMXLayer::reorderChild(CCNode* child, int z) {
+    PLATFORM_ASSERT(child != nullptr, "Child must be non-nil");
+    PLATFORM_ASSERT(children() && children()->containsObject(child), "Tile does not belong to TMXLayer");
+    // The inherited reordering removes and re-adds the sprite, which would empty its cell and then fail.
+    CCNode::reorderChild(child, z);
 }
 
 // ---- Drawing

@@ -40,7 +40,7 @@ public:
     uint32_t tileGIDAt(CGPoint position);
     // The cell's sprite, made on first request and held as a child; null for an empty cell.
     CCSprite* tileAt(CGPoint position);
-    // 0 empties the cell.
+    // 0 empties the cell; any other GID must be of the layer's tileset (asserted).
     void setTileGID(uint32_t gid, CGPoint position);
     void removeTileAt(CGPoint position);
     // The bottom-left corner of a cell in layer space; (0, 0) for an unknown orientation.
@@ -59,6 +59,8 @@ public:
     void removeChild(CCNode* child, bool cleanup) override;
     // Each tile sprite as removeChild does; plain quads stay.
     void removeAllChildrenWithCleanup(bool cleanup) override;
+    // Quads stay in cell order: only the sprite's place among the children changes.
+    void reorderChild(CCNode* child, int z) override;
 
     // With automatic vertex Z the alpha test keeps transparent texels out of the depth buffer.
     void draw() override;

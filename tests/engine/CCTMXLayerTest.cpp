@@ -199,6 +199,12 @@ TEST_F(CCTMXLayerTest, TileSpritesAreMadeOnceAndFollowTheirCell) {
     // A quad inserted before the sprite moves it one place up.
     layer->setTileGID(3, CGPointMake(1, 0));
     EXPECT_EQ(sprite->atlasIndex(), 2u);
+    // Reordering a tile sprite keeps its cell and its quad.
+    layer->reorderChild(sprite, -3);
+    EXPECT_EQ(sprite->zOrder(), -3);
+    EXPECT_EQ(layer->tileGIDAt(CGPointMake(2, 0)), 4u);
+    EXPECT_EQ(sprite->atlasIndex(), 2u);
+    EXPECT_EQ(layer->textureAtlas()->totalQuads(), 5u);
     // Removing the sprite empties its cell.
     Ref<CCSprite> keep(sprite);
     layer->removeChild(sprite, true);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/CCTextureAtlas.h"
+#include "platform/foundation/Exception.h"
 #include "tests/engine/TileMapTestSupport.h"
 
 using fixtures::TMXLayer;
@@ -61,16 +62,25 @@ TEST_F(CCTMXTiledMapTest, AnAllEmptyLayerHasNoTilesetAndDrawsNothing) {
                                   fixtures::tmxLayerElement({.name = "empty", .gids = {0, 0, 0, 0}}) +
                                       fixtures::tmxLayerElement({.name = "full"}));
     ASSERT_TRUE(map);
+    EXPECT_TRUE(log_.lines().empty());
     CCTMXLayer* empty = map->layerNamed("empty");
     ASSERT_TRUE(empty);
     EXPECT_EQ(empty->tileset(), nullptr);
     EXPECT_EQ(empty->texture(), nullptr);
     EXPECT_EQ(empty->textureAtlas()->totalQuads(), 0u);
     EXPECT_EQ(empty->tileAt(CGPointMake(1, 1)), nullptr);
+    // With no tileset there is nothing to draw a new tile from.
+    try {
+        empty->setTileGID(1, CGPointMake(1, 1));
+        ADD_FAILURE() << "no assertion";
+    } catch (const platform::AssertionFailure& failure) {
+        EXPECT_EQ(failure.message(), "TMX: Only 1 tilset per layer is supported");
+    }
+    EXPECT_EQ(empty->tileGIDAt(CGPointMake(1, 1)), 0u);
+    EXPECT_EQ(empty->textureAtlas()->totalQuads(), 0u);
     test::OffscreenTarget target(64, 64);
     drawAlone(empty);
     EXPECT_EQ(target.pixel(16, 16).a, 0);
-    EXPECT_TRUE(log_.lines().empty());
 }
 
 TEST_F(CCTMXTiledMapTest, FilesItCannotDrawMakeNoMap) {
