@@ -131,6 +131,7 @@ TEST_F(CCTMXLayerTest, EditsKeepAtlasCellsAndSpritesInStep) {
     ASSERT_TRUE(layer);
 
     for (int step = 0; step < 500; ++step) {
+        SCOPED_TRACE(testing::Message() << "step " << step);
         const CGPoint cell = CGPointMake(float(random() % 16), float(random() % 16));
         const unsigned z = unsigned(cell.x + cell.y * 16);
         switch (random() % 4) {
@@ -148,10 +149,11 @@ TEST_F(CCTMXLayerTest, EditsKeepAtlasCellsAndSpritesInStep) {
         default: {
             CCSprite* sprite = layer->tileAt(cell);
             ASSERT_EQ(sprite != nullptr, model[z] != 0);
-            if (sprite) EXPECT_EQ(sprite->tag(), int(z));
+            if (sprite) {
+                EXPECT_EQ(sprite->tag(), int(z));
+            }
         }
         }
-        SCOPED_TRACE(testing::Message() << "after step " << step);
         flushDirty(layer);
 
         std::vector<unsigned> cells, inArray;
