@@ -309,4 +309,34 @@ TEST_F(CCTMXLayerTest, DrawsEachTileInItsQuadrantAndClearsARemovedOne) {
     }
 }
 
+TEST_F(CCTMXLayerTest, AutomaticVertexZDropsTexelsBelowTheAlphaThreshold) {
+    // Tile 1 is faint (alpha 100), tile 2 opaque; the layer keeps texels above half alpha.
+    auto png = fixtures::makeTilesetPNG({}, {{255, 0, 0, 100}, {0, 255, 0, 255}});
+    sandbox_.addBundleFile("maps/faint.png", std::string(png.begin(), png.end()));
+    std::string body = fixtures::tmxProperties({{"cc_vertexz", "automatic"}, {"cc_alpha_func", "0.5"}});
+    std::string text = fixtures::tmxMapFile(
+        "orthogonal", 2, 1, 32, 32,
+        fixtures::tmxTilesetElement({.image = "faint.png"}) +
+            fixtures::tmxLayerElement({.width = 2, .height = 1, .gids = {1, 2}, .body = body}));
+    sandbox_.addBundleFile("maps/faint.tmx", text);
+    CCTMXLayer* layer = layerOf(CCTMXTiledMap::tiledMapWithTMXFile("maps/faint.tmx"));
+    ASSERT_TRUE(layer);
+
+    test::OffscreenTarget target(64, 32);
+    ASSERT_TRUE(target.complete());
+    // Room for the cells' vertex Z (-1 here); the target's projection is put back afterwards.
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrthof(0, 64, 0, 32, -1024, 1024);
+    glMatrixMode(GL_MODELVIEW);
+    drawAlone(layer);
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    EXPECT_EQ(target.pixel(16, 16).a, 0) << "the faint tile is dropped";
+    EXPECT_EQ(target.pixel(48, 16).g, 255) << "the opaque tile is drawn";
+    EXPECT_FALSE(glIsEnabled(GL_ALPHA_TEST)) << "the alpha test ends with the layer";
+}
+
 } // namespace
