@@ -243,6 +243,32 @@ void CCSpriteBatchNode::increaseAtlasCapacity() {
     PLATFORM_ASSERT(grown, "XXX: SpriteSheet#increaseAtlasCapacity SHALL handle this assert");
 }
 
+// ---- Quads without children
+
+void CCSpriteBatchNode::addQuadFromSprite(CCSprite* sprite, unsigned index) {
+    PLATFORM_ASSERT(sprite != nullptr, "Argument must be non-nil");
+    while (index >= textureAtlas_->capacity() || textureAtlas_->capacity() == textureAtlas_->totalQuads())
+        increaseAtlasCapacity();
+    sprite->useBatchNode(this);
+    sprite->setAtlasIndex(index);
+    textureAtlas_->insertQuad(sprite->quad(), index);
+    // Writes the transformed corners over the quad just inserted.
+    sprite->updateTransform();
+}
+
+CCSpriteBatchNode* CCSpriteBatchNode::addSpriteWithoutQuad(CCSprite* sprite, unsigned index, int tag) {
+    PLATFORM_ASSERT(sprite != nullptr, "Argument must be non-nil");
+    sprite->setAtlasIndex(index);
+    unsigned place = 0;
+    ccArray* d = descendants_->data();
+    while (place < d->count && static_cast<CCSprite*>(d->items[place])->atlasIndex() < index)
+        ++place;
+    descendants_->insertObject(sprite, place);
+    // The plain node insertion: the quad is already in the atlas.
+    CCNode::addChild(sprite, int(index), tag);
+    return this;
+}
+
 // ---- Drawing
 
 void CCSpriteBatchNode::visit() {

@@ -79,6 +79,14 @@ public:
     // Grows the atlas by a third plus one quad (within the atlas's limit).
     void increaseAtlasCapacity();
 
+    // ---- Quads without children, for tile layers that own their atlas order.
+    // Writes the sprite's quad at `index` (the quads behind move up) without making it a child: the sprite
+    // is put in batch mode with this node and keeps only that atlas index. The atlas grows as needed.
+    void addQuadFromSprite(CCSprite* sprite, unsigned index);
+    // Makes the sprite a child (z order `index`, `tag`) whose quad is already at atlas index `index`: it is
+    // placed among the descendants by atlas index and no quad is inserted. Answers this node.
+    CCSpriteBatchNode* addSpriteWithoutQuad(CCSprite* sprite, unsigned index, int tag);
+
     // ---- Drawing.
     // Draws the node itself only: children are drawn through the atlas.
     void visit() override;
