@@ -1,7 +1,13 @@
 #include "game/GameScene.h"
 
 #include "audio/SimpleAudioEngine.h"
+#include "engine/CCAnimate.h"
+#include "engine/CCAnimation.h"
 #include "engine/CCDirector.h"
+#include "engine/CCSpriteBatchNode.h"
+#include "engine/CCSpriteFrameCache.h"
+#include "game/GameRandom.h"
+#include "platform/foundation/Strings.h"
 
 using platform::Ref;
 
@@ -77,4 +83,23 @@ void GameScene::onResumeGame() {
     SimpleAudioEngine* audio = SimpleAudioEngine::sharedEngine();
     audio->resumeBackgroundMusic();
     audio->setEffectsVolume(effectsVolumePrePause_);
+}
+
+void GameScene::showPooOrPeeAt(CGPoint position) {
+    CCSpriteFrameCache* cache = CCSpriteFrameCache::sharedSpriteFrameCache();
+    cache->addSpriteFramesWithFile("panicOccured.plist");
+    Ref<CCSpriteBatchNode> batch = CCSpriteBatchNode::batchNodeWithFile("panicOccured.png");
+    if (!batch) return;
+    Ref<CCSprite> splash = CCSprite::spriteWithBatchNode(batch.get(), CGRectZero);
+    splash->setPosition(position);
+    batch->addChild(splash.get());
+    addChild(batch.get(), 4);
+
+    const bool pee = GameRandom::unit() < 0.5f;
+    Ref<CCAnimation> animation = CCAnimation::animationWithName("panicOccured", 0.1f);
+    for (int i = 0; i < (pee ? 5 : 7); ++i)
+        animation->addFrame(cache->spriteFrameByName(
+            platform::format(pee ? "2020_peesplash%d.png" : "2020_poosplat%d.png", i)));
+    if (animation->frameCount() > 0)
+        splash->runAction(CCAnimate::actionWithAnimation(animation.get(), false).get());
 }

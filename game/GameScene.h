@@ -50,6 +50,10 @@ public:
     void onPauseGameWithoutAlert();
     void onResumeGame();
 
+    // A pee or poo splash (drawn once, its last frame staying) at `position` (pixels), z 4.
+    void showPooOrPeeAt(CGPoint position);
+    GamePaths* paths() const { return paths_; }
+
 private:
     friend struct GameTesting;
 

@@ -3,7 +3,11 @@
 #pragma once
 
 #include "game/ChooseLevelMenuu.h"
+#include "game/GameConfig.h"
 #include "game/GameHUD.h"
+#include "game/GameObjects.h"
+#include "game/GamePaths.h"
+#include "game/ObjectDefs.h"
 #include "game/GameRandom.h"
 #include "game/GameScene.h"
 #include "game/GameSounds.h"
@@ -14,6 +18,8 @@ struct GameTesting {
     struct Layers {
         GameHUD* hud = nullptr;
         TargetObjects* targetObjects = nullptr;
+        GamePaths* paths = nullptr;
+        GameObjects* objects = nullptr;
     };
     // A play scene (initialised as a layer, the current instance) holding the given layers at their z.
     static platform::Ref<GameScene> sceneWith(const Layers& layers) {
@@ -27,6 +33,14 @@ struct GameTesting {
             scene->targetObjects_ = layers.targetObjects;
             scene->addChild(layers.targetObjects, 5, -1);
         }
+        if (layers.paths) {
+            scene->paths_ = layers.paths;
+            scene->addChild(layers.paths, 6, -1);
+        }
+        if (layers.objects) {
+            scene->objects_ = layers.objects;
+            scene->addChild(layers.objects, 8, -1);
+        }
         return scene;
     }
 
@@ -36,6 +50,8 @@ struct GameTesting {
         GameSounds::reset();
         GameRandom::reset();
         game::resetServiceSeams();
+        ObjectDefs::reset();
+        GameConfig::reset();
     }
 };
 
