@@ -43,12 +43,12 @@ CGPoint pointInDirection(CGPoint from, float degrees, float distance) {
     return CGPointMake(from.x + float(std::cos(rad) * distance), from.y + float(std::sin(rad) * distance));
 }
 
-// The frames `stem`0 ... `stem`(count - 1) `suffix` that the frame cache holds.
-Ref<CCArray> frames(const char* stem, int count, const char* suffix) {
+// The frames 0 ... count - 1 of a name format with one %d that the frame cache holds.
+Ref<CCArray> frames(const char* format, int count) {
     Ref<CCArray> list = CCArray::array();
     CCSpriteFrameCache* cache = CCSpriteFrameCache::sharedSpriteFrameCache();
     for (int i = 0; i < count; ++i)
-        if (CCSpriteFrame* frame = cache->spriteFrameByName(platform::format("%s%d%s.png", stem, i, suffix)))
+        if (CCSpriteFrame* frame = cache->spriteFrameByName(platform::format(format, i)))
             list->addObject(frame);
     return list;
 }
@@ -148,10 +148,12 @@ void MovingObject::runWalkAnimation(bool unloaded, bool repeat) {
     animationSprite_ = sprite.get();
 
     const int kind = def_.type % 3;
-    const char* stem = kind == 0 ? "2020_guy" : kind == 1 ? "2020_girl" : "2020_wc";
+    static const char* const kLoaded[] = {"2020_guy%d.png", "2020_girl%d.png", "2020_wc%d.png"};
+    static const char* const kUnloaded[] = {"2020_guy%d_gray.png", "2020_girl%d_gray.png",
+                                            "2020_wc%d_gray.png"};
     const int count = kind == 2 ? 6 : unloaded ? 14 : 16;
     const float delay = kind == 2 ? 0.22f : 0.034f;
-    Ref<CCArray> list = frames(stem, count, unloaded ? "_gray" : "");
+    Ref<CCArray> list = frames(unloaded ? kUnloaded[kind] : kLoaded[kind], count);
     if (Ref<CCAction> walk = animationAction("walk", delay, list.get(), repeat))
         sprite->runAction(walk.get());
 }
