@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/Box2DAdapter.h"
+#include "game/MyContactListener.h"
 
 namespace {
 
@@ -79,6 +80,36 @@ TEST(Box2DAdapter, APersonInTheNotchOfAConcaveObstacleTouchesNothing) {
         world->DestroyBody(person);
         EXPECT_EQ(contacts.ended, int(contacts.begun.size())) << "a destroyed body ends its contacts";
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(MyContactListener, KeepsThePairsThatTouchUntilTheirContactEnds) {
+    auto world = game::makeWorld();
+    MyContactListener listener;
+    world->SetContactListener(&listener);
+    const ObstaclePolygon box{4, {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}}};
+    b2Body* obstacle = game::addPolygonSensor(*world, b2Vec2(0, 0), box, 1, 0);
+    b2Body* a = game::addCircleSensor(*world, b2Vec2(0.5f, 0), 0.3f, 2);
+    b2Body* b = game::addCircleSensor(*world, b2Vec2(5, 0), 0.3f, 3);
+    world->Step(0.1f, 10, 10);
+    ASSERT_EQ(listener.contacts().size(), 1u);
+    EXPECT_EQ(listener.contacts()[0].fixtureA, obstacle->GetFixtureList());
+    EXPECT_EQ(listener.contacts()[0].fixtureB, a->GetFixtureList());
+
+    b->SetTransform(b2Vec2(-0.5f, 0), 0); // a second pair begins
+    world->Step(0.1f, 10, 10);
+    ASSERT_EQ(listener.contacts().size(), 2u);
+    a->SetTransform(b2Vec2(5, 5), 0); // the first ends: the second stays
+    world->Step(0.1f, 10, 10);
+    ASSERT_EQ(listener.contacts().size(), 1u);
+    EXPECT_EQ(listener.contacts()[0].fixtureB, b->GetFixtureList());
+
+    world->DestroyBody(b); // the library ends the contact before the fixture goes
+    EXPECT_TRUE(listener.contacts().empty());
+    world->DestroyBody(a);
 }
 
 } // namespace
