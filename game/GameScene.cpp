@@ -7,6 +7,7 @@
 #include "engine/CCSpriteBatchNode.h"
 #include "engine/CCSpriteFrameCache.h"
 #include "game/GameRandom.h"
+#include "game/GameSounds.h"
 #include "platform/foundation/Strings.h"
 
 using platform::Ref;
@@ -102,4 +103,21 @@ void GameScene::showPooOrPeeAt(CGPoint position) {
             platform::format(pee ? "2020_peesplash%d.png" : "2020_poosplat%d.png", i)));
     if (animation->frameCount() > 0)
         splash->runAction(CCAnimate::actionWithAnimation(animation.get(), false).get());
+}
+
+void GameScene::onCrash() {
+    SimpleAudioEngine::sharedEngine()->stopBackgroundMusic();
+    GameSounds::playEffect("sfx_losefart.mp3");
+    GameSounds::playEffect("sfx_gameover.mp3");
+    setIsPlaying(false);
+    // The timer is set once: the overlay comes 3.0 s after the first call.
+    if (!crashTimerSet_) {
+        crashTimerSet_ = true;
+        schedule(SEL(GameScene, onCrashTimeOut), 3.0f);
+    }
+}
+
+void GameScene::onCrashTimeOut(ccTime) {
+    unschedule(SEL(GameScene, onCrashTimeOut));
+    crashTimedOut_ = true;
 }

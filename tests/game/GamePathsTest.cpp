@@ -48,6 +48,7 @@ protected:
         toilets = TargetObjects::targetObjects();
         paths = GamePaths::paths();
         objects = GameObjects::objects();
+        objects->unschedule(SEL(GameObjects, update)); // these tests place every person themselves
         scene = GameTesting::sceneWith({nullptr, toilets.get(), paths.get(), objects.get()});
         if (run) scene->onEnter();
     }
