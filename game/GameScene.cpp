@@ -6,6 +6,7 @@
 #include "engine/CCDirector.h"
 #include "engine/CCSpriteBatchNode.h"
 #include "engine/CCSpriteFrameCache.h"
+#include "game/BackgroundObjects.h"
 #include "game/GameRandom.h"
 #include "game/GameSounds.h"
 #include "platform/foundation/Strings.h"
@@ -110,6 +111,7 @@ void GameScene::onCrash() {
     GameSounds::playEffect("sfx_losefart.mp3");
     GameSounds::playEffect("sfx_gameover.mp3");
     setIsPlaying(false);
+    if (backgroundObjects_) backgroundObjects_->stopAllActions();
     // The timer is set once: the overlay comes 3.0 s after the first call.
     if (!crashTimerSet_) {
         crashTimerSet_ = true;

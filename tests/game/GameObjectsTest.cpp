@@ -4,6 +4,7 @@
 
 #include <box2d/box2d.h>
 
+#include "audio/SimpleAudioEngine.h"
 #include "engine/CCScheduler.h"
 #include "engine/CCSpriteFrameCache.h"
 #include "game/MovingObject.h"
@@ -44,6 +45,7 @@ protected:
         objects = nullptr;
         toilets = nullptr;
         GameTesting::resetGameState();
+        SimpleAudioEngine::end(); // a run's end stops the music through the shared engine
         GeneratedBundleFixture::TearDown();
     }
     void makeScene(int level) {

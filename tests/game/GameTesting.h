@@ -2,6 +2,7 @@
 // every process-wide value of the game back as at launch (before and after the test).
 #pragma once
 
+#include "game/BackgroundObjects.h"
 #include "game/ChooseLevelMenuu.h"
 #include "game/GameConfig.h"
 #include "game/GameHUD.h"
@@ -20,6 +21,7 @@ struct GameTesting {
         TargetObjects* targetObjects = nullptr;
         GamePaths* paths = nullptr;
         GameObjects* objects = nullptr;
+        BackgroundObjects* backgroundObjects = nullptr;
     };
     // A play scene (initialised as a layer, the current instance) holding the given layers at their z.
     static platform::Ref<GameScene> sceneWith(const Layers& layers) {
@@ -36,6 +38,10 @@ struct GameTesting {
         if (layers.paths) {
             scene->paths_ = layers.paths;
             scene->addChild(layers.paths, 6, -1);
+        }
+        if (layers.backgroundObjects) {
+            scene->backgroundObjects_ = layers.backgroundObjects;
+            scene->addChild(layers.backgroundObjects, 2, -1);
         }
         if (layers.objects) {
             scene->objects_ = layers.objects;
