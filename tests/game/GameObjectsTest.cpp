@@ -264,3 +264,34 @@ TEST_F(GameObjectsTest, APanicRunningOutEndsTheRunAndTheOverlayTimerStartsOnce) 
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GameObjectsTest, OnLevelOneAnObstacleTurnsAPersonTowardsTheWindowCentre) {
+    makeScene(1);
+    objects->unschedule(SEL(GameObjects, update));
+    MovingObject* p = person(0, CGPointMake(32, 144)); // inside the first obstacle, left of the centre
+    objects->box2DCollisionTest(0.1f);
+    objects->box2DCollisionTest(0.1f);
+    CCScheduler::sharedScheduler()->tick(0);
+    CCScheduler::sharedScheduler()->tick(0.5f);
+    EXPECT_GT(p->position().x, 32);
+    EXPECT_GT(p->position().y, 144);
+}
+
+TEST_F(GameObjectsTest, TheTickThatEndsTheRunStillStepsAndSpawnsAndNoTickFollows) {
+    makeScene(6);
+    person(0, CGPointMake(240, 160));
+    person(1, CGPointMake(250, 160)); // a crash on the first tick
+    auto* scheduler = CCScheduler::sharedScheduler();
+    scheduler->tick(0);
+    scheduler->tick(0.1f);
+    EXPECT_EQ(count(), 3u) << "the ending tick spawned";
+    EXPECT_EQ(objects->spawnUpdateCount(), 1);
+    for (int i = 0; i < 20; ++i)
+        scheduler->tick(0.1f);
+    EXPECT_EQ(count(), 3u);
+    EXPECT_EQ(objects->spawnUpdateCount(), 1);
+}
+
+} // namespace
