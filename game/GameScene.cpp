@@ -1,7 +1,15 @@
 #include "game/GameScene.h"
 
 #include "audio/SimpleAudioEngine.h"
+#include "engine/CCAnimate.h"
+#include "engine/CCAnimation.h"
 #include "engine/CCDirector.h"
+#include "engine/CCSpriteBatchNode.h"
+#include "engine/CCSpriteFrameCache.h"
+#include "game/BackgroundObjects.h"
+#include "game/GameRandom.h"
+#include "game/GameSounds.h"
+#include "platform/foundation/Strings.h"
 
 using platform::Ref;
 
@@ -77,4 +85,41 @@ void GameScene::onResumeGame() {
     SimpleAudioEngine* audio = SimpleAudioEngine::sharedEngine();
     audio->resumeBackgroundMusic();
     audio->setEffectsVolume(effectsVolumePrePause_);
+}
+
+void GameScene::showPooOrPeeAt(CGPoint position) {
+    CCSpriteFrameCache* cache = CCSpriteFrameCache::sharedSpriteFrameCache();
+    cache->addSpriteFramesWithFile("panicOccured.plist");
+    Ref<CCSpriteBatchNode> batch = CCSpriteBatchNode::batchNodeWithFile("panicOccured.png");
+    if (!batch) return;
+    Ref<CCSprite> splash = CCSprite::spriteWithBatchNode(batch.get(), CGRectZero);
+    splash->setPosition(position);
+    batch->addChild(splash.get());
+    addChild(batch.get(), 4);
+
+    const bool pee = GameRandom::unit() < 0.5f;
+    Ref<CCAnimation> animation = CCAnimation::animationWithName("panicOccured", 0.1f);
+    for (int i = 0; i < (pee ? 5 : 7); ++i)
+        animation->addFrame(cache->spriteFrameByName(
+            platform::format(pee ? "2020_peesplash%d.png" : "2020_poosplat%d.png", i)));
+    if (animation->frameCount() > 0)
+        splash->runAction(CCAnimate::actionWithAnimation(animation.get(), false).get());
+}
+
+void GameScene::onCrash() {
+    SimpleAudioEngine::sharedEngine()->stopBackgroundMusic();
+    GameSounds::playEffect("sfx_losefart.mp3");
+    GameSounds::playEffect("sfx_gameover.mp3");
+    setIsPlaying(false);
+    if (backgroundObjects_) backgroundObjects_->stopAllActions();
+    // The timer is set once: the overlay comes 3.0 s after the first call.
+    if (!crashTimerSet_) {
+        crashTimerSet_ = true;
+        schedule(SEL(GameScene, onCrashTimeOut), 3.0f);
+    }
+}
+
+void GameScene::onCrashTimeOut(ccTime) {
+    unschedule(SEL(GameScene, onCrashTimeOut));
+    crashTimedOut_ = true;
 }

@@ -50,6 +50,17 @@ public:
     void onPauseGameWithoutAlert();
     void onResumeGame();
 
+    // The run ended (a crash or a panic): the music stops, the crash sounds play, the run stops playing, and
+    // 3.0 s after the first call the game-over time-out fires (later calls play the sounds again but do not
+    // move the time-out).
+    void onCrash();
+    void onCrashTimeOut(ccTime dt);
+    bool crashTimedOut() const { return crashTimedOut_; }
+
+    // A pee or poo splash (drawn once, its last frame staying) at `position` (pixels), z 4.
+    void showPooOrPeeAt(CGPoint position);
+    GamePaths* paths() const { return paths_; }
+
 private:
     friend struct GameTesting;
 
@@ -63,4 +74,6 @@ private:
     GameUI* ui_ = nullptr;
     float speedBoost_ = 1.0f;
     float effectsVolumePrePause_ = 1.0f;
+    bool crashTimerSet_ = false;
+    bool crashTimedOut_ = false;
 };

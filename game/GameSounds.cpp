@@ -43,6 +43,14 @@ void GameSoundsPlayer::playBackgroundMusic(const std::string& file) {
     SimpleAudioEngine::sharedEngine()->playBackgroundMusic(file);
 }
 
+uint32_t GameSounds::playEffect(const std::string& file) {
+    return play(file);
+}
+
+void GameSounds::stopEffect(uint32_t soundId) {
+    player()->stopEffect(soundId);
+}
+
 std::string GameSounds::musicForLevel(int level) {
     switch (level) {
     case 1:

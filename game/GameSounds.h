@@ -24,6 +24,9 @@ public:
 class GameSounds : public platform::Object {
 public:
     static uint32_t buttonPressed();
+    // Any effect by its file name (a touched person or duck, a person leaving a toilet).
+    static uint32_t playEffect(const std::string& file);
+    static void stopEffect(uint32_t soundId);
     // The current level's music, looping; nothing for a level without music.
     static void playBackgroundMusic();
     // Before a run: the level's music and the effects every run uses.

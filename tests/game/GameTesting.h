@@ -2,8 +2,13 @@
 // every process-wide value of the game back as at launch (before and after the test).
 #pragma once
 
+#include "game/BackgroundObjects.h"
 #include "game/ChooseLevelMenuu.h"
+#include "game/GameConfig.h"
 #include "game/GameHUD.h"
+#include "game/GameObjects.h"
+#include "game/GamePaths.h"
+#include "game/ObjectDefs.h"
 #include "game/GameRandom.h"
 #include "game/GameScene.h"
 #include "game/GameSounds.h"
@@ -14,6 +19,9 @@ struct GameTesting {
     struct Layers {
         GameHUD* hud = nullptr;
         TargetObjects* targetObjects = nullptr;
+        GamePaths* paths = nullptr;
+        GameObjects* objects = nullptr;
+        BackgroundObjects* backgroundObjects = nullptr;
     };
     // A play scene (initialised as a layer, the current instance) holding the given layers at their z.
     static platform::Ref<GameScene> sceneWith(const Layers& layers) {
@@ -27,6 +35,18 @@ struct GameTesting {
             scene->targetObjects_ = layers.targetObjects;
             scene->addChild(layers.targetObjects, 5, -1);
         }
+        if (layers.paths) {
+            scene->paths_ = layers.paths;
+            scene->addChild(layers.paths, 6, -1);
+        }
+        if (layers.backgroundObjects) {
+            scene->backgroundObjects_ = layers.backgroundObjects;
+            scene->addChild(layers.backgroundObjects, 2, -1);
+        }
+        if (layers.objects) {
+            scene->objects_ = layers.objects;
+            scene->addChild(layers.objects, 8, -1);
+        }
         return scene;
     }
 
@@ -36,6 +56,8 @@ struct GameTesting {
         GameSounds::reset();
         GameRandom::reset();
         game::resetServiceSeams();
+        ObjectDefs::reset();
+        GameConfig::reset();
     }
 };
 

@@ -136,6 +136,7 @@ void SpriteSheet::write(Output& out) const {
         out.writePropertyList(scaledName(name_ + ".plist", scale), list);
     }
     out.record("frames " + name_ + ".plist");
+    out.record("sheet " + image);
     for (const Frame& f : frames_)
         out.record("frame " + f.name + " " + name_ + ".plist");
 }
