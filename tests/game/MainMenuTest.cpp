@@ -200,3 +200,32 @@ TEST_F(MainMenuTest, AbsentVolumeKeysGiveTheirDefaults) {
 }
 
 } // namespace
+
+namespace {
+
+// Every screen at both sizes: its picture fills the frame (no black corner or middle).
+TEST_F(MainMenuHandlerTest, EveryScreenDrawsItsPictureAtBothSizes) {
+    struct Screen {
+        const char* name;
+        std::function<platform::Ref<CCScene>()> make;
+    } screens[] = {
+        {"main", MainMenu::scene},   {"choice", ChooseLevelMenuu::scene}, {"level", LevelMenu::scene},
+        {"howto", HowToMenu::scene}, {"options", OptionsMenu::scene},
+    };
+    for (float scale : {1.0f, 2.0f}) {
+        useScale(scale);
+        for (const Screen& s : screens) {
+            SCOPED_TRACE(std::string(s.name) + " at " + std::to_string(scale));
+            show(s.make());
+            platform::PixelBuffer frame = pixels();
+            ASSERT_EQ(frame.width, int(480 * scale));
+            for (auto [x, y] : {std::pair{5, 5}, std::pair{240, 160}, std::pair{475, 315}}) {
+                platform::PixelBuffer::RGBA p = frame.at(int(x * scale), int(y * scale));
+                EXPECT_GT(p.r + p.g + p.b, 60) << x << "," << y;
+            }
+            saveFrame(std::string(s.name) + (scale == 2 ? "@2x" : ""));
+        }
+    }
+}
+
+} // namespace

@@ -3,6 +3,8 @@
 // points through the window as a player would.
 #pragma once
 
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "platform/ui/Screen.h"
 #include "tests/game/GameTesting.h"
 #include "tests/game/GeneratedBundle.h"
+#include "tests/support/ImageFixtures.h"
 #include "tests/support/TouchDriver.h"
 
 namespace test {
@@ -116,6 +119,19 @@ protected:
         touches.drag(platform::Point{from.x / s, (h - from.y) / s},
                      platform::Point{to.x / s, (h - to.y) / s});
         refreshes(1);
+    }
+
+    // The last frame as <PARKDASH_FRAME_DIR>/<name>.png, when that variable is set (to look at a screen).
+    void saveFrame(const std::string& name) const {
+        const char* dir = std::getenv("PARKDASH_FRAME_DIR");
+        platform::PixelBuffer frame = pixels();
+        if (!dir || !*dir || frame.empty()) return;
+        auto png = fixtures::makePNG(frame.width, frame.height, [&](int x, int y, int, int) {
+            platform::PixelBuffer::RGBA c = frame.at(x, y);
+            return fixtures::Rgba8{c.r, c.g, c.b, 255};
+        });
+        std::ofstream(std::string(dir) + "/" + name + ".png", std::ios::binary)
+            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
     }
 
     platform::Ref<SoundLog> sounds = platform::make<SoundLog>();
