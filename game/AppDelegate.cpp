@@ -6,6 +6,7 @@
 #include "engine/CCTexture2D.h"
 #include "engine/CCTextureCache.h"
 #include "engine/EAGLView.h"
+#include "game/AboutTamblewickController.h"
 #include "game/GameRandom.h"
 #include "game/GameSounds.h"
 #include "game/MainMenu.h"
@@ -22,6 +23,15 @@ bool EngineViewController::shouldAutorotateToInterfaceOrientation(
            orientation == platform::InterfaceOrientation::LandscapeLeft;
 }
 
+void EngineViewController::pushEmailShareViewController(platform::Object* controller) {
+    if (auto* composer = dynamic_cast<platform::ViewController*>(controller))
+        presentModalViewController(composer, true);
+}
+
+void EngineViewController::popEmailShareViewController(platform::Object*) {
+    dismissModalViewControllerAnimated(true);
+}
+
 AppDelegate* AppDelegate::current() {
     return dynamic_cast<AppDelegate*>(platform::Application::sharedApplication()->delegate());
 }
@@ -31,6 +41,7 @@ AppDelegate::~AppDelegate() {
         platform::NotificationCenter::defaultCenter().removeObserver(this);
         CCDirector::purgeSharedDirector();
     }
+    AboutTamblewickController::close();
     controller_ = nullptr;
     window_ = nullptr;
 }

@@ -5,6 +5,7 @@
 // registers itself as the pause delegate while it plays. Main thread only.
 #pragma once
 
+#include "game/ServiceSeams.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Object.h"
 #include "platform/ui/Application.h"
@@ -18,10 +19,13 @@ public:
     virtual void onPauseGame() = 0;
 };
 
-// The view controller of the OpenGL view: landscape only.
-class EngineViewController : public platform::ViewController {
+// The view controller of the OpenGL view: landscape only. As the root controller it is also where the
+// share manager presents its mail composer when the About screen's Twitter button hands it over.
+class EngineViewController : public platform::ViewController, public game::QuibShareManagerDelegate {
 public:
     bool shouldAutorotateToInterfaceOrientation(platform::InterfaceOrientation orientation) override;
+    void pushEmailShareViewController(platform::Object* controller) override;
+    void popEmailShareViewController(platform::Object* controller) override;
 };
 
 // The notification the brand's About screen posts for each of its buttons.

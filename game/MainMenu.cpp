@@ -3,6 +3,7 @@
 #include "engine/CCDirector.h"
 #include "engine/CCSprite.h"
 #include "engine/CCTextureCache.h"
+#include "game/AboutTamblewickController.h"
 #include "game/AppDelegate.h"
 #include "game/ChooseLevelMenuu.h"
 #include "game/GameSounds.h"
@@ -89,6 +90,7 @@ void MainMenu::onSpace(platform::Object*) {}
 void MainMenu::onOrvo(platform::Object*) {
     GameSounds::buttonPressed();
     game::fadeTo(TamblewickFakeScene::scene());
+    AboutTamblewickController::open();
 }
 
 void MainMenu::pushLeaderboard(platform::Object* controller) {

@@ -2,6 +2,7 @@
 // every process-wide value of the game back as at launch (before and after the test).
 #pragma once
 
+#include "game/AboutTamblewickController.h"
 #include "game/ChooseLevelMenuu.h"
 #include "game/GameHUD.h"
 #include "game/GameRandom.h"
@@ -36,6 +37,7 @@ struct GameTesting {
         GameSounds::reset();
         GameRandom::reset();
         game::resetServiceSeams();
+        AboutTamblewickController::close();
     }
 };
 
