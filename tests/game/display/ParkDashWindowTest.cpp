@@ -2,18 +2,23 @@
 // (the play button read back), a click plays, and closing the window terminates the application.
 #include <SDL2/SDL.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <memory>
 
 #include <gtest/gtest.h>
 
+#include "game/AboutTamblewickController.h"
 #include "game/AppDelegate.h"
 #include "game/ChooseLevelMenuu.h"
 #include "game/MainMenu.h"
+#include "platform/foundation/Files.h"
 #include "platform/gl/DisplayLink.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/WindowHost.h"
 #include "tests/game/GameTesting.h"
 #include "tests/game/GeneratedBundle.h"
+#include "tests/support/ImageFixtures.h"
 
 namespace {
 
@@ -105,6 +110,40 @@ TEST_F(ParkDashWindowTest, TheMainMenuShowsItsPlayButtonAndClosingEndsTheGame) {
         platform::Application::resetSharedApplication();
         purgeCaches();
     }
+}
+
+// The About screen drawn over the GL frame, looked at as <PARKDASH_FRAME_DIR>/about.png when that is set.
+TEST_F(ParkDashWindowTest, TheBrandButtonOpensTheAboutScreenOverTheGameAndBackReturns) {
+    auto bytes =
+        platform::readFile(std::string(PARKDASH_SOURCE_DIR) + "/resources/AboutTamblewickController.plist");
+    ASSERT_TRUE(bytes);
+    const std::string installed = test::generatedBundle() + "/AboutTamblewickController.plist";
+    ASSERT_TRUE(platform::writeFileAtomically(installed, *bytes));
+    open(1);
+    frames(3);
+    click(240 + 2 * 61, 320 - 65); // the brand button, last of the row
+    frames(70);
+    ASSERT_TRUE(AboutTamblewickController::current());
+    const platform::PixelBuffer& frame = host->glWindow()->lastFrame();
+    platform::PixelBuffer::RGBA p = frame.at(470, 160);
+    EXPECT_NEAR(p.r, 0x27, 8) << "the About screen's background over the GL frame";
+    EXPECT_NEAR(p.g, 0x50, 8);
+    EXPECT_NEAR(p.b, 0x7a, 8);
+    if (const char* dir = std::getenv("PARKDASH_FRAME_DIR")) {
+        auto png = fixtures::makePNG(frame.width, frame.height, [&](int x, int y, int, int) {
+            platform::PixelBuffer::RGBA c = frame.at(x, y);
+            return fixtures::Rgba8{c.r, c.g, c.b, 255};
+        });
+        std::ofstream(std::string(dir) + "/about.png", std::ios::binary)
+            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    }
+
+    click(480 - 84 + 36, 12 + 17); // back
+    frames(70);
+    EXPECT_EQ(AboutTamblewickController::current(), nullptr);
+    EXPECT_TRUE(dynamic_cast<MainMenu*>(
+        static_cast<CCNode*>(director->runningScene()->children()->objectAtIndex(0))));
+    platform::removeItem(installed);
 }
 
 } // namespace
