@@ -13,15 +13,39 @@ platform::Ref<GameSoundsPlayer> gPlayer;
 std::optional<double> gNextProximityTime;
 int gGuyCount = 0, gGirlCount = 0, gCommonCount = 0;
 
-GameSoundsPlayer* player() {
+uint32_t play(const std::string& file) {
+    return GameSounds::player()->playEffect(file);
+}
+} // namespace
+
+GameSoundsPlayer* GameSounds::player() {
     if (!gPlayer) gPlayer = platform::make<GameSoundsPlayer>();
     return gPlayer.get();
 }
 
-uint32_t play(const std::string& file) {
-    return player()->playEffect(file);
+void GameSoundsPlayer::stopBackgroundMusic() {
+    SimpleAudioEngine::sharedEngine()->stopBackgroundMusic();
 }
-} // namespace
+
+bool GameSoundsPlayer::isBackgroundMusicPlaying() {
+    return SimpleAudioEngine::sharedEngine()->isBackgroundMusicPlaying();
+}
+
+float GameSoundsPlayer::backgroundMusicVolume() {
+    return SimpleAudioEngine::sharedEngine()->backgroundMusicVolume();
+}
+
+void GameSoundsPlayer::setBackgroundMusicVolume(float volume) {
+    SimpleAudioEngine::sharedEngine()->setBackgroundMusicVolume(volume);
+}
+
+float GameSoundsPlayer::effectsVolume() {
+    return SimpleAudioEngine::sharedEngine()->effectsVolume();
+}
+
+void GameSoundsPlayer::setEffectsVolume(float volume) {
+    SimpleAudioEngine::sharedEngine()->setEffectsVolume(volume);
+}
 
 uint32_t GameSoundsPlayer::playEffect(const std::string& file) {
     return SimpleAudioEngine::sharedEngine()->playEffect(file);

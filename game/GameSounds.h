@@ -19,6 +19,13 @@ public:
     virtual void preloadBackgroundMusic(const std::string& file);
     // Loops.
     virtual void playBackgroundMusic(const std::string& file);
+    // What the menus ask of the music and the volumes.
+    virtual void stopBackgroundMusic();
+    virtual bool isBackgroundMusicPlaying();
+    virtual float backgroundMusicVolume();
+    virtual void setBackgroundMusicVolume(float volume);
+    virtual float effectsVolume();
+    virtual void setEffectsVolume(float volume);
 };
 
 class GameSounds : public platform::Object {
@@ -42,6 +49,8 @@ public:
     // "level1song.mp3" ...; empty for a level without music.
     static std::string musicForLevel(int level);
 
+    // The player every game sound goes through (never null).
+    static GameSoundsPlayer* player();
     // Null brings back the one that plays through the audio facade.
     static void setPlayer(platform::Ref<GameSoundsPlayer> player);
     // The class-level values as at launch (no proximity time, no variants) and the facade's player.

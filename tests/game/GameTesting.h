@@ -3,6 +3,7 @@
 #pragma once
 
 #include "game/BackgroundObjects.h"
+#include "game/AboutTamblewickController.h"
 #include "game/ChooseLevelMenuu.h"
 #include "game/GameConfig.h"
 #include "game/GameHUD.h"
@@ -58,6 +59,7 @@ struct GameTesting {
         game::resetServiceSeams();
         ObjectDefs::reset();
         GameConfig::reset();
+        AboutTamblewickController::close();
     }
 };
 

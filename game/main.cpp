@@ -1,0 +1,30 @@
+// The desktop program: the game in a window of 480 × 320 pixels, or 960 × 640 with "--scale 2". The
+// mouse is the finger; focus, minimise and close are the application's lifecycle.
+#include <cstdio>
+#include <cstring>
+
+#include "game/AppDelegate.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/WindowHost.h"
+
+int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--scale") == 0 && i + 1 < argc && std::strcmp(argv[i + 1], "2") == 0) {
+            platform::Screen::mainScreen()->setScale(2);
+            ++i;
+        } else {
+            std::fprintf(stderr, "usage: %s [--scale 2]\n", argv[0]);
+            return 2;
+        }
+    }
+    std::unique_ptr<platform::WindowHost> host = platform::WindowHost::open("Park Dash");
+    if (!host) return 1;
+    platform::Ref<AppDelegate> delegate = platform::make<AppDelegate>();
+    platform::Application* application = platform::Application::sharedApplication();
+    application->setDelegate(delegate.get());
+    if (!application->launch()) return 1;
+    host->run();
+    application->setDelegate(nullptr);
+    delegate = nullptr;
+    return 0;
+}

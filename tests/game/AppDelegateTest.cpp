@@ -1,0 +1,158 @@
+// The application delegate: the start-up settings and first screen, the lifecycle turned into director
+// calls and the game's pause, the brand notification's button sound, the landscape-only controller and
+// the orientation follower.
+#include <gtest/gtest.h>
+
+#include "engine/CCTexture2D.h"
+#include "game/MainMenu.h"
+#include "platform/foundation/Log.h"
+#include "platform/ui/Device.h"
+#include "tests/game/MenuTesting.h"
+
+namespace {
+
+struct FakePauseDelegate : platform::Object, PauseDelegateProtocol {
+    int pauses = 0;
+    void onPauseGame() override { ++pauses; }
+};
+
+class AppDelegateTest : public test::MenuFixture {
+protected:
+    void TearDown() override {
+        CCTexture2D::setDefaultAlphaPixelFormat(CCPixelFormatRGBA8888);
+        MenuFixture::TearDown();
+    }
+    platform::Application* application() { return platform::Application::sharedApplication(); }
+};
+
+TEST_F(AppDelegateTest, StartUpConfiguresTheDirectorAndRunsTheMainMenu) {
+    CCTexture2D::setDefaultAlphaPixelFormat(CCPixelFormatRGBA4444);
+    launch();
+    EXPECT_TRUE(dynamic_cast<CCDisplayLinkDirector*>(director));
+    EXPECT_EQ(director->deviceOrientation(), kCCDeviceOrientationLandscapeLeft);
+    EXPECT_TRUE(director->disableInternalRotation());
+    EXPECT_DOUBLE_EQ(director->animationInterval(), 1.0 / 60);
+    EXPECT_FALSE(director->displayFPS());
+    EXPECT_EQ(CCTexture2D::defaultAlphaPixelFormat(), CCPixelFormatRGBA8888);
+    EXPECT_TRUE(screen<MainMenu>());
+    EXPECT_EQ(app->window(), application()->keyWindow());
+    ASSERT_TRUE(dynamic_cast<EngineViewController*>(app->controller()));
+    EXPECT_EQ(app->controller()->view(), director->openGLView());
+    EXPECT_EQ(director->openGLView()->superview(), app->window());
+    EXPECT_FALSE(app->isPlaying());
+    EXPECT_FALSE(app->isPaused());
+    EXPECT_EQ(app->pauseDelegate(), nullptr);
+}
+
+TEST_F(AppDelegateTest, OnlyAScreenScaleOfExactlyTwoGivesContentScaleTwo) {
+    for (auto [screenScale, content] :
+         {std::pair{1.0f, 1.0f}, std::pair{1.5f, 1.0f}, std::pair{2.0f, 2.0f}}) {
+        SCOPED_TRACE(screenScale);
+        platform::Application::resetSharedApplication();
+        app = nullptr;
+        launch(screenScale);
+        EXPECT_EQ(director->contentScaleFactor(), content);
+        EXPECT_EQ(director->winSize().width, 480 * content);
+    }
+}
+
+TEST_F(AppDelegateTest, TheEngineControllerTurnsOnlyToLandscape) {
+    auto controller = platform::make<EngineViewController>();
+    for (int o = 1; o <= 4; ++o)
+        EXPECT_EQ(controller->shouldAutorotateToInterfaceOrientation(platform::InterfaceOrientation(o)),
+                  o >= 3)
+            << o;
+}
+
+TEST_F(AppDelegateTest, BecomingActiveResumesOnlyWhenNoRunIsInProgressOrPaused) {
+    struct Case {
+        const char* name;
+        bool playing, paused;
+        int pauses;
+        bool directorPaused;
+        const char* logged;
+    } cases[] = {
+        {"a run in progress", true, false, 1, true, nullptr},
+        {"paused by the player", false, true, 0, true, "skipping CCDirector resume since isPaused==YES"},
+        {"no run", false, false, 0, false, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::Application::resetSharedApplication();
+        app = nullptr;
+        launch();
+        auto pause = platform::make<FakePauseDelegate>();
+        app->setIsPlaying(c.playing);
+        app->setIsPaused(c.paused);
+        app->setPauseDelegate(pause.get());
+        application()->resignActive();
+        EXPECT_TRUE(director->isPaused()) << "resigning pauses";
+        platform::LogCapture log;
+        application()->becomeActive();
+        EXPECT_EQ(pause->pauses, c.pauses);
+        EXPECT_EQ(director->isPaused(), c.directorPaused);
+        if (c.logged) {
+            EXPECT_TRUE(log.contains(c.logged));
+        }
+        app->setPauseDelegate(nullptr);
+    }
+}
+
+TEST_F(AppDelegateTest, BackgroundStopsTheFramesAndTheForegroundStartsThem) {
+    launch();
+    application()->enterBackground();
+    uint64_t frames = presentedFrames();
+    refreshes(10);
+    EXPECT_EQ(presentedFrames(), frames);
+    application()->enterForeground();
+    refreshes(10);
+    EXPECT_GT(presentedFrames(), frames);
+}
+
+TEST_F(AppDelegateTest, TheOtherLifecycleEventsReachTheDirector) {
+    launch();
+    {
+        platform::LogCapture log;
+        application()->receiveMemoryWarning();
+        EXPECT_TRUE(log.contains("applicationDidReceiveMemoryWarning"));
+    }
+    application()->significantTimeChange();
+    EXPECT_TRUE(director->nextDeltaTimeZero());
+    refreshes(1);
+    EXPECT_FALSE(director->nextDeltaTimeZero()) << "used by the next frame";
+    application()->terminate();
+    EXPECT_EQ(director->runningScene(), nullptr);
+}
+
+TEST_F(AppDelegateTest, TheBrandNotificationPlaysOneButtonSound) {
+    launch();
+    sounds->effects.clear();
+    platform::NotificationCenter::defaultCenter().postNotificationName(kOrvoButtonPressedNotification,
+                                                                       nullptr);
+    EXPECT_EQ(sounds->effects, (std::vector<std::string>{"pushbuttonsound.mp3"}));
+}
+
+TEST_F(AppDelegateTest, TheOrientationFollowerKeepsToLandscape) {
+    launch();
+    platform::Device* device = platform::Device::currentDevice();
+    struct Step {
+        platform::DeviceOrientation device;
+        int director;
+    } steps[] = {
+        {platform::DeviceOrientation::LandscapeRight, 4},
+        {platform::DeviceOrientation::Portrait, 4}, // after the first change portrait changes nothing
+        {platform::DeviceOrientation::LandscapeLeft, 3},
+    };
+    auto fresh = platform::make<AppDelegate>();
+    director->setDeviceOrientation(4);
+    device->setOrientation(platform::DeviceOrientation::Portrait);
+    fresh->orientationChanged(nullptr);
+    EXPECT_EQ(director->deviceOrientation(), 3) << "the first change from portrait turns to landscape left";
+    for (const Step& step : steps) {
+        device->setOrientation(step.device);
+        app->orientationChanged(nullptr);
+        EXPECT_EQ(director->deviceOrientation(), step.director);
+    }
+}
+
+} // namespace

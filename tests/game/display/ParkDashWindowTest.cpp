@@ -1,0 +1,149 @@
+// The game in its desktop window: launched as the program does, the main menu reaches the window's frames
+// (the play button read back), a click plays, and closing the window terminates the application.
+#include <SDL2/SDL.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "game/AboutTamblewickController.h"
+#include "game/AppDelegate.h"
+#include "game/ChooseLevelMenuu.h"
+#include "game/MainMenu.h"
+#include "platform/foundation/Files.h"
+#include "platform/gl/DisplayLink.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/WindowHost.h"
+#include "tests/game/GameTesting.h"
+#include "tests/game/GeneratedBundle.h"
+#include "tests/support/ImageFixtures.h"
+
+namespace {
+
+class ParkDashWindowTest : public test::GeneratedBundleFixture {
+protected:
+    void SetUp() override {
+        GeneratedBundleFixture::SetUp();
+        GameTesting::resetGameState();
+    }
+    void TearDown() override {
+        platform::Application::sharedApplication()->setDelegate(nullptr);
+        app = nullptr;
+        director = nullptr;
+        host.reset();
+        GameTesting::resetGameState();
+        GeneratedBundleFixture::TearDown();
+    }
+    void open(float scale) {
+        CCDirector::purgeSharedDirector();
+        view = nullptr;
+        platform::Screen::mainScreen()->setScale(scale);
+        host = platform::WindowHost::open("park dash test");
+        ASSERT_TRUE(host) << "no window (is a display set?)";
+        host->glWindow()->setCapturesFrames(true);
+        SDL_PumpEvents();
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        app = platform::make<AppDelegate>();
+        platform::Application::sharedApplication()->setDelegate(app.get());
+        ASSERT_TRUE(platform::Application::sharedApplication()->launch());
+        director = CCDirector::sharedDirector();
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            clock.advance(platform::DisplayLink::kRefreshPeriod);
+            ASSERT_TRUE(host->runFrame());
+        }
+    }
+    SDL_Event event(Uint32 type) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.windowID = host->glWindow()->windowID();
+        return e;
+    }
+    void click(int x, int y) {
+        SDL_Event e = event(SDL_MOUSEBUTTONDOWN);
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = x;
+        e.button.y = y;
+        host->handleEvent(e);
+        e.type = SDL_MOUSEBUTTONUP;
+        host->handleEvent(e);
+    }
+
+    std::unique_ptr<platform::WindowHost> host;
+    platform::Ref<AppDelegate> app;
+};
+
+TEST_F(ParkDashWindowTest, TheMainMenuShowsItsPlayButtonAndClosingEndsTheGame) {
+    for (float scale : {1.0f, 2.0f}) {
+        SCOPED_TRACE(scale);
+        open(scale);
+        frames(5);
+        const platform::PixelBuffer& frame = host->glWindow()->lastFrame();
+        ASSERT_EQ(frame.width, int(480 * scale));
+        // The play button, the first of the row of 56-point buttons 5 apart at y = 65 (GL): a green disc
+        // with a cream triangle; read left of the triangle.
+        int x = int((240 - 2 * 61) * scale), y = int((320 - 65) * scale);
+        platform::PixelBuffer::RGBA p = frame.at(x - int(18 * scale), y);
+        EXPECT_GT(p.g, p.r + 30) << "green at the play button";
+        EXPECT_GT(p.g, p.b + 30);
+
+        click(x, y);
+        frames(70);
+        EXPECT_TRUE(dynamic_cast<ChooseLevelMenuu*>(
+            static_cast<CCNode*>(director->runningScene()->children()->objectAtIndex(0))));
+
+        SDL_Event close{};
+        close.type = SDL_WINDOWEVENT;
+        close.window.windowID = host->glWindow()->windowID();
+        close.window.event = SDL_WINDOWEVENT_CLOSE;
+        SDL_PushEvent(&close);
+        host->run();
+        EXPECT_TRUE(platform::Application::sharedApplication()->isTerminated());
+        EXPECT_EQ(director->runningScene(), nullptr) << "the director has ended";
+
+        platform::Application::sharedApplication()->setDelegate(nullptr);
+        app = nullptr;
+        host.reset();
+        platform::Application::resetSharedApplication();
+        purgeCaches();
+    }
+}
+
+// The About screen drawn over the GL frame, looked at as <PARKDASH_FRAME_DIR>/about.png when that is set.
+TEST_F(ParkDashWindowTest, TheBrandButtonOpensTheAboutScreenOverTheGameAndBackReturns) {
+    auto bytes =
+        platform::readFile(std::string(PARKDASH_SOURCE_DIR) + "/resources/AboutTamblewickController.plist");
+    ASSERT_TRUE(bytes);
+    const std::string installed = test::generatedBundle() + "/AboutTamblewickController.plist";
+    ASSERT_TRUE(platform::writeFileAtomically(installed, *bytes));
+    open(1);
+    frames(3);
+    click(240 + 2 * 61, 320 - 65); // the brand button, last of the row
+    frames(70);
+    ASSERT_TRUE(AboutTamblewickController::current());
+    const platform::PixelBuffer& frame = host->glWindow()->lastFrame();
+    platform::PixelBuffer::RGBA p = frame.at(470, 160);
+    EXPECT_NEAR(p.r, 0x27, 8) << "the About screen's background over the GL frame";
+    EXPECT_NEAR(p.g, 0x50, 8);
+    EXPECT_NEAR(p.b, 0x7a, 8);
+    if (const char* dir = std::getenv("PARKDASH_FRAME_DIR")) {
+        auto png = fixtures::makePNG(frame.width, frame.height, [&](int x, int y, int, int) {
+            platform::PixelBuffer::RGBA c = frame.at(x, y);
+            return fixtures::Rgba8{c.r, c.g, c.b, 255};
+        });
+        std::ofstream(std::string(dir) + "/about.png", std::ios::binary)
+            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    }
+
+    click(480 - 84 + 36, 12 + 17); // back
+    frames(70);
+    EXPECT_EQ(AboutTamblewickController::current(), nullptr);
+    EXPECT_TRUE(dynamic_cast<MainMenu*>(
+        static_cast<CCNode*>(director->runningScene()->children()->objectAtIndex(0))));
+    platform::removeItem(installed);
+}
+
+} // namespace
