@@ -5,68 +5,14 @@
 #include <cstring>
 
 #include "platform/foundation/Log.h"
+#include "platform/foundation/Strings.h"
 
 namespace platform {
 
 namespace {
 
 constexpr float kEpsilon = 1e-3f;
-constexpr char32_t kReplacement = 0xFFFD;
 constexpr char32_t kBreak = U'\n';
-
-// Decodes UTF-8; anything malformed (stray continuation bytes, overlong forms, surrogates, values past
-// U+10FFFF, cut sequences) becomes U+FFFD one byte at a time.
-std::u32string decodeUTF8(std::string_view s) {
-    std::u32string out;
-    out.reserve(s.size());
-    size_t i = 0;
-    while (i < s.size()) {
-        auto b = static_cast<unsigned char>(s[i]);
-        int length = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
-        if (length == 0 || i + length > s.size()) {
-            out += kReplacement;
-            ++i;
-            continue;
-        }
-        char32_t c = length == 1 ? b : length == 2 ? (b & 0x1F) : length == 3 ? (b & 0x0F) : (b & 0x07);
-        bool ok = true;
-        for (int k = 1; k < length; ++k) {
-            auto n = static_cast<unsigned char>(s[i + k]);
-            if ((n & 0xC0) != 0x80) {
-                ok = false;
-                break;
-            }
-            c = (c << 6) | (n & 0x3F);
-        }
-        static const char32_t minimum[5] = {0, 0, 0x80, 0x800, 0x10000};
-        if (!ok || c < minimum[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-            out += kReplacement;
-            ++i;
-            continue;
-        }
-        out += c;
-        i += size_t(length);
-    }
-    return out;
-}
-
-void appendUTF8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xF0 | (c >> 18));
-        out += char(0x80 | ((c >> 12) & 0x3F));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
-}
 
 bool isInvisible(char32_t c) {
     return c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0) || (c >= 0x200B && c <= 0x200F) || c == 0x2060 ||
@@ -92,7 +38,7 @@ class TextLayoutBuilder {
 public:
     TextLayoutBuilder(std::string_view text, const Font* font) : font_(font) {
         if (!font) return;
-        std::u32string decoded = decodeUTF8(text);
+        std::u32string decoded = utf32FromUtf8(text);
         FontFace* face = font->face();
         float scale = font->unitScale();
         FontFace::Glyph space = face->glyph(U' ');
@@ -110,7 +56,8 @@ public:
                 continue;
             }
             FontFace::Glyph g = face->glyph(c);
-            if (g.index == 0) g = face->glyph(kReplacement).index ? face->glyph(kReplacement) : g;
+            if (g.index == 0)
+                g = face->glyph(kReplacementCharacter).index ? face->glyph(kReplacementCharacter) : g;
             chars_.push_back({c, g.index, g.advance * scale, true});
         }
         FontFace::Glyph ellipsis = face->glyph(0x2026);
@@ -273,7 +220,7 @@ private:
 
     void append(TextLayout::Line& out, const Char& ch) const {
         if (!ch.visible) return;
-        appendUTF8(out.text, ch.c == kBreak ? U' ' : ch.c);
+        appendUtf8(out.text, ch.c == kBreak ? U' ' : ch.c);
         out.glyphs.push_back(ch.glyph);
         out.advances.push_back(ch.advance);
         out.width += ch.advance;
