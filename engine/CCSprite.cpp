@@ -259,12 +259,8 @@ void CCSprite::updateTextureCoords(CGRect rect) {
 // ---- Colour
 
 void CCSprite::setColor(ccColor3B color) {
-    color_ = colorUnmodified_ = color;
-    if (opacityModifyRGB_) {
-        color_.r = uint8_t(color.r * opacity_ / 255);
-        color_.g = uint8_t(color.g * opacity_ / 255);
-        color_.b = uint8_t(color.b * opacity_ / 255);
-    }
+    colorUnmodified_ = color;
+    color_ = opacityModifyRGB_ ? ccc3Premultiplied(color, opacity_) : color;
     updateColor();
 }
 
