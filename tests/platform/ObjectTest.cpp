@@ -114,6 +114,7 @@ TEST(AssertionTest, CarriesUnitLineAndExactMessage) {
 TEST(AssertionTest, UnitFromAbsolutePath) {
     EXPECT_EQ(detail::unitFromPath("/x/y/engine/Support/ccCArray.cpp"), "engine/Support/ccCArray");
     EXPECT_EQ(detail::unitFromPath("engine/CCNode.mm"), "engine/CCNode");
+    EXPECT_EQ(detail::unitFromPath("../../engine/Support/ccCArray.cpp"), "engine/Support/ccCArray");
 }
 
 TEST(ExceptionTest, NameAndReason) {
