@@ -116,14 +116,14 @@ bool CCSprite::initWithFile(const std::string& path) {
     PLATFORM_ASSERT(!path.empty(), "Invalid filename for sprite");
     platform::Ref<CCTexture2D> texture = CCTextureCache::sharedTextureCache()->addImage(path);
     if (!texture) return false;
-    return initWithTexture(texture);
+    return initWithTexture(texture.get());
 }
 
 bool CCSprite::initWithFile(const std::string& path, CGRect rect) {
     if (path.empty()) return false;
     platform::Ref<CCTexture2D> texture = CCTextureCache::sharedTextureCache()->addImage(path);
     if (!texture) return false;
-    return initWithTexture(texture, rect);
+    return initWithTexture(texture.get(), rect);
 }
 
 bool CCSprite::initWithCGImage(platform::Image* image) {
@@ -135,7 +135,7 @@ bool CCSprite::initWithCGImage(platform::Image* image, const std::string& key) {
     PLATFORM_ASSERT(image != nullptr, "Invalid CGImageRef for sprite");
     platform::Ref<CCTexture2D> texture = CCTextureCache::sharedTextureCache()->addCGImage(image, key);
     if (!texture) return false;
-    return initWithTexture(texture);
+    return initWithTexture(texture.get());
 }
 
 bool CCSprite::initWithSpriteFrame(CCSpriteFrame* frame) {
@@ -170,7 +170,7 @@ bool CCSprite::initWithSpriteSheet(CCSpriteBatchNode* spriteSheet, CGRect rect) 
 // ---- Texture and rectangle
 
 void CCSprite::setTexture(CCTexture2D* texture) {
-    texture_ = texture;
+    texture_.reset(texture);
     updateBlendFunc();
 }
 
@@ -335,7 +335,7 @@ platform::Ref<CCSpriteFrame> CCSprite::displayedFrame() const {
 
 void CCSprite::addAnimation(CCAnimation* animation) {
     if (!animation) return;
-    animations_[animation->name()] = animation;
+    animations_[animation->name()].reset(animation);
 }
 
 CCAnimation* CCSprite::animationByName(const std::string& animationName) const {

@@ -32,7 +32,7 @@ TextureAtlasManager::TextureAtlasManager() {
     std::lock_guard<std::recursive_mutex> guard(instanceLock());
     PLATFORM_ASSERT(!sharedInstance(),
                     "Attempted to allocate a second instance of the singleton: TextureAtlasManager");
-    sharedInstance() = this;
+    sharedInstance().reset(this);
 }
 
 void TextureAtlasManager::loadTextureByName(const std::string& name) {

@@ -130,7 +130,8 @@ Size drawAttributedStringInRect(cairo_t* cr, const ZAttributedString* string, Re
     platform::Font* textFont = font->textFont();
     TextLayout layout = TextLayout::wrapped(string->string(), textFont, rect.size, mode, numberOfLines);
     Ref<Color> fallback = defaultColor ? Ref<Color>(defaultColor) : Color::blackColor();
-    std::vector<std::vector<Color*>> colors = lineColors(layout, shownCharacters(string, fallback), fallback);
+    std::vector<std::vector<Color*>> colors =
+        lineColors(layout, shownCharacters(string, fallback.get()), fallback.get());
 
     // Placed as the text module places its lines, run by run of one colour.
     float box = rect.size.width >= platform::kTextUnlimited / 2 ? layout.size().width : rect.size.width;

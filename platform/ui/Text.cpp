@@ -162,7 +162,7 @@ public:
 private:
     TextLayout start(float width) {
         TextLayout layout;
-        layout.font_ = const_cast<Font*>(font_);
+        layout.font_.reset(const_cast<Font*>(font_));
         layout.width_ = std::max(0.0f, width);
         return layout;
     }
@@ -376,7 +376,7 @@ Size sizeWithFont(std::string_view text, const Font* font, float minFontSize, fl
     float actual = shrinkToWidth(text, font, width, minFontSize);
     if (actualFontSize) *actualFontSize = actual;
     Ref<Font> sized = font->fontWithSize(actual);
-    return TextLayout::singleLine(text, sized, width, mode).size();
+    return TextLayout::singleLine(text, sized.get(), width, mode).size();
 }
 
 Size drawAtPoint(cairo_t* cr, std::string_view text, Point point, const Font* font) {
@@ -406,7 +406,7 @@ Size drawAtPoint(cairo_t* cr, std::string_view text, Point point, float width, c
         point.y += font->ascender() - sized->ascender();
     else if (adjustment == BaselineAdjustmentAlignCenters)
         point.y += (font->lineHeight() - sized->lineHeight()) / 2;
-    return drawAtPoint(cr, text, point, width, sized, mode);
+    return drawAtPoint(cr, text, point, width, sized.get(), mode);
 }
 
 Size drawInRect(cairo_t* cr, std::string_view text, Rect rect, const Font* font, LineBreakMode mode,
@@ -426,8 +426,8 @@ float fitFontSize(std::string_view text, const Font* font, Size bounds, float mi
         candidate = std::max(candidate, minimumSize);
         Ref<Font> sized = font->fontWithSize(candidate);
         TextLayout layout = numberOfLines == 1
-                                ? TextLayout::singleLine(text, sized, bounds.width, mode)
-                                : TextLayout::wrapped(text, sized, bounds, mode, numberOfLines);
+                                ? TextLayout::singleLine(text, sized.get(), bounds.width, mode)
+                                : TextLayout::wrapped(text, sized.get(), bounds, mode, numberOfLines);
         bool tall = numberOfLines == 1 && layout.lineHeight() > bounds.height + kEpsilon;
         if (!layout.truncated() && !layout.brokeWords() && !tall) return candidate;
         if (candidate <= minimumSize) return minimumSize;
