@@ -5,7 +5,8 @@
 //
 // A new object is taken with `make<T>(...)` or `adopt(new T)`; `Ref<T>(p)` retains an object someone else
 // already owns. A destructor must not take a new reference to its own object: the object is going anyway,
-// so the reference would dangle; the release that destroyed it asserts afterwards.
+// so the reference would dangle; the release that destroyed it asserts afterwards (when that release is a
+// Ref's, which cannot throw, the assertion ends the process after its log line).
 #pragma once
 
 #include <atomic>
