@@ -28,9 +28,9 @@ void Object::destroy() const {
 void Object::retainedWhileDying() const noexcept {
     ++resurrections;
     try {
-        resurrectedClass = className();
-    } catch (...) {
-        resurrectedClass = "?";
+        resurrectedClass.assign(className());
+    } catch (...) { // out of memory: the assertion still fires, without the name
+        resurrectedClass.clear();
     }
 }
 
