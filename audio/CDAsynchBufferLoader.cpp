@@ -7,7 +7,7 @@
 bool CDAsynchBufferLoader::init(const std::vector<platform::Ref<CDBufferLoadRequest>>& loadRequests,
                                 CDSoundEngine* theSoundEngine) {
     loadRequests_ = loadRequests;
-    soundEngine_ = theSoundEngine;
+    soundEngine_.reset(theSoundEngine);
     return true;
 }
 

@@ -2,7 +2,7 @@
 
 bool CDPropertyModifier::init(platform::Object* theTarget, int interpolationType, float startVal,
                               float endVal) {
-    target_ = theTarget;
+    target_.reset(theTarget);
     startValue_ = startVal;
     endValue_ = endVal;
     interpolator_->init(interpolationType, startVal, endVal);

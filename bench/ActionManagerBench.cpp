@@ -29,7 +29,7 @@ void BM_ActionManagerUpdate(benchmark::State& state) {
     for (int i = 0; i < nodes; ++i)
         targets.push_back(CCNode::node());
     for (int i = 0; i < kActions; ++i)
-        manager->addAction(platform::make<Endless>(), targets[i % nodes], false);
+        manager->addAction(platform::make<Endless>().get(), targets[i % nodes].get(), false);
 
     for (auto _ : state)
         manager->update(1.f / 60);

@@ -27,7 +27,7 @@ void runLoopPass(benchmark::State& state, bool due) {
     loop.reset();
     Ref<Counter> counter = make<Counter>();
     for (int i = 0; i < 1000; ++i)
-        loop.scheduleTimer(1.0 + i * 1e-6, true, counter, SEL(Counter, tick));
+        loop.scheduleTimer(1.0 + i * 1e-6, true, counter.get(), SEL(Counter, tick));
     clock.advance(0.5);
     for (auto _ : state) {
         if (due) clock.advance(1);
@@ -60,11 +60,11 @@ void BM_PostToTenObservers(benchmark::State& state) {
     std::vector<Ref<Counter>> observers;
     for (int i = 0; i < 10; ++i) {
         observers.push_back(make<Counter>());
-        center.addObserver(observers.back(), SEL(Counter, note), i % 2 ? "tick" : "other", nullptr);
+        center.addObserver(observers.back().get(), SEL(Counter, note), i % 2 ? "tick" : "other", nullptr);
     }
     Ref<Notification> notification = Notification::make("tick");
     for (auto _ : state)
-        center.postNotification(notification);
+        center.postNotification(notification.get());
 }
 BENCHMARK(BM_PostToTenObservers);
 

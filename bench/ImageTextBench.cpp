@@ -48,7 +48,7 @@ void BM_WrapParagraph(benchmark::State& state) {
     auto font = Font::fontWithName("Helvetica", 14);
     for (auto _ : state)
         benchmark::DoNotOptimize(
-            sizeWithFont(kParagraph, font, Size{200, kTextUnlimited}, LineBreakModeWordWrap));
+            sizeWithFont(kParagraph, font.get(), Size{200, kTextUnlimited}, LineBreakModeWordWrap));
 }
 BENCHMARK(BM_WrapParagraph)->Unit(benchmark::kMicrosecond);
 
@@ -58,7 +58,7 @@ void BM_DrawTextTexture(benchmark::State& state) {
     std::vector<uint8_t> pixels(256 * 128);
     for (auto _ : state) {
         drawTextInBitmap(pixels.data(), 256, 128, 256, ImagePixelFormat::Alpha8, kParagraph,
-                         makeRect(0, 0, 250, 128), font, LineBreakModeWordWrap, TextAlignmentCenter);
+                         makeRect(0, 0, 250, 128), font.get(), LineBreakModeWordWrap, TextAlignmentCenter);
         benchmark::ClobberMemory();
     }
 }
@@ -67,8 +67,8 @@ BENCHMARK(BM_DrawTextTexture)->Unit(benchmark::kMicrosecond);
 void BM_ShrinkHeadline(benchmark::State& state) {
     auto font = Font::fontWithName("Marker Felt", 48);
     for (auto _ : state)
-        benchmark::DoNotOptimize(fitFontSize("Level complete: every walker home", font, Size{200, 60}, 10,
-                                             LineBreakModeTailTruncation, 1));
+        benchmark::DoNotOptimize(fitFontSize("Level complete: every walker home", font.get(), Size{200, 60},
+                                             10, LineBreakModeTailTruncation, 1));
 }
 BENCHMARK(BM_ShrinkHeadline)->Unit(benchmark::kMicrosecond);
 

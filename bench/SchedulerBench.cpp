@@ -21,7 +21,7 @@ void BM_SchedulerTickUpdates(benchmark::State& state) {
     std::vector<platform::Ref<Ticked>> targets;
     for (int i = 0; i < kTargets; ++i) {
         targets.push_back(platform::make<Ticked>());
-        scheduler->scheduleUpdateForTarget(targets.back(), i % 3 - 1, false);
+        scheduler->scheduleUpdateForTarget(targets.back().get(), i % 3 - 1, false);
     }
     for (auto _ : state)
         scheduler->tick(1.f / 60);
@@ -37,7 +37,7 @@ void BM_SchedulerTickTimers(benchmark::State& state) {
     std::vector<platform::Ref<Ticked>> targets;
     for (int i = 0; i < kTargets; ++i) {
         targets.push_back(platform::make<Ticked>());
-        scheduler->scheduleSelector(SEL(Ticked, step), targets.back(), 0, false);
+        scheduler->scheduleSelector(SEL(Ticked, step), targets.back().get(), 0, false);
     }
     for (auto _ : state)
         scheduler->tick(1.f / 60);

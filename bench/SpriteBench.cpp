@@ -28,7 +28,7 @@ constexpr int kQuadsPerBatch = int(CCTextureAtlas::kMaxCapacity);
 struct Surface {
     Surface() {
         context = platform::GLContext::make();
-        if (!context || !platform::GLContext::setCurrentContext(context)) return;
+        if (!context || !platform::GLContext::setCurrentContext(context.get())) return;
         glGenFramebuffersOES(1, &framebuffer);
         glBindFramebufferOES(GL_FRAMEBUFFER_OES, framebuffer);
         glGenRenderbuffersOES(1, &renderbuffer);
@@ -86,21 +86,21 @@ Scene buildScene(CCTexture2D* sheet, int count, bool batched) {
     scene.root = CCNode::node();
     uint32_t seed = 12345;
     auto next = [&] { return (seed = seed * 1664525u + 1013904223u) >> 8; };
-    CCNode* parent = scene.root;
+    CCNode* parent = scene.root.get();
     for (int i = 0; i < count; ++i) {
         if (batched && i % kQuadsPerBatch == 0) {
             auto batch =
                 CCSpriteBatchNode::batchNodeWithTexture(sheet, unsigned(std::min(count - i, kQuadsPerBatch)));
-            scene.root->addChild(batch);
-            parent = batch;
+            scene.root->addChild(batch.get());
+            parent = batch.get();
         }
         int frame = i % 16;
         auto sprite = CCSprite::spriteWithTexture(
             sheet, CGRectMake(float(frame % 4 * 64), float(frame / 4 * 64), 16, 16));
         CGPoint home = ccp(float(next() % kWidth), float(next() % kHeight));
         sprite->setPosition(home);
-        parent->addChild(sprite);
-        scene.sprites.push_back(sprite);
+        parent->addChild(sprite.get());
+        scene.sprites.push_back(sprite.get());
         scene.homes.push_back(home);
     }
     return scene;
@@ -113,7 +113,7 @@ void drawSprites(benchmark::State& state, bool batched) {
     }
     Ref<CCTexture2D> sheet = makeSheet();
     const int count = int(state.range(0));
-    Scene scene = buildScene(sheet, count, batched);
+    Scene scene = buildScene(sheet.get(), count, batched);
 
     int frame = 0;
     for (auto _ : state) {

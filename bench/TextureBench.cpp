@@ -27,7 +27,7 @@ BENCHMARK(BM_ConvertToRGBA4444)->Arg(256)->Arg(1024)->Unit(benchmark::kMicroseco
 
 void BM_AtlasInsertAndRemoveAtFront(benchmark::State& state) {
     platform::Ref<platform::GLContext> context = platform::GLContext::make();
-    if (!context || !platform::GLContext::setCurrentContext(context)) {
+    if (!context || !platform::GLContext::setCurrentContext(context.get())) {
         state.SkipWithError("no GL context");
         return;
     }

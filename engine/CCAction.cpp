@@ -71,7 +71,7 @@ platform::Ref<CCRepeatForever> CCRepeatForever::actionWithAction(CCFiniteTimeAct
 
 bool CCRepeatForever::initWithAction(CCFiniteTimeAction* action) {
     if (!action || !CCAction::init()) return false;
-    other_ = action;
+    other_.reset(action);
     return true;
 }
 
@@ -93,12 +93,12 @@ bool CCRepeatForever::isDone() const {
 }
 
 platform::Ref<CCAction> CCRepeatForever::copy() const {
-    return actionWithAction(copyOf(other_.get()));
+    return actionWithAction(copyOf(other_.get()).get());
 }
 
 platform::Ref<CCRepeatForever> CCRepeatForever::reverse() const {
     platform::Ref<CCFiniteTimeAction> inner = other_->reverse();
-    return inner ? actionWithAction(inner) : nullptr;
+    return inner ? actionWithAction(inner.get()) : nullptr;
 }
 
 // CCSpeed
@@ -110,7 +110,7 @@ platform::Ref<CCSpeed> CCSpeed::actionWithAction(CCAction* action, float speed) 
 
 bool CCSpeed::initWithAction(CCAction* action, float speed) {
     if (!action || !CCAction::init()) return false;
-    other_ = action;
+    other_.reset(action);
     speed_ = speed;
     return true;
 }
@@ -134,11 +134,11 @@ void CCSpeed::stop() {
 }
 
 platform::Ref<CCAction> CCSpeed::copy() const {
-    return actionWithAction(copyOf(other_.get()), speed_);
+    return actionWithAction(copyOf(other_.get()).get(), speed_);
 }
 
 platform::Ref<CCSpeed> CCSpeed::reverse() const {
     auto* finite = dynamic_cast<CCFiniteTimeAction*>(other_.get());
     platform::Ref<CCFiniteTimeAction> inner = finite ? finite->reverse() : nullptr;
-    return inner ? actionWithAction(inner, speed_) : nullptr;
+    return inner ? actionWithAction(inner.get(), speed_) : nullptr;
 }

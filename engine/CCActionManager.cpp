@@ -210,8 +210,8 @@ void CCActionManager::speedAllActionsFromTarget(CCNode* target, float speed) {
         if (!copy) continue;
         // The replacement is added before the original is stopped, so the node's record never empties
         // on the way: it keeps its paused flag and its place in the pass order.
-        target->runAction(CCSpeed::actionWithAction(copy, speed));
-        target->stopAction(action);
+        target->runAction(CCSpeed::actionWithAction(copy.get(), speed).get());
+        target->stopAction(action.get());
     }
 }
 
@@ -220,7 +220,7 @@ void CCActionManager::speedAllActionsBy(float speed) {
     for (hashElement* element = targets_; element; element = static_cast<hashElement*>(element->hh.next))
         nodes.emplace_back(element->target);
     for (const platform::Ref<CCNode>& node : nodes)
-        speedAllActionsFromTarget(node, speed);
+        speedAllActionsFromTarget(node.get(), speed);
 }
 
 // ---- The pass

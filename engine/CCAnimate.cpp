@@ -40,7 +40,7 @@ bool CCAnimate::initWithAnimation(CCAnimation* animation, bool restoreOriginalFr
 bool CCAnimate::initWithDuration(ccTime duration, CCAnimation* animation, bool restoreOriginalFrame) {
     PLATFORM_ASSERT(animation != nullptr, "Animate: argument Animation must be non-nil");
     if (!CCIntervalAction::initWithDuration(duration)) return false;
-    animation_ = animation;
+    animation_.reset(animation);
     restoreOriginalFrame_ = restoreOriginalFrame;
     origFrame_ = nullptr;
     return true;
@@ -67,18 +67,18 @@ void CCAnimate::update(ccTime t) {
 }
 
 void CCAnimate::stop() {
-    if (restoreOriginalFrame_ && origFrame_ && target_) spriteOf(target_)->setDisplayFrame(origFrame_);
+    if (restoreOriginalFrame_ && origFrame_ && target_) spriteOf(target_)->setDisplayFrame(origFrame_.get());
     CCIntervalAction::stop();
 }
 
 platform::Ref<CCFiniteTimeAction> CCAnimate::reverse() const {
     auto frames = CCArray::arrayWithCapacity(animation_->frameCount());
     for (unsigned i = animation_->frameCount(); i-- > 0;)
-        if (CCSpriteFrame* frame = animation_->frameAtIndex(i)) frames->addObject(frame->copy());
-    auto reversed = CCAnimation::animationWithName(animation_->name(), animation_->delay(), frames);
-    return actionWithDuration(duration_, reversed, restoreOriginalFrame_);
+        if (CCSpriteFrame* frame = animation_->frameAtIndex(i)) frames->addObject(frame->copy().get());
+    auto reversed = CCAnimation::animationWithName(animation_->name(), animation_->delay(), frames.get());
+    return actionWithDuration(duration_, reversed.get(), restoreOriginalFrame_);
 }
 
 platform::Ref<CCAction> CCAnimate::copy() const {
-    return actionWithDuration(duration_, animation_, restoreOriginalFrame_);
+    return actionWithDuration(duration_, animation_.get(), restoreOriginalFrame_);
 }

@@ -31,7 +31,7 @@ public:
     platform::Ref<CCAction> copy() const override;
 
     CCAnimation* animation() const { return animation_.get(); }
-    void setAnimation(CCAnimation* animation) { animation_ = animation; }
+    void setAnimation(CCAnimation* animation) { animation_.reset(animation); }
     bool restoreOriginalFrame() const { return restoreOriginalFrame_; }
 
 private:

@@ -52,14 +52,14 @@ void CCAnimation::addFrame(CCSpriteFrame* frame) {
 }
 
 void CCAnimation::addFrameWithTexture(CCTexture2D* texture, CGRect rect) {
-    addFrame(CCSpriteFrame::frameWithTexture(texture, rect, CGPointZero));
+    addFrame(CCSpriteFrame::frameWithTexture(texture, rect, CGPointZero).get());
 }
 
 void CCAnimation::addFrameWithFilename(const std::string& path) {
     platform::Ref<CCTexture2D> texture = CCTextureCache::sharedTextureCache()->addImage(path);
     CGRect rect = CGRectZero;
     if (texture) rect.size = texture->contentSize();
-    addFrame(CCSpriteFrame::frameWithTexture(texture, rect, CGPointZero));
+    addFrame(CCSpriteFrame::frameWithTexture(texture.get(), rect, CGPointZero).get());
 }
 
 CCSpriteFrame* CCAnimation::frameAtIndex(unsigned index) const {

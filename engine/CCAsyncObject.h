@@ -27,7 +27,7 @@ public:
     }
     void setTarget(platform::Object* target) {
         std::lock_guard<std::mutex> lock(mutex_);
-        target_ = target;
+        target_.reset(target);
     }
     // The path to load.
     std::string data() const {

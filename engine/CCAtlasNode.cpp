@@ -70,12 +70,8 @@ void CCAtlasNode::setTexture(CCTexture2D* texture) {
 }
 
 void CCAtlasNode::setColor(ccColor3B color) {
-    colorUnmodified_ = color_ = color;
-    if (opacityModifyRGB_) {
-        color_.r = uint8_t(color.r * opacity_ / 255);
-        color_.g = uint8_t(color.g * opacity_ / 255);
-        color_.b = uint8_t(color.b * opacity_ / 255);
-    }
+    colorUnmodified_ = color;
+    color_ = opacityModifyRGB_ ? ccc3Premultiplied(color, opacity_) : color;
 }
 
 ccColor3B CCAtlasNode::color() const {

@@ -27,7 +27,7 @@ public:
     void draw() override;
 
     CCTextureAtlas* textureAtlas() const { return textureAtlas_.get(); }
-    void setTextureAtlas(CCTextureAtlas* atlas) { textureAtlas_ = atlas; }
+    void setTextureAtlas(CCTextureAtlas* atlas) { textureAtlas_.reset(atlas); }
     int itemsPerRow() const { return itemsPerRow_; }
     int itemsPerColumn() const { return itemsPerColumn_; }
     int itemWidth() const { return itemWidth_; }

@@ -383,7 +383,7 @@ void CCBitmapFontAtlas::createFontChars() {
             fontChar->setOpacity(255);
         } else {
             Ref<CCSprite> created = createSpriteWithRect(d.rect);
-            addChild(created, 0, tag);
+            addChild(created.get(), 0, tag);
             fontChar = created.get();
         }
 

@@ -27,7 +27,7 @@ void CCCameraAction::startWithTarget(CCNode* target) {
 
 platform::Ref<CCFiniteTimeAction> CCCameraAction::reverse() const {
     // A copy rather than this very action, so that both may run at once.
-    return CCReverseTime::actionWithAction(copyOf(this));
+    return CCReverseTime::actionWithAction(copyOf(this).get());
 }
 
 platform::Ref<CCAction> CCCameraAction::copy() const {

@@ -72,7 +72,7 @@ platform::Ref<platform::Bundle> CCConfiguration::loadingBundle() const {
 
 void CCConfiguration::setLoadingBundle(platform::Bundle* bundle) {
     std::lock_guard<std::mutex> lock(bundleMutex_);
-    loadingBundle_ = bundle;
+    loadingBundle_.reset(bundle);
 }
 
 bool CCConfiguration::checkForGLExtension(std::string_view name) const {

@@ -134,7 +134,7 @@ bool CCDirector::init() {
 void CCDirector::setOpenGLView(EAGLView* view) {
     PLATFORM_ASSERT(view, "EAGView must be non-nil");
     if (view == openGLView_) return;
-    openGLView_ = view;
+    openGLView_.reset(view);
     screenSize_ = view->bounds().size;
     surfaceSize_ = CGSize{screenSize_.width * contentScaleFactor_, screenSize_.height * contentScaleFactor_};
     if (contentScaleFactor_ != 1) updateContentScaleFactor();
@@ -186,7 +186,7 @@ bool CCDirector::initOpenGLViewWithView(platform::View* view, CGRect frame) {
     openGLView_->setMultipleTouchEnabled(view->isMultipleTouchEnabled());
     callService(services.setTouchDispatchEvents, view->isUserInteractionEnabled());
 
-    view->addSubview(openGLView_);
+    view->addSubview(openGLView_.get());
     PLATFORM_ASSERT(openGLView_->superview(), "FATAL: Director: Could not attach OpenGL view");
     setGLDefaultValues();
     return true;
@@ -400,7 +400,7 @@ void CCDirector::replaceScene(CCScene* scene) {
     PLATFORM_ASSERT(scene, "Argument must be non-nil");
     PLATFORM_ASSERT(!scenesStack_.empty(), "replaceScene needs a scene to replace");
     sendCleanupToScene_ = true;
-    scenesStack_.back() = scene;
+    scenesStack_.back().reset(scene);
     nextScene_ = scene;
 }
 
@@ -433,7 +433,7 @@ void CCDirector::setNextScene() {
                                  [&](const Ref<CCScene>& s) { return s.get() == runningScene_.get(); });
         if (sendCleanupToScene_ || gone) runningScene_->cleanup();
     }
-    runningScene_ = nextScene_;
+    runningScene_.reset(nextScene_);
     nextScene_ = nullptr;
     if (!enteredByTransition) {
         runningScene_->onEnter();
@@ -576,7 +576,7 @@ void CCTimerDirector::startAnimation() {
     PLATFORM_ASSERT(!animationTimer_, "animationTimer must be nil. Calling startAnimation twice?");
     lastUpdate_ = Clock::now();
     animationTimer_ = platform::Timer::make(animationInterval_, true, this, SEL(CCTimerDirector, mainLoop));
-    platform::RunLoop::main().addTimer(animationTimer_);
+    platform::RunLoop::main().addTimer(animationTimer_.get());
 }
 
 void CCTimerDirector::stopAnimation() {

@@ -18,7 +18,7 @@ platform::Ref<CCEaseAction> CCEaseAction::actionWithAction(CCIntervalAction* act
 bool CCEaseAction::initWithAction(CCIntervalAction* action) {
     PLATFORM_ASSERT(action != nullptr, "Ease: arguments must be non-nil");
     if (!initWithDuration(action->duration())) return false;
-    other_ = action;
+    other_.reset(action);
     return true;
 }
 
@@ -37,11 +37,11 @@ void CCEaseAction::update(ccTime t) {
 }
 
 platform::Ref<CCFiniteTimeAction> CCEaseAction::reverse() const {
-    return easeOver<CCEaseAction>(innerReverse());
+    return easeOver<CCEaseAction>(innerReverse().get());
 }
 
 platform::Ref<CCAction> CCEaseAction::copy() const {
-    return easeOver<CCEaseAction>(innerCopy());
+    return easeOver<CCEaseAction>(innerCopy().get());
 }
 
 platform::Ref<CCIntervalAction> CCEaseAction::innerCopy() const {
@@ -53,7 +53,7 @@ platform::Ref<CCIntervalAction> CCEaseAction::innerReverse() const {
     auto* interval = dynamic_cast<CCIntervalAction*>(reversed.get());
     PLATFORM_ASSERT(interval != nullptr, "Ease: the reverse of %s is not an interval action",
                     std::string(other_->className()).c_str());
-    return interval;
+    return platform::Ref<CCIntervalAction>(interval);
 }
 
 // CCEaseRateAction, CCEaseIn, CCEaseOut, CCEaseInOut
@@ -70,11 +70,11 @@ bool CCEaseRateAction::initWithAction(CCIntervalAction* action, float rate) {
 }
 
 platform::Ref<CCFiniteTimeAction> CCEaseRateAction::reverse() const {
-    return rateOver<CCEaseRateAction>(innerReverse(), 1 / rate_);
+    return rateOver<CCEaseRateAction>(innerReverse().get(), 1 / rate_);
 }
 
 platform::Ref<CCAction> CCEaseRateAction::copy() const {
-    return rateOver<CCEaseRateAction>(innerCopy(), rate_);
+    return rateOver<CCEaseRateAction>(innerCopy().get(), rate_);
 }
 
 platform::Ref<CCEaseIn> CCEaseIn::actionWithAction(CCIntervalAction* action, float rate) {
@@ -87,11 +87,11 @@ void CCEaseIn::update(ccTime t) {
 }
 
 platform::Ref<CCFiniteTimeAction> CCEaseIn::reverse() const {
-    return rateOver<CCEaseIn>(innerReverse(), 1 / rate_);
+    return rateOver<CCEaseIn>(innerReverse().get(), 1 / rate_);
 }
 
 platform::Ref<CCAction> CCEaseIn::copy() const {
-    return rateOver<CCEaseIn>(innerCopy(), rate_);
+    return rateOver<CCEaseIn>(innerCopy().get(), rate_);
 }
 
 platform::Ref<CCEaseOut> CCEaseOut::actionWithAction(CCIntervalAction* action, float rate) {
@@ -104,11 +104,11 @@ void CCEaseOut::update(ccTime t) {
 }
 
 platform::Ref<CCFiniteTimeAction> CCEaseOut::reverse() const {
-    return rateOver<CCEaseOut>(innerReverse(), 1 / rate_);
+    return rateOver<CCEaseOut>(innerReverse().get(), 1 / rate_);
 }
 
 platform::Ref<CCAction> CCEaseOut::copy() const {
-    return rateOver<CCEaseOut>(innerCopy(), rate_);
+    return rateOver<CCEaseOut>(innerCopy().get(), rate_);
 }
 
 platform::Ref<CCEaseInOut> CCEaseInOut::actionWithAction(CCIntervalAction* action, float rate) {
@@ -128,11 +128,11 @@ void CCEaseInOut::update(ccTime t) {
 }
 
 platform::Ref<CCFiniteTimeAction> CCEaseInOut::reverse() const {
-    return rateOver<CCEaseInOut>(innerReverse(), rate_);
+    return rateOver<CCEaseInOut>(innerReverse().get(), rate_);
 }
 
 platform::Ref<CCAction> CCEaseInOut::copy() const {
-    return rateOver<CCEaseInOut>(innerCopy(), rate_);
+    return rateOver<CCEaseInOut>(innerCopy().get(), rate_);
 }
 
 // Exponential
@@ -147,11 +147,11 @@ void CCEaseExponentialIn::update(ccTime t) {
 }
 
 platform::Ref<CCFiniteTimeAction> CCEaseExponentialIn::reverse() const {
-    return CCEaseExponentialOut::actionWithAction(innerReverse());
+    return CCEaseExponentialOut::actionWithAction(innerReverse().get());
 }
 
 platform::Ref<CCAction> CCEaseExponentialIn::copy() const {
-    return easeOver<CCEaseExponentialIn>(innerCopy());
+    return easeOver<CCEaseExponentialIn>(innerCopy().get());
 }
 
 platform::Ref<CCEaseExponentialOut> CCEaseExponentialOut::actionWithAction(CCIntervalAction* action) {
@@ -164,11 +164,11 @@ void CCEaseExponentialOut::update(ccTime t) {
 }
 
 platform::Ref<CCFiniteTimeAction> CCEaseExponentialOut::reverse() const {
-    return CCEaseExponentialIn::actionWithAction(innerReverse());
+    return CCEaseExponentialIn::actionWithAction(innerReverse().get());
 }
 
 platform::Ref<CCAction> CCEaseExponentialOut::copy() const {
-    return easeOver<CCEaseExponentialOut>(innerCopy());
+    return easeOver<CCEaseExponentialOut>(innerCopy().get());
 }
 
 platform::Ref<CCEaseExponentialInOut> CCEaseExponentialInOut::actionWithAction(CCIntervalAction* action) {
@@ -185,11 +185,11 @@ void CCEaseExponentialInOut::update(ccTime t) {
 }
 
 platform::Ref<CCFiniteTimeAction> CCEaseExponentialInOut::reverse() const {
-    return easeOver<CCEaseExponentialInOut>(innerReverse());
+    return easeOver<CCEaseExponentialInOut>(innerReverse().get());
 }
 
 platform::Ref<CCAction> CCEaseExponentialInOut::copy() const {
-    return easeOver<CCEaseExponentialInOut>(innerCopy());
+    return easeOver<CCEaseExponentialInOut>(innerCopy().get());
 }
 
 // Sine
@@ -204,11 +204,11 @@ void CCEaseSineIn::update(ccTime t) {
 }
 
 platform::Ref<CCFiniteTimeAction> CCEaseSineIn::reverse() const {
-    return CCEaseSineOut::actionWithAction(innerReverse());
+    return CCEaseSineOut::actionWithAction(innerReverse().get());
 }
 
 platform::Ref<CCAction> CCEaseSineIn::copy() const {
-    return easeOver<CCEaseSineIn>(innerCopy());
+    return easeOver<CCEaseSineIn>(innerCopy().get());
 }
 
 platform::Ref<CCEaseSineOut> CCEaseSineOut::actionWithAction(CCIntervalAction* action) {
@@ -221,11 +221,11 @@ void CCEaseSineOut::update(ccTime t) {
 }
 
 platform::Ref<CCFiniteTimeAction> CCEaseSineOut::reverse() const {
-    return CCEaseSineIn::actionWithAction(innerReverse());
+    return CCEaseSineIn::actionWithAction(innerReverse().get());
 }
 
 platform::Ref<CCAction> CCEaseSineOut::copy() const {
-    return easeOver<CCEaseSineOut>(innerCopy());
+    return easeOver<CCEaseSineOut>(innerCopy().get());
 }
 
 platform::Ref<CCEaseSineInOut> CCEaseSineInOut::actionWithAction(CCIntervalAction* action) {
@@ -238,11 +238,11 @@ void CCEaseSineInOut::update(ccTime t) {
 }
 
 platform::Ref<CCFiniteTimeAction> CCEaseSineInOut::reverse() const {
-    return easeOver<CCEaseSineInOut>(innerReverse());
+    return easeOver<CCEaseSineInOut>(innerReverse().get());
 }
 
 platform::Ref<CCAction> CCEaseSineInOut::copy() const {
-    return easeOver<CCEaseSineInOut>(innerCopy());
+    return easeOver<CCEaseSineInOut>(innerCopy().get());
 }
 
 // Elastic
@@ -272,7 +272,7 @@ platform::Ref<CCFiniteTimeAction> CCEaseElastic::reverse() const {
 }
 
 platform::Ref<CCAction> CCEaseElastic::copy() const {
-    return periodOver<CCEaseElastic>(innerCopy());
+    return periodOver<CCEaseElastic>(innerCopy().get());
 }
 
 platform::Ref<CCEaseElasticIn> CCEaseElasticIn::actionWithAction(CCIntervalAction* action) {
@@ -295,11 +295,11 @@ void CCEaseElasticIn::update(ccTime t) {
 }
 
 platform::Ref<CCFiniteTimeAction> CCEaseElasticIn::reverse() const {
-    return CCEaseElasticOut::actionWithAction(innerReverse(), period_);
+    return CCEaseElasticOut::actionWithAction(innerReverse().get(), period_);
 }
 
 platform::Ref<CCAction> CCEaseElasticIn::copy() const {
-    return periodOver<CCEaseElasticIn>(innerCopy());
+    return periodOver<CCEaseElasticIn>(innerCopy().get());
 }
 
 platform::Ref<CCEaseElasticOut> CCEaseElasticOut::actionWithAction(CCIntervalAction* action) {
@@ -321,11 +321,11 @@ void CCEaseElasticOut::update(ccTime t) {
 }
 
 platform::Ref<CCFiniteTimeAction> CCEaseElasticOut::reverse() const {
-    return CCEaseElasticIn::actionWithAction(innerReverse(), period_);
+    return CCEaseElasticIn::actionWithAction(innerReverse().get(), period_);
 }
 
 platform::Ref<CCAction> CCEaseElasticOut::copy() const {
-    return periodOver<CCEaseElasticOut>(innerCopy());
+    return periodOver<CCEaseElasticOut>(innerCopy().get());
 }
 
 platform::Ref<CCEaseElasticInOut> CCEaseElasticInOut::actionWithAction(CCIntervalAction* action) {
@@ -354,11 +354,11 @@ void CCEaseElasticInOut::update(ccTime t) {
 }
 
 platform::Ref<CCFiniteTimeAction> CCEaseElasticInOut::reverse() const {
-    return periodOver<CCEaseElasticInOut>(innerReverse());
+    return periodOver<CCEaseElasticInOut>(innerReverse().get());
 }
 
 platform::Ref<CCAction> CCEaseElasticInOut::copy() const {
-    return periodOver<CCEaseElasticInOut>(innerCopy());
+    return periodOver<CCEaseElasticInOut>(innerCopy().get());
 }
 
 // Bounce
@@ -385,11 +385,11 @@ ccTime CCEaseBounce::bounceTime(ccTime t) {
 }
 
 platform::Ref<CCFiniteTimeAction> CCEaseBounce::reverse() const {
-    return easeOver<CCEaseBounce>(innerReverse());
+    return easeOver<CCEaseBounce>(innerReverse().get());
 }
 
 platform::Ref<CCAction> CCEaseBounce::copy() const {
-    return easeOver<CCEaseBounce>(innerCopy());
+    return easeOver<CCEaseBounce>(innerCopy().get());
 }
 
 platform::Ref<CCEaseBounceIn> CCEaseBounceIn::actionWithAction(CCIntervalAction* action) {
@@ -402,11 +402,11 @@ void CCEaseBounceIn::update(ccTime t) {
 }
 
 platform::Ref<CCFiniteTimeAction> CCEaseBounceIn::reverse() const {
-    return CCEaseBounceOut::actionWithAction(innerReverse());
+    return CCEaseBounceOut::actionWithAction(innerReverse().get());
 }
 
 platform::Ref<CCAction> CCEaseBounceIn::copy() const {
-    return easeOver<CCEaseBounceIn>(innerCopy());
+    return easeOver<CCEaseBounceIn>(innerCopy().get());
 }
 
 platform::Ref<CCEaseBounceOut> CCEaseBounceOut::actionWithAction(CCIntervalAction* action) {
@@ -419,11 +419,11 @@ void CCEaseBounceOut::update(ccTime t) {
 }
 
 platform::Ref<CCFiniteTimeAction> CCEaseBounceOut::reverse() const {
-    return CCEaseBounceIn::actionWithAction(innerReverse());
+    return CCEaseBounceIn::actionWithAction(innerReverse().get());
 }
 
 platform::Ref<CCAction> CCEaseBounceOut::copy() const {
-    return easeOver<CCEaseBounceOut>(innerCopy());
+    return easeOver<CCEaseBounceOut>(innerCopy().get());
 }
 
 platform::Ref<CCEaseBounceInOut> CCEaseBounceInOut::actionWithAction(CCIntervalAction* action) {
@@ -439,11 +439,11 @@ void CCEaseBounceInOut::update(ccTime t) {
 }
 
 platform::Ref<CCFiniteTimeAction> CCEaseBounceInOut::reverse() const {
-    return easeOver<CCEaseBounceInOut>(innerReverse());
+    return easeOver<CCEaseBounceInOut>(innerReverse().get());
 }
 
 platform::Ref<CCAction> CCEaseBounceInOut::copy() const {
-    return easeOver<CCEaseBounceInOut>(innerCopy());
+    return easeOver<CCEaseBounceInOut>(innerCopy().get());
 }
 
 // Back
@@ -464,11 +464,11 @@ void CCEaseBackIn::update(ccTime t) {
 }
 
 platform::Ref<CCFiniteTimeAction> CCEaseBackIn::reverse() const {
-    return CCEaseBackOut::actionWithAction(innerReverse());
+    return CCEaseBackOut::actionWithAction(innerReverse().get());
 }
 
 platform::Ref<CCAction> CCEaseBackIn::copy() const {
-    return easeOver<CCEaseBackIn>(innerCopy());
+    return easeOver<CCEaseBackIn>(innerCopy().get());
 }
 
 platform::Ref<CCEaseBackOut> CCEaseBackOut::actionWithAction(CCIntervalAction* action) {
@@ -483,11 +483,11 @@ void CCEaseBackOut::update(ccTime t) {
 }
 
 platform::Ref<CCFiniteTimeAction> CCEaseBackOut::reverse() const {
-    return CCEaseBackIn::actionWithAction(innerReverse());
+    return CCEaseBackIn::actionWithAction(innerReverse().get());
 }
 
 platform::Ref<CCAction> CCEaseBackOut::copy() const {
-    return easeOver<CCEaseBackOut>(innerCopy());
+    return easeOver<CCEaseBackOut>(innerCopy().get());
 }
 
 platform::Ref<CCEaseBackInOut> CCEaseBackInOut::actionWithAction(CCIntervalAction* action) {
@@ -507,9 +507,9 @@ void CCEaseBackInOut::update(ccTime t) {
 }
 
 platform::Ref<CCFiniteTimeAction> CCEaseBackInOut::reverse() const {
-    return easeOver<CCEaseBackInOut>(innerReverse());
+    return easeOver<CCEaseBackInOut>(innerReverse().get());
 }
 
 platform::Ref<CCAction> CCEaseBackInOut::copy() const {
-    return easeOver<CCEaseBackInOut>(innerCopy());
+    return easeOver<CCEaseBackInOut>(innerCopy().get());
 }

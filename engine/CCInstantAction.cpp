@@ -119,7 +119,7 @@ platform::Ref<CCCallFunc> CCCallFunc::actionWithTarget(platform::Object* target,
 
 bool CCCallFunc::initWithTarget(platform::Object* target, const platform::Selector<>& selector) {
     if (!CCInstantAction::init()) return false;
-    targetCallback_ = target;
+    targetCallback_.reset(target);
     selector_ = selector;
     return true;
 }
@@ -245,7 +245,7 @@ platform::Ref<CCFollow> CCFollow::actionWithTarget(CCNode* followedNode, CGRect 
 
 bool CCFollow::initWithTarget(CCNode* followedNode) {
     if (!followedNode || !CCAction::init()) return false;
-    followedNode_ = followedNode;
+    followedNode_.reset(followedNode);
     boundarySet_ = false;
     boundaryFullyCovered_ = false;
     CGSize winSize = ccWinSize();

@@ -91,7 +91,7 @@ public:
     platform::Ref<CCAction> copy() const override;
 
     platform::Object* targetCallback() const { return targetCallback_.get(); }
-    void setTargetCallback(platform::Object* target) { targetCallback_ = target; }
+    void setTargetCallback(platform::Object* target) { targetCallback_.reset(target); }
     const platform::Selector<>& selector() const { return selector_; }
 
 protected:

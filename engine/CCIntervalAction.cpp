@@ -34,9 +34,9 @@ template <class T>
 platform::Ref<CCFiniteTimeAction> foldActions(std::initializer_list<CCFiniteTimeAction*> actions,
                                               const char* name) {
     PLATFORM_ASSERT(actions.size() > 0 && *actions.begin(), "%s: argument one must be non-nil", name);
-    platform::Ref<CCFiniteTimeAction> result = *actions.begin();
+    platform::Ref<CCFiniteTimeAction> result(*actions.begin());
     for (auto it = actions.begin() + 1; it != actions.end(); ++it)
-        result = T::actionOne(result, *it);
+        result = T::actionOne(result.get(), *it);
     return result;
 }
 
@@ -118,8 +118,8 @@ bool CCSequence::initOne(CCFiniteTimeAction* one, CCFiniteTimeAction* two) {
     PLATFORM_ASSERT(one != nullptr, "Sequence: argument one must be non-nil");
     PLATFORM_ASSERT(two != nullptr, "Sequence: argument two must be non-nil");
     if (!initWithDuration(one->duration() + two->duration())) return false;
-    actions_[0] = one;
-    actions_[1] = two;
+    actions_[0].reset(one);
+    actions_[1].reset(two);
     return true;
 }
 
@@ -130,8 +130,8 @@ void CCSequence::startWithTarget(CCNode* target) {
 }
 
 void CCSequence::stop() {
-    stopIfRunning(actions_[0]);
-    stopIfRunning(actions_[1]);
+    stopIfRunning(actions_[0].get());
+    stopIfRunning(actions_[1].get());
     CCIntervalAction::stop();
 }
 
@@ -163,11 +163,11 @@ void CCSequence::update(ccTime t) {
 }
 
 platform::Ref<CCFiniteTimeAction> CCSequence::reverse() const {
-    return actionOne(actions_[1]->reverse(), actions_[0]->reverse());
+    return actionOne(actions_[1]->reverse().get(), actions_[0]->reverse().get());
 }
 
 platform::Ref<CCAction> CCSequence::copy() const {
-    return actionOne(copyOf(actions_[0].get()), copyOf(actions_[1].get()));
+    return actionOne(copyOf(actions_[0].get()).get(), copyOf(actions_[1].get()).get());
 }
 
 // CCRepeat
@@ -181,7 +181,7 @@ bool CCRepeat::initWithAction(CCFiniteTimeAction* action, unsigned times) {
     if (!action || !initWithDuration(action->duration() * times)) return false;
     times_ = times;
     total_ = 0;
-    other_ = action;
+    other_.reset(action);
     return true;
 }
 
@@ -192,7 +192,7 @@ void CCRepeat::startWithTarget(CCNode* target) {
 }
 
 void CCRepeat::stop() {
-    stopIfRunning(other_);
+    stopIfRunning(other_.get());
     CCIntervalAction::stop();
 }
 
@@ -220,11 +220,11 @@ bool CCRepeat::isDone() const {
 }
 
 platform::Ref<CCFiniteTimeAction> CCRepeat::reverse() const {
-    return actionWithAction(other_->reverse(), times_);
+    return actionWithAction(other_->reverse().get(), times_);
 }
 
 platform::Ref<CCAction> CCRepeat::copy() const {
-    return actionWithAction(copyOf(other_.get()), times_);
+    return actionWithAction(copyOf(other_.get()).get(), times_);
 }
 
 // CCSpawn
@@ -243,12 +243,12 @@ bool CCSpawn::initOne(CCFiniteTimeAction* one, CCFiniteTimeAction* two) {
     PLATFORM_ASSERT(two != nullptr, "Spawn: argument two must be non-nil");
     ccTime d1 = one->duration(), d2 = two->duration();
     if (!initWithDuration(std::max(d1, d2))) return false;
-    one_ = one;
-    two_ = two;
+    one_.reset(one);
+    two_.reset(two);
     if (d1 > d2)
-        two_ = CCSequence::actionOne(two, CCDelayTime::actionWithDuration(d1 - d2));
+        two_ = CCSequence::actionOne(two, CCDelayTime::actionWithDuration(d1 - d2).get());
     else if (d1 < d2)
-        one_ = CCSequence::actionOne(one, CCDelayTime::actionWithDuration(d2 - d1));
+        one_ = CCSequence::actionOne(one, CCDelayTime::actionWithDuration(d2 - d1).get());
     return true;
 }
 
@@ -259,8 +259,8 @@ void CCSpawn::startWithTarget(CCNode* target) {
 }
 
 void CCSpawn::stop() {
-    stopIfRunning(one_);
-    stopIfRunning(two_);
+    stopIfRunning(one_.get());
+    stopIfRunning(two_.get());
     CCIntervalAction::stop();
 }
 
@@ -270,11 +270,11 @@ void CCSpawn::update(ccTime t) {
 }
 
 platform::Ref<CCFiniteTimeAction> CCSpawn::reverse() const {
-    return actionOne(one_->reverse(), two_->reverse());
+    return actionOne(one_->reverse().get(), two_->reverse().get());
 }
 
 platform::Ref<CCAction> CCSpawn::copy() const {
-    return actionOne(copyOf(one_.get()), copyOf(two_.get()));
+    return actionOne(copyOf(one_.get()).get(), copyOf(two_.get()).get());
 }
 
 // CCRotateTo, CCRotateBy
@@ -776,7 +776,7 @@ platform::Ref<CCReverseTime> CCReverseTime::actionWithAction(CCFiniteTimeAction*
 
 bool CCReverseTime::initWithAction(CCFiniteTimeAction* action) {
     if (!action || !initWithDuration(action->duration())) return false;
-    other_ = action;
+    other_.reset(action);
     return true;
 }
 
@@ -786,7 +786,7 @@ void CCReverseTime::startWithTarget(CCNode* target) {
 }
 
 void CCReverseTime::stop() {
-    stopIfRunning(other_);
+    stopIfRunning(other_.get());
     CCIntervalAction::stop();
 }
 
@@ -805,5 +805,5 @@ platform::Ref<CCFiniteTimeAction> CCReverseTime::reverse() const {
 }
 
 platform::Ref<CCAction> CCReverseTime::copy() const {
-    return actionWithAction(copyOf(other_.get()));
+    return actionWithAction(copyOf(other_.get()).get());
 }

@@ -186,7 +186,7 @@ bool CCMultiplexLayer::initWithLayers(std::initializer_list<CCLayer*> layers) {
         layers_.emplace_back(layer);
     }
     enabledLayer_ = 0;
-    addChild(layers_[0]);
+    addChild(layers_[0].get());
     return true;
 }
 
@@ -197,16 +197,16 @@ void CCMultiplexLayer::checkIndex(unsigned n) const {
 
 void CCMultiplexLayer::switchTo(unsigned n) {
     checkIndex(n);
-    removeChild(layers_[enabledLayer_], true);
+    removeChild(layers_[enabledLayer_].get(), true);
     enabledLayer_ = n;
-    addChild(layers_[n]);
+    addChild(layers_[n].get());
 }
 
 void CCMultiplexLayer::switchToAndReleaseMe(unsigned n) {
     checkIndex(n);
     PLATFORM_ASSERT(n != enabledLayer_, "MultiplexLayer layer at this index was released");
     Ref<CCLayer> released = std::move(layers_[enabledLayer_]);
-    removeChild(released, true);
+    removeChild(released.get(), true);
     enabledLayer_ = n;
-    addChild(layers_[n]);
+    addChild(layers_[n].get());
 }

@@ -144,7 +144,7 @@ void CCMenuItemLabel::initLabelDefaults() {
 }
 
 void CCMenuItemLabel::setLabel(CCNode* label) {
-    label_ = label;
+    label_.reset(label);
     setContentSize(label ? label->contentSize() : CGSizeZero);
 }
 
@@ -351,9 +351,9 @@ Ref<CCMenuItemSprite> CCMenuItemSprite::itemFromNormalSprite(CCNode* normal, CCN
 bool CCMenuItemSprite::initFromNormalSprite(CCNode* normal, CCNode* selected, CCNode* disabled,
                                             platform::Object* target, CCMenuItemSelector selector) {
     if (!initWithTarget(target, selector)) return false;
-    normalImage_ = normal;
-    selectedImage_ = selected;
-    disabledImage_ = disabled;
+    normalImage_.reset(normal);
+    selectedImage_.reset(selected);
+    disabledImage_.reset(disabled);
     setContentSize(normal ? normal->contentSize() : CGSizeZero);
     return true;
 }

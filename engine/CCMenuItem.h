@@ -185,11 +185,11 @@ public:
     bool initFromNormalSprite(CCNode* normal, CCNode* selected, CCNode* disabled, CCMenuItemBlock block);
 
     CCNode* normalImage() const { return normalImage_.get(); }
-    void setNormalImage(CCNode* image) { normalImage_ = image; }
+    void setNormalImage(CCNode* image) { normalImage_.reset(image); }
     CCNode* selectedImage() const { return selectedImage_.get(); }
-    void setSelectedImage(CCNode* image) { selectedImage_ = image; }
+    void setSelectedImage(CCNode* image) { selectedImage_.reset(image); }
     CCNode* disabledImage() const { return disabledImage_.get(); }
-    void setDisabledImage(CCNode* image) { disabledImage_ = image; }
+    void setDisabledImage(CCNode* image) { disabledImage_.reset(image); }
     // The image draw() shows in the current state.
     CCNode* shownImage() const;
 
@@ -256,7 +256,7 @@ public:
     void setSelectedIndex(unsigned index);
     CCMenuItem* selectedItem() const;
     CCArray* subItems() const { return subItems_.get(); }
-    void setSubItems(CCArray* items) { subItems_ = items; }
+    void setSubItems(CCArray* items) { subItems_.reset(items); }
 
     void activate() override;
     // The toggle's own state, then the shown sub-item's.

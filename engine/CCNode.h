@@ -86,7 +86,7 @@ public:
     // Made at the first access.
     CCCamera* camera();
     CCGridBase* grid() const { return grid_.get(); }
-    void setGrid(CCGridBase* grid) { grid_ = grid; }
+    void setGrid(CCGridBase* grid) { grid_.reset(grid); }
     // Not owned.
     void* userData() const { return userData_; }
     void setUserData(void* userData) { userData_ = userData; }

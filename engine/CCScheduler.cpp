@@ -226,7 +226,7 @@ void CCScheduler::scheduleSelector(CCTimer::Selector selector, Object* target, c
         }
         if (element->timers->count == element->timers->capacity) ccArrayDoubleCapacity(element->timers);
     }
-    ccArrayAppendObject(element->timers, CCTimer::timerWithTarget(target, selector, interval));
+    ccArrayAppendObject(element->timers, CCTimer::timerWithTarget(target, selector, interval).get());
 }
 
 void CCScheduler::unscheduleSelector(CCTimer::Selector selector, Object* target) {

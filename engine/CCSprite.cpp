@@ -117,14 +117,14 @@ bool CCSprite::initWithFile(const std::string& path) {
     PLATFORM_ASSERT(!path.empty(), "Invalid filename for sprite");
     platform::Ref<CCTexture2D> texture = CCTextureCache::sharedTextureCache()->addImage(path);
     if (!texture) return false;
-    return initWithTexture(texture);
+    return initWithTexture(texture.get());
 }
 
 bool CCSprite::initWithFile(const std::string& path, CGRect rect) {
     if (path.empty()) return false;
     platform::Ref<CCTexture2D> texture = CCTextureCache::sharedTextureCache()->addImage(path);
     if (!texture) return false;
-    return initWithTexture(texture, rect);
+    return initWithTexture(texture.get(), rect);
 }
 
 bool CCSprite::initWithCGImage(platform::Image* image) {
@@ -136,7 +136,7 @@ bool CCSprite::initWithCGImage(platform::Image* image, const std::string& key) {
     PLATFORM_ASSERT(image != nullptr, "Invalid CGImageRef for sprite");
     platform::Ref<CCTexture2D> texture = CCTextureCache::sharedTextureCache()->addCGImage(image, key);
     if (!texture) return false;
-    return initWithTexture(texture);
+    return initWithTexture(texture.get());
 }
 
 bool CCSprite::initWithSpriteFrame(CCSpriteFrame* frame) {
@@ -171,7 +171,7 @@ bool CCSprite::initWithSpriteSheet(CCSpriteBatchNode* spriteSheet, CGRect rect) 
 // ---- Texture and rectangle
 
 void CCSprite::setTexture(CCTexture2D* texture) {
-    texture_ = texture;
+    texture_.reset(texture);
     updateBlendFunc();
 }
 
@@ -260,12 +260,8 @@ void CCSprite::updateTextureCoords(CGRect rect) {
 // ---- Colour
 
 void CCSprite::setColor(ccColor3B color) {
-    color_ = colorUnmodified_ = color;
-    if (opacityModifyRGB_) {
-        color_.r = uint8_t(color.r * opacity_ / 255);
-        color_.g = uint8_t(color.g * opacity_ / 255);
-        color_.b = uint8_t(color.b * opacity_ / 255);
-    }
+    colorUnmodified_ = color;
+    color_ = opacityModifyRGB_ ? ccc3Premultiplied(color, opacity_) : color;
     updateColor();
 }
 
@@ -346,7 +342,7 @@ platform::Ref<CCSpriteFrame> CCSprite::displayedFrame() const {
 
 void CCSprite::addAnimation(CCAnimation* animation) {
     if (!animation) return;
-    animations_[animation->name()] = animation;
+    animations_[animation->name()].reset(animation);
 }
 
 CCAnimation* CCSprite::animationByName(const std::string& animationName) const {

@@ -69,7 +69,7 @@ bool CCSpriteBatchNode::initWithTexture(CCTexture2D* texture, unsigned capacity)
 bool CCSpriteBatchNode::initWithFile(const std::string& path, unsigned capacity) {
     platform::Ref<CCTexture2D> texture = CCTextureCache::sharedTextureCache()->addImage(path);
     if (!texture) return false;
-    return initWithTexture(texture, capacity);
+    return initWithTexture(texture.get(), capacity);
 }
 
 platform::Ref<CCSprite> CCSpriteBatchNode::createSpriteWithRect(CGRect rect) {

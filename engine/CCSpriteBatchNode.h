@@ -100,7 +100,7 @@ public:
     void setTexture(CCTexture2D* texture) override;
 
     CCTextureAtlas* textureAtlas() const { return textureAtlas_.get(); }
-    void setTextureAtlas(CCTextureAtlas* atlas) { textureAtlas_ = atlas; }
+    void setTextureAtlas(CCTextureAtlas* atlas) { textureAtlas_.reset(atlas); }
     // Every sprite below the node, in atlas order.
     CCArray* descendants() const { return descendants_.get(); }
 

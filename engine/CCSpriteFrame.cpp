@@ -23,7 +23,7 @@ platform::Ref<CCSpriteFrame> CCSpriteFrame::frameWithTexture(CCTexture2D* textur
 
 bool CCSpriteFrame::initWithTexture(CCTexture2D* texture, CGRect rect, bool rotated, CGPoint offset,
                                     CGSize originalSize) {
-    texture_ = texture;
+    texture_.reset(texture);
     rect_ = rect;
     rotated_ = rotated;
     offset_ = offset;

@@ -43,7 +43,7 @@ public:
     CGSize originalSize() const { return originalSize_; }
     void setOriginalSize(CGSize size) { originalSize_ = size; }
     CCTexture2D* texture() const { return texture_.get(); }
-    void setTexture(CCTexture2D* texture) { texture_ = texture; }
+    void setTexture(CCTexture2D* texture) { texture_.reset(texture); }
 
     std::string description() const;
 

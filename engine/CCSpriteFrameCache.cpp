@@ -84,7 +84,7 @@ void CCSpriteFrameCache::addSpriteFramesWithFile(const std::string& path) {
     std::string texturePath =
         platform::stringByAppendingPathExtension(platform::stringByDeletingPathExtension(path), "png");
     platform::Ref<CCTexture2D> texture = CCTextureCache::sharedTextureCache()->addImage(texturePath);
-    addSpriteFramesWithDictionary(list, texture);
+    addSpriteFramesWithDictionary(list, texture.get());
 }
 
 void CCSpriteFrameCache::addSpriteFramesWithFile(const std::string& path, CCTexture2D* texture) {
@@ -118,7 +118,7 @@ void CCSpriteFrameCache::addSpriteFramesWithDictionary(const platform::Value& di
 
 void CCSpriteFrameCache::addSpriteFrame(CCSpriteFrame* frame, const std::string& name) {
     if (!frame) return;
-    spriteFrames_[name] = frame;
+    spriteFrames_[name].reset(frame);
 }
 
 // ---- Lookups

@@ -30,7 +30,7 @@ CCTextureAtlas::~CCTextureAtlas() {
 
 bool CCTextureAtlas::initWithFile(const std::string& file, unsigned capacity) {
     Ref<CCTexture2D> texture = CCTextureCache::sharedTextureCache()->addImage(file);
-    return texture && initWithTexture(texture, capacity);
+    return texture && initWithTexture(texture.get(), capacity);
 }
 
 bool CCTextureAtlas::initWithTexture(CCTexture2D* texture, unsigned capacity) {
@@ -41,7 +41,7 @@ bool CCTextureAtlas::initWithTexture(CCTexture2D* texture, unsigned capacity) {
     buffersVBO_[0] = buffersVBO_[1] = 0;
     capacity_ = capacity;
     totalQuads_ = 0;
-    texture_ = texture;
+    texture_.reset(texture);
     // calloc(0) may answer null; one record keeps "no memory" distinct from "no quads".
     quads_ =
         static_cast<ccV3F_C4B_T2F_Quad*>(std::calloc(capacity ? capacity : 1, sizeof(ccV3F_C4B_T2F_Quad)));

@@ -57,7 +57,7 @@ public:
     // `capacity` × 6 indices.
     const GLushort* indices() const { return indices_; }
     CCTexture2D* texture() const { return texture_.get(); }
-    void setTexture(CCTexture2D* texture) { texture_ = texture; }
+    void setTexture(CCTexture2D* texture) { texture_.reset(texture); }
 
     std::string description() const;
 

@@ -113,7 +113,7 @@ Ref<CCTexture2D> CCTextureCache::addImage(const std::string& path) {
         if (!image) image = imageNamed(platform::lastPathComponent(path));
     }
 
-    Ref<CCTexture2D> texture = textureWithImage(image);
+    Ref<CCTexture2D> texture = textureWithImage(image.get());
     if (texture)
         textures_[path] = texture;
     else
@@ -141,7 +141,7 @@ void CCTextureCache::addImageAsync(const std::string& path, platform::Object* ta
             Ref<CCTexture2D> texture;
             {
                 std::lock_guard<std::mutex> lock(self->contextLock_);
-                if (context && platform::GLContext::setCurrentContext(context)) {
+                if (context && platform::GLContext::setCurrentContext(context.get())) {
                     texture = self->addImage(request->data());
                     // The main context may draw it as soon as the target hears of it.
                     glFinish();

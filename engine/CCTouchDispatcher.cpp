@@ -58,11 +58,11 @@ bool CCTouchDispatcher::init() {
 
 void CCTouchDispatcher::addTargetedDelegate(CCTargetedTouchDelegate* delegate, int priority,
                                             bool swallowsTouches) {
-    addHandler(CCTargetedTouchHandler::handlerWithDelegate(delegate, priority, swallowsTouches));
+    addHandler(CCTargetedTouchHandler::handlerWithDelegate(delegate, priority, swallowsTouches).get());
 }
 
 void CCTouchDispatcher::addStandardDelegate(CCStandardTouchDelegate* delegate, int priority) {
-    addHandler(CCStandardTouchHandler::handlerWithDelegate(delegate, priority));
+    addHandler(CCStandardTouchHandler::handlerWithDelegate(delegate, priority).get());
 }
 
 void CCTouchDispatcher::addHandler(CCTouchHandler* handler) {
@@ -169,23 +169,23 @@ void CCTouchDispatcher::dispatch(const platform::TouchSet& touches, platform::Ev
     if (targeted && standard) remaining.emplace(touches);
 
     if (targeted) {
-        for (platform::Touch* touch : touches) {
+        for (const platform::Ref<platform::Touch>& touch : touches) {
             // The array does not change while locked.
             for (const Ref<CCTouchHandler>& h : targetedHandlers_) {
                 auto* handler = static_cast<CCTargetedTouchHandler*>(h.get());
                 bool claimed = false;
                 if (idx == kCCTouchBegan) {
-                    claimed = handler->targetedDelegate()->ccTouchBegan(touch, event);
-                    if (claimed) handler->claimedTouches_.add(touch);
-                } else if (handler->claimedTouches_.contains(touch)) {
+                    claimed = handler->targetedDelegate()->ccTouchBegan(touch.get(), event);
+                    if (claimed) handler->claimedTouches_.add(touch.get());
+                } else if (handler->claimedTouches_.contains(touch.get())) {
                     claimed = true;
                     if (handler->enabledSelectors() & helper.type)
-                        (handler->targetedDelegate()->*helper.touchSel)(touch, event);
+                        (handler->targetedDelegate()->*helper.touchSel)(touch.get(), event);
                     if (helper.type & (kCCTouchSelectorEndedBit | kCCTouchSelectorCancelledBit))
-                        handler->claimedTouches_.remove(touch);
+                        handler->claimedTouches_.remove(touch.get());
                 }
                 if (claimed && handler->swallowsTouches()) {
-                    if (remaining) remaining->remove(touch);
+                    if (remaining) remaining->remove(touch.get());
                     break;
                 }
             }
@@ -215,9 +215,9 @@ void CCTouchDispatcher::endDispatch() {
     std::optional<platform::Exception> failure;
     for (const Ref<CCTouchHandler>& handler : additions) {
         try {
-            forceAddHandler(handler, dynamic_cast<CCTargetedTouchHandler*>(handler.get())
-                                         ? targetedHandlers_
-                                         : standardHandlers_);
+            forceAddHandler(handler.get(), dynamic_cast<CCTargetedTouchHandler*>(handler.get())
+                                               ? targetedHandlers_
+                                               : standardHandlers_);
         } catch (const platform::Exception& e) {
             if (!failure) failure = e;
         }

@@ -4,7 +4,7 @@
 
 bool CCTouchHandler::initWithDelegate(platform::Object* delegate, int priority) {
     PLATFORM_ASSERT(delegate, "Touch delegate may not be nil");
-    delegate_ = delegate;
+    delegate_.reset(delegate);
     priority_ = priority;
     enabledSelectors_ = 0;
     return true;

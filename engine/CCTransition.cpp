@@ -58,8 +58,8 @@ bool CCTransitionScene::initWithDuration(ccTime duration, CCScene* scene) {
     PLATFORM_ASSERT(scene != nullptr, "Argument scene must be non-nil");
     if (!CCScene::init()) return false;
     duration_ = duration;
-    inScene_ = scene;
-    outScene_ = CCDirector::sharedDirector()->runningScene();
+    inScene_.reset(scene);
+    outScene_.reset(CCDirector::sharedDirector()->runningScene());
     PLATFORM_ASSERT(outScene_ != inScene_, "Incoming scene must be different from the outgoing scene");
     if (!outScene_) {
         // Nothing runs yet: an empty scene goes out, so every transition has two scenes to move.

@@ -57,7 +57,7 @@ bool EAGLView::setupSurface() {
     renderer_ = renderer;
     context_ = renderer_->context();
     // The renderer left its colour buffer bound.
-    context_->renderbufferStorage(GL_RENDERBUFFER_OES, layer_);
+    context_->renderbufferStorage(GL_RENDERBUFFER_OES, layer_.get());
     discardFramebufferSupported_ = CCConfiguration::sharedConfiguration()->supportsDiscardFramebuffer();
     return true;
 }
@@ -70,7 +70,7 @@ void EAGLView::setContentScaleFactor(float scale) {
 void EAGLView::layoutSubviews() {
     if (!renderer_) return;
     syncLayer();
-    renderer_->resizeFromLayer(layer_);
+    renderer_->resizeFromLayer(layer_.get());
     size_ = renderer_->backingSize();
     // Draw at the new size at once, so no frame of the old size is shown stretched.
     CCDirector* director = CCDirector::currentDirector();

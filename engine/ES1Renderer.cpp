@@ -13,7 +13,7 @@ using platform::GLContext;
 
 bool ES1Renderer::initWithDepthFormat(GLenum depthFormat) {
     platform::Ref<GLContext> context = GLContext::make();
-    if (!context || !GLContext::setCurrentContext(context)) return false;
+    if (!context || !GLContext::setCurrentContext(context.get())) return false;
     context_ = context;
     // The engine's model-view calls draw into whatever context is current; from now on that is ours.
     ccGLSetMatrixBackend(ccGLMatrixBackendGL());
@@ -64,9 +64,9 @@ std::string ES1Renderer::description() const {
 ES1Renderer::~ES1Renderer() {
     if (!context_) return;
     // The names belong to our context: delete them there, whatever is current now.
-    platform::Ref<GLContext> previous = GLContext::currentContext();
+    platform::Ref<GLContext> previous(GLContext::currentContext());
     bool ours = previous == context_;
-    if (!ours) GLContext::setCurrentContext(context_);
+    if (!ours) GLContext::setCurrentContext(context_.get());
     if (defaultFramebuffer_) glDeleteFramebuffersOES(1, &defaultFramebuffer_);
     if (colorRenderbuffer_) glDeleteRenderbuffersOES(1, &colorRenderbuffer_);
     if (depthBuffer_) glDeleteRenderbuffersOES(1, &depthBuffer_);
@@ -74,6 +74,6 @@ ES1Renderer::~ES1Renderer() {
         GLContext::setCurrentContext(nullptr);
         if (ccGLMatrixBackend() == ccGLMatrixBackendGL()) ccGLSetMatrixBackend(nullptr);
     } else {
-        GLContext::setCurrentContext(previous);
+        GLContext::setCurrentContext(previous.get());
     }
 }

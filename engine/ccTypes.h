@@ -143,6 +143,13 @@ inline constexpr ccColor3B ccc3(uint8_t r, uint8_t g, uint8_t b) {
     return ccColor3B{r, g, b};
 }
 
+// `color` scaled by `opacity` / 255, rounded down: the colour a node shows over a texture whose pixels
+// carry premultiplied alpha.
+inline constexpr ccColor3B ccc3Premultiplied(ccColor3B color, uint8_t opacity) {
+    return ccColor3B{uint8_t(color.r * opacity / 255), uint8_t(color.g * opacity / 255),
+                     uint8_t(color.b * opacity / 255)};
+}
+
 inline constexpr ccColor3B ccWHITE{255, 255, 255};
 inline constexpr ccColor3B ccYELLOW{255, 255, 0};
 inline constexpr ccColor3B ccBLUE{0, 0, 255};

@@ -45,7 +45,7 @@ bool LayoutHelper::initWithLabel(CCLabel* label, CCNode* parent) {
     if (!source) return false;
     source->setPosition(label->position());
     source->setAnchorPoint(CGPointZero);
-    initSpriteWithSourceSprite(source);
+    initSpriteWithSourceSprite(source.get());
     return true;
 }
 

@@ -67,5 +67,5 @@ Ref<CCTexture2D> Screenshot::takeAsTexture2D() {
     Ref<platform::Image> image = takeAsUIImage();
     if (!image) return nullptr;
     auto texture = platform::make<CCTexture2D>();
-    return texture->initWithImage(image) ? texture : nullptr;
+    return texture->initWithImage(image.get()) ? texture : nullptr;
 }

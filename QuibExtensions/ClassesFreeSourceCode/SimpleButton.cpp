@@ -64,7 +64,8 @@ bool SimpleButton::initWithPosition(CGPoint position, const std::string& image, 
     }
     if (!normal) return false;
 
-    Ref<CCMenuItemSprite> item = CCMenuItemSprite::itemFromNormalSprite(normal, selected, target, selector);
+    Ref<CCMenuItemSprite> item =
+        CCMenuItemSprite::itemFromNormalSprite(normal.get(), selected.get(), target, selector);
     if (!item) return false;
     menu_ = CCMenu::menuWithItems({item.get()});
     if (!menu_) return false;

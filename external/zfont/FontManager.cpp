@@ -27,7 +27,7 @@ void FontManager::installFontLookupHook() {
     platform::Font::setLookupHook(
         [](const std::string& name, float pointSize) -> platform::Ref<platform::Font> {
             platform::Ref<platform::FontFace> face = sharedManager()->fontWithName(name);
-            return face ? platform::Font::fontWithFace(face, pointSize, name) : nullptr;
+            return face ? platform::Font::fontWithFace(face.get(), pointSize, name) : nullptr;
         });
 }
 
@@ -75,12 +75,12 @@ platform::Ref<platform::FontFace> FontManager::fontWithName(std::string_view nam
         if (!loadFont(name)) return nullptr;
         it = urls_.find(std::string(name));
     }
-    return fontForPath(it->second);
+    return platform::Ref<platform::FontFace>(fontForPath(it->second));
 }
 
 platform::Ref<ZFont> FontManager::zFontWithName(std::string_view name, float pointSize) {
     platform::Ref<platform::FontFace> font = fontWithName(name);
-    return font ? ZFont::fontWithCGFont(font, pointSize) : nullptr;
+    return font ? ZFont::fontWithCGFont(font.get(), pointSize) : nullptr;
 }
 
 platform::Ref<ZFont> FontManager::zFontWithURL(std::string_view url, float pointSize) {

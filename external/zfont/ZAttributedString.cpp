@@ -66,7 +66,7 @@ void ZAttributedString::assign(const ZAttributedString& other) {
 }
 
 Ref<ZAttributedString> ZAttributedString::copy() {
-    return this;
+    return Ref<ZAttributedString>(this);
 }
 
 Ref<ZMutableAttributedString> ZAttributedString::mutableCopy() const {

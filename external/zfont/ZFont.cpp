@@ -28,7 +28,7 @@ bool ZFont::init() {
 
 bool ZFont::initWithCGFont(platform::FontFace* cgFont, float size) {
     if (!cgFont) return false;
-    cgFont_ = cgFont;
+    cgFont_.reset(cgFont);
     pointSize_ = size;
     ratio_ = size / static_cast<float>(cgFont->unitsPerEm());
     familyName_.reset();
@@ -40,7 +40,7 @@ bool ZFont::initWithCGFont(platform::FontFace* cgFont, float size) {
 
 platform::Ref<ZFont> ZFont::fontWithSize(float fontSize) {
     PLATFORM_ASSERT(fontSize > 0.0f, "Invalid parameter not satisfying: %s", "fontSize > 0.0");
-    if (fontSize == pointSize_) return this;
+    if (fontSize == pointSize_) return platform::Ref<ZFont>(this);
     return fontWithCGFont(cgFont_.get(), fontSize);
 }
 
@@ -65,7 +65,7 @@ float ZFont::capHeight() const {
 }
 
 platform::Font* ZFont::textFont() {
-    if (!textFont_) textFont_ = platform::Font::fontWithFace(cgFont_, pointSize_);
+    if (!textFont_) textFont_ = platform::Font::fontWithFace(cgFont_.get(), pointSize_);
     return textFont_.get();
 }
 

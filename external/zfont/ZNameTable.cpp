@@ -1,27 +1,11 @@
 #include "external/zfont/ZNameTable.h"
 
+#include "platform/foundation/Strings.h"
+
 namespace {
 
 uint16_t read16(const uint8_t* p) {
     return static_cast<uint16_t>(p[0] << 8 | p[1]);
-}
-
-void appendUTF8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | c >> 6);
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | c >> 12);
-        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | c >> 18);
-        out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
 }
 
 // Code points of the Mac OS Roman bytes 0x80 to 0xFF; the lower half is ASCII.
@@ -53,28 +37,17 @@ constexpr size_t kRecordSize = 12;
 } // namespace
 
 std::string ZNameTable::decodeUTF16BE(const uint8_t* bytes, size_t length) {
-    std::string out;
-    size_t units = length / 2;
-    for (size_t i = 0; i < units; ++i) {
-        char32_t c = read16(bytes + 2 * i);
-        if (c >= 0xD800 && c < 0xDC00 && i + 1 < units) {
-            char32_t low = read16(bytes + 2 * (i + 1));
-            if (low >= 0xDC00 && low < 0xE000) {
-                appendUTF8(out, 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00));
-                ++i;
-                continue;
-            }
-        }
-        if (c >= 0xD800 && c < 0xE000) c = 0xFFFD;
-        appendUTF8(out, c);
-    }
-    return out;
+    std::u16string units(length / 2, u'\0');
+    for (size_t i = 0; i < units.size(); ++i)
+        units[i] = read16(bytes + 2 * i);
+    return platform::utf8FromUtf16(units);
 }
 
 std::string ZNameTable::decodeMacRoman(const uint8_t* bytes, size_t length) {
     std::string out;
     for (size_t i = 0; i < length; ++i)
-        appendUTF8(out, bytes[i] < 0x80 ? char32_t(bytes[i]) : char32_t(kMacRomanHigh[bytes[i] - 0x80]));
+        platform::appendUtf8(out,
+                             bytes[i] < 0x80 ? char32_t(bytes[i]) : char32_t(kMacRomanHigh[bytes[i] - 0x80]));
     return out;
 }
 

@@ -15,19 +15,6 @@ using platform::TextLayout;
 
 namespace {
 
-std::u32string decode(std::string_view utf8) {
-    std::u32string out;
-    std::u16string units = platform::utf16FromUtf8(utf8);
-    for (size_t i = 0; i < units.size(); ++i) {
-        char32_t c = units[i];
-        if (c >= 0xD800 && c < 0xDC00 && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
-            units[i + 1] < 0xE000)
-            c = 0x10000 + ((c - 0xD800) << 10) + (units[++i] - 0xDC00);
-        out += c;
-    }
-    return out;
-}
-
 bool isLineBreak(char32_t c) {
     return c == U'\n' || c == U'\r' || c == 0x2028 || c == 0x2029;
 }
@@ -44,16 +31,11 @@ std::vector<Shown> shownCharacters(const ZAttributedString* string, Color* defau
     const auto& runs = string->attributes();
     std::vector<Shown> out;
     size_t run = 0;
-    for (size_t i = 0; i < units.size(); ++i) {
+    for (size_t i = 0; i < units.size();) {
         while (run + 1 < runs.size() && runs[run + 1]->index() <= i)
             ++run;
-        char32_t c = units[i];
-        if (c >= 0xD800 && c < 0xDC00 && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
-            units[i + 1] < 0xE000)
-            c = 0x10000 + ((c - 0xD800) << 10) + (units[++i] - 0xDC00);
-        else if (c >= 0xD800 && c < 0xE000)
-            c = 0xFFFD;
-        if (c == U'\r' && i + 1 < units.size() && units[i + 1] == u'\n') continue;
+        char32_t c = platform::decodeUtf16(units, i);
+        if (c == U'\r' && i < units.size() && units[i] == u'\n') continue;
         if (isLineBreak(c) || c == U'\t') c = U' ';
         bool invisible = c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0) || (c >= 0x200B && c <= 0x200F) ||
                          c == 0x2060 || c == 0xFEFF;
@@ -77,7 +59,7 @@ std::vector<std::vector<Color*>> lineColors(const TextLayout& layout, const std:
     std::vector<std::vector<Color*>> colors;
     size_t cursor = 0;
     for (const TextLayout::Line& line : layout.lines()) {
-        std::u32string chars = decode(line.text);
+        std::u32string chars = platform::utf32FromUtf8(line.text);
         std::vector<Color*> lineColor(chars.size(), defaultColor);
         while (cursor < shown.size() && isSpace(shown[cursor].c) &&
                (chars.empty() || shown[cursor].c != chars[0]))
@@ -148,7 +130,8 @@ Size drawAttributedStringInRect(cairo_t* cr, const ZAttributedString* string, Re
     platform::Font* textFont = font->textFont();
     TextLayout layout = TextLayout::wrapped(string->string(), textFont, rect.size, mode, numberOfLines);
     Ref<Color> fallback = defaultColor ? Ref<Color>(defaultColor) : Color::blackColor();
-    std::vector<std::vector<Color*>> colors = lineColors(layout, shownCharacters(string, fallback), fallback);
+    std::vector<std::vector<Color*>> colors =
+        lineColors(layout, shownCharacters(string, fallback.get()), fallback.get());
 
     // Placed as the text module places its lines, run by run of one colour.
     float box = rect.size.width >= platform::kTextUnlimited / 2 ? layout.size().width : rect.size.width;

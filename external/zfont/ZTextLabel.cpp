@@ -26,12 +26,12 @@ bool ZTextLabel::initWithFrame(Rect frame, platform::FontFace* font, float point
 
 bool ZTextLabel::initWithFrame(Rect frame, ZFont* zFont) {
     if (!Label::initWithFrame(frame)) return false;
-    zFont_ = zFont;
+    zFont_.reset(zFont);
     return true;
 }
 
 void ZTextLabel::setZFont(ZFont* zFont) {
-    zFont_ = zFont;
+    zFont_.reset(zFont);
     setNeedsDisplay();
 }
 
@@ -69,17 +69,18 @@ Rect ZTextLabel::textRectForBounds(Rect bounds, int numberOfLines) const {
     Ref<ZFont> font = zAttributedText_ ? attributedFont() : zFont_;
     Size size;
     if (numberOfLines == 1) {
-        size =
-            zAttributedText_ ? sizeOfAttributedString(zAttributedText_, font) : sizeWithZFont(text(), font);
+        size = zAttributedText_ ? sizeOfAttributedString(zAttributedText_.get(), font.get())
+                                : sizeWithZFont(text(), font.get());
         size.width = std::min(size.width, bounds.size.width);
         size.height = std::min(size.height, bounds.size.height);
     } else {
         Size constraint = bounds.size;
         if (numberOfLines > 0)
             constraint.height = std::min(constraint.height, font->leading() * numberOfLines);
-        size = zAttributedText_ ? sizeOfAttributedString(zAttributedText_, font, constraint, lineBreakMode(),
-                                                         numberOfLines)
-                                : sizeWithZFont(text(), font, constraint, lineBreakMode(), numberOfLines);
+        size = zAttributedText_
+                   ? sizeOfAttributedString(zAttributedText_.get(), font.get(), constraint, lineBreakMode(),
+                                            numberOfLines)
+                   : sizeWithZFont(text(), font.get(), constraint, lineBreakMode(), numberOfLines);
     }
     return Rect{bounds.origin, size};
 }
@@ -109,10 +110,12 @@ void ZTextLabel::drawTextInRect(cairo_t* cr, Rect rect) {
             text = copy;
         }
         Ref<ZFont> font = attributedFont();
-        Size size = sizeOfAttributedString(text, font, rect.size, lineBreakMode(), numberOfLines());
+        Size size =
+            sizeOfAttributedString(text.get(), font.get(), rect.size, lineBreakMode(), numberOfLines());
         float top = rect.origin.y + std::round((rect.size.height - size.height) / 2);
-        drawAttributedStringInRect(cr, text, Rect{{rect.origin.x, top}, {rect.size.width, size.height}}, font,
-                                   lineBreakMode(), textAlignment(), numberOfLines(), textColor());
+        drawAttributedStringInRect(cr, text.get(), Rect{{rect.origin.x, top}, {rect.size.width, size.height}},
+                                   font.get(), lineBreakMode(), textAlignment(), numberOfLines(),
+                                   textColor());
         return;
     }
 
@@ -123,7 +126,7 @@ void ZTextLabel::drawTextInRect(cairo_t* cr, Rect rect) {
     fill->set(cr);
     if (numberOfLines() == 1) {
         float y = rect.origin.y + std::round((rect.size.height - zFont_->leading()) / 2);
-        Size size = sizeWithZFont(text(), zFont_);
+        Size size = sizeWithZFont(text(), zFont_.get());
         Ref<ZFont> font = zFont_;
         if (adjustsFontSizeToFitWidth() && minimumFontSize() < zFont_->pointSize()) {
             if (size.width > rect.size.width) {
@@ -131,7 +134,7 @@ void ZTextLabel::drawTextInRect(cairo_t* cr, Rect rect) {
                     std::max(rect.size.width / size.width * zFont_->pointSize(), minimumFontSize());
                 if (!(shrunk > 1)) shrunk = 1;
                 font = zFont_->fontWithSize(shrunk);
-                size = sizeWithZFont(text(), font);
+                size = sizeWithZFont(text(), font.get());
             }
             if (rect.size.width != size.width || zFont_->leading() != size.height) {
                 if (baselineAdjustment() == platform::BaselineAdjustmentAlignBaselines)
@@ -142,12 +145,12 @@ void ZTextLabel::drawTextInRect(cairo_t* cr, Rect rect) {
         }
         float width = std::min(rect.size.width, size.width);
         float x = rect.origin.x + (rect.size.width - width) * factor;
-        drawAtPointWithZFont(cr, text(), platform::Point{x, y}, width, font, lineBreakMode());
+        drawAtPointWithZFont(cr, text(), platform::Point{x, y}, width, font.get(), lineBreakMode());
     } else {
-        Size size = sizeWithZFont(text(), zFont_, rect.size, lineBreakMode(), numberOfLines());
+        Size size = sizeWithZFont(text(), zFont_.get(), rect.size, lineBreakMode(), numberOfLines());
         float top = rect.origin.y + std::round((rect.size.height - size.height) / 2);
-        drawInRectWithZFont(cr, text(), Rect{{rect.origin.x, top}, {rect.size.width, size.height}}, zFont_,
-                            lineBreakMode(), textAlignment(), numberOfLines());
+        drawInRectWithZFont(cr, text(), Rect{{rect.origin.x, top}, {rect.size.width, size.height}},
+                            zFont_.get(), lineBreakMode(), textAlignment(), numberOfLines());
     }
     cairo_restore(cr);
 }

@@ -19,11 +19,12 @@ namespace detail {
 
 std::string unitFromPath(const char* file) {
     std::string path(file ? file : "");
-    // The build maps the source root away; absolute paths (other build setups) keep the project part.
+    // The build maps the source root away; absolute paths and paths relative to the build folder (other
+    // build setups, or a compiler cache that rewrites paths) keep the project part.
     static const char* const roots[] = {"/platform/", "/engine/",  "/audio/",  "/external/",
                                         "/QuibExtensions/", "/ClassesUIKit/", "/social/", "/uitoolkit/",
                                         "/game/", "/tests/", "/bench/", "/tools/"};
-    if (!path.empty() && path[0] == '/') {
+    if (!path.empty() && (path[0] == '/' || path.rfind("../", 0) == 0)) {
         size_t best = std::string::npos;
         for (const char* root : roots) {
             size_t at = path.rfind(root);

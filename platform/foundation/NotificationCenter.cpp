@@ -15,7 +15,7 @@ class ObserverToken : public Object {};
 Ref<Notification> Notification::make(std::string name, Object* object, Value userInfo) {
     Ref<Notification> n = Ref<Notification>::adopt(new Notification());
     n->name_ = std::move(name);
-    n->object_ = object;
+    n->object_.reset(object);
     n->userInfo_ = std::move(userInfo);
     return n;
 }
@@ -153,11 +153,11 @@ void NotificationCenter::postNotification(Notification* notification) {
 }
 
 void NotificationCenter::postNotificationName(std::string_view name, Object* sender) {
-    postNotification(Notification::make(std::string(name), sender));
+    postNotification(Notification::make(std::string(name), sender).get());
 }
 
 void NotificationCenter::postNotificationName(std::string_view name, Object* sender, Value userInfo) {
-    postNotification(Notification::make(std::string(name), sender, std::move(userInfo)));
+    postNotification(Notification::make(std::string(name), sender, std::move(userInfo)).get());
 }
 
 void NotificationCenter::reset() {

@@ -8,6 +8,32 @@
 
 namespace platform {
 
+namespace {
+// References taken on this thread by destructors of their own object, and the last such class.
+thread_local unsigned resurrections = 0;
+thread_local std::string resurrectedClass;
+} // namespace
+
+void Object::destroy() const {
+    refs_.store(kDying, std::memory_order_relaxed);
+    unsigned before = resurrections;
+    delete this;
+    if (resurrections != before) {
+        resurrections = before;
+        PLATFORM_ASSERT(false, "An object of class %s took a new reference to itself in its destructor.",
+                        resurrectedClass.c_str());
+    }
+}
+
+void Object::retainedWhileDying() const noexcept {
+    ++resurrections;
+    try {
+        resurrectedClass.assign(className());
+    } catch (...) { // out of memory: the assertion still fires, without the name
+        resurrectedClass.clear();
+    }
+}
+
 Object::~Object() {
     if (detail::WeakControl* ctl = weak_.load(std::memory_order_acquire)) {
         {
@@ -19,10 +45,13 @@ Object::~Object() {
 }
 
 std::string_view Object::className() const {
+    return detail::className(typeid(*this));
+}
+
+std::string_view detail::className(const std::type_info& type) {
     // Demangled once per type; the cache lives for the process.
     static std::mutex mutex;
     static std::map<const std::type_info*, std::string> names;
-    const std::type_info& type = typeid(*this);
     std::lock_guard<std::mutex> lock(mutex);
     auto it = names.find(&type);
     if (it == names.end()) {
@@ -46,7 +75,7 @@ detail::WeakControl* Object::weakControl() const {
 
 bool Object::tryRetain() const noexcept {
     unsigned n = refs_.load(std::memory_order_relaxed);
-    while (n != 0) {
+    while (n != 0 && n < kDying) {
         if (refs_.compare_exchange_weak(n, n + 1, std::memory_order_acq_rel)) return true;
     }
     return false;

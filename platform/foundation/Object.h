@@ -2,6 +2,11 @@
 //
 // Ownership: `new T` hands the caller one reference; `Ref<T>` owns exactly one; `Weak<T>` owns none and
 // reads as null once the object is gone. Any thread may retain, release or lock a weak reference.
+//
+// A new object is taken with `make<T>(...)` or `adopt(new T)`; `Ref<T>(p)` retains an object someone else
+// already owns. A destructor must not take a new reference to its own object: the object is going anyway,
+// so the reference would dangle; the release that destroyed it asserts afterwards (when that release is a
+// Ref's, which cannot throw, the assertion ends the process after its log line).
 #pragma once
 
 #include <atomic>
@@ -9,7 +14,10 @@
 #include <mutex>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
+
+#include "platform/foundation/Exception.h"
 
 namespace platform {
 
@@ -35,17 +43,33 @@ public:
     Object& operator=(const Object&) { return *this; }
     virtual ~Object();
 
-    void retain() const noexcept { refs_.fetch_add(1, std::memory_order_relaxed); }
-    void release() const noexcept {
-        if (refs_.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
+    void retain() const noexcept {
+        if (refs_.fetch_add(1, std::memory_order_relaxed) >= kDying) retainedWhileDying();
     }
-    unsigned retainCount() const noexcept { return refs_.load(std::memory_order_relaxed); }
+    // Asserts after the object is gone when its destructor took a new reference to it.
+    void release() const {
+        if (refs_.fetch_sub(1, std::memory_order_acq_rel) == 1) destroy();
+    }
+    unsigned retainCount() const noexcept {
+        unsigned n = refs_.load(std::memory_order_relaxed);
+        return n >= kDying ? n - kDying : n;
+    }
 
     // The class's name as the system knows it (archives, descriptions). Defaults to the demangled C++ name.
     virtual std::string_view className() const;
 
 private:
     template <class T> friend class Weak;
+    // Marks the count while the destructor runs, so that a reference taken there cannot bring it back to 0
+    // and destroy the object a second time.
+    static constexpr unsigned kDying = 1u << 31;
+
+    void destroy() const;
+    void retainedWhileDying() const noexcept;
+    bool alive() const noexcept {
+        unsigned n = refs_.load(std::memory_order_relaxed);
+        return n != 0 && n < kDying;
+    }
     detail::WeakControl* weakControl() const;
     // Takes a reference unless the count already reached 0 (the object is being destroyed).
     bool tryRetain() const noexcept;
@@ -55,6 +79,9 @@ private:
 };
 
 namespace detail {
+// The demangled C++ name of a type; the text lives for the process.
+std::string_view className(const std::type_info& type);
+
 // Protocol types are abstract classes that do not derive from Object; the object behind them does.
 template <class T> const Object* objectOf(T* p) {
     if constexpr (std::is_base_of_v<Object, T>)
@@ -64,12 +91,14 @@ template <class T> const Object* objectOf(T* p) {
 }
 } // namespace detail
 
-// Owns one reference. Constructing from a raw pointer retains it; `adopt` takes over a reference.
+// Owns one reference. Constructing from a raw pointer retains it, so it is explicit: `Ref<T> r = new T`
+// would keep a second reference and leak; `adopt` takes over the one `new` hands out. There is no
+// conversion to `T*` (so `delete r` does not compile): `get()` answers the pointer.
 template <class T> class Ref {
 public:
     Ref() noexcept = default;
     Ref(std::nullptr_t) noexcept {}
-    Ref(T* p) noexcept : p_(p) { retainPtr(p_); }
+    explicit Ref(T* p) noexcept : p_(p) { retainPtr(p_); }
     Ref(const Ref& o) noexcept : p_(o.p_) { retainPtr(p_); }
     Ref(Ref&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
@@ -91,8 +120,8 @@ public:
         }
         return *this;
     }
-    Ref& operator=(T* p) noexcept {
-        reset(p);
+    Ref& operator=(std::nullptr_t) noexcept {
+        reset();
         return *this;
     }
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
@@ -126,7 +155,11 @@ public:
     T* operator->() const noexcept { return p_; }
     T& operator*() const noexcept { return *p_; }
     explicit operator bool() const noexcept { return p_ != nullptr; }
-    operator T*() const noexcept { return p_; }
+
+    template <class U> bool operator==(const Ref<U>& o) const noexcept { return p_ == o.get(); }
+    template <class U> bool operator==(U* p) const noexcept { return p_ == p; }
+    bool operator==(std::nullptr_t) const noexcept { return p_ == nullptr; }
+    template <class U> auto operator<=>(const Ref<U>& o) const noexcept { return p_ <=> o.get(); }
 
 private:
     static void retainPtr(T* p) noexcept {
@@ -141,7 +174,9 @@ private:
 template <class T, class... A> Ref<T> make(A&&... args) {
     return Ref<T>::adopt(new T(std::forward<A>(args)...));
 }
-template <class T> Ref<T> adopt(T* p) noexcept { return Ref<T>::adopt(p); }
+template <class T> Ref<T> adopt(T* p) noexcept {
+    return Ref<T>::adopt(p);
+}
 
 // A zeroing reference: `get()` answers null once the object has died. `lock()` answers a strong
 // reference (or null) and is the only safe way to use the object from another thread.
@@ -180,7 +215,7 @@ public:
     T* get() const noexcept {
         if (!ctl_) return nullptr;
         std::lock_guard<std::mutex> lock(ctl_->mutex);
-        return ctl_->object && ctl_->object->retainCount() > 0 ? p_ : nullptr;
+        return ctl_->object && ctl_->object->alive() ? p_ : nullptr;
     }
     Ref<T> lock() const noexcept {
         if (!ctl_) return nullptr;
@@ -201,7 +236,8 @@ private:
     void assign(T* p) {
         if (!p) return;
         const Object* obj = detail::objectOf(p);
-        if (!obj) return;
+        // Without an object behind it the reference would read null forever and its user never be called.
+        PLATFORM_ASSERT(obj, "A weak reference was given an implementer that is not a platform::Object.");
         ctl_ = obj->weakControl();
         ctl_->refs.fetch_add(1, std::memory_order_relaxed);
         p_ = p;

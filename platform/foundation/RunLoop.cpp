@@ -84,7 +84,7 @@ Ref<Timer> Timer::make(double interval, bool repeats, std::function<void(Timer*)
 Ref<Timer> Timer::make(double interval, bool repeats, Object* target, Selector<Timer*> selector) {
     PLATFORM_ASSERT(target != nullptr && selector, "Timer needs a target and a selector");
     Ref<Timer> timer = make(interval, repeats, [selector](Timer* t) { selector(t->target_.get(), t); });
-    timer->target_ = target;
+    timer->target_.reset(target);
     return timer;
 }
 
@@ -198,13 +198,13 @@ void RunLoop::addTimer(Timer* timer) {
 
 Ref<Timer> RunLoop::scheduleTimer(double interval, bool repeats, std::function<void(Timer*)> block) {
     Ref<Timer> timer = Timer::make(interval, repeats, std::move(block));
-    addTimer(timer);
+    addTimer(timer.get());
     return timer;
 }
 
 Ref<Timer> RunLoop::scheduleTimer(double interval, bool repeats, Object* target, Selector<Timer*> selector) {
     Ref<Timer> timer = Timer::make(interval, repeats, target, selector);
-    addTimer(timer);
+    addTimer(timer.get());
     return timer;
 }
 
@@ -437,7 +437,7 @@ void performSelectorAfterDelay(Object* target, Selector<> selector, double delay
         selector(keep.get());
     });
     delayedPerforms().push_back({timer, target, selector, {}, nullptr});
-    RunLoop::main().addTimer(timer);
+    RunLoop::main().addTimer(timer.get());
 }
 
 void performSelectorAfterDelay(Object* target, Selector<Object*> selector, Object* argument, double delay) {
@@ -448,7 +448,7 @@ void performSelectorAfterDelay(Object* target, Selector<Object*> selector, Objec
             selector(keep.get(), argument.get());
         });
     delayedPerforms().push_back({timer, target, {}, selector, argument});
-    RunLoop::main().addTimer(timer);
+    RunLoop::main().addTimer(timer.get());
 }
 
 void cancelPreviousPerformRequests(Object* target) {

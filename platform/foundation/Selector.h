@@ -1,13 +1,17 @@
 // Target-action callbacks: a member function of the target's class plus its name.
 //
 // Two selectors are equal when they name the same member function of the same class. Invoking one on a
-// target of another class is a programming error the caller must avoid (the cast is not checked).
+// null target or on a target of another class is a programming error: the target's class is checked before
+// the call and a mismatch asserts.
 #pragma once
 
 #include <cstring>
+#include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 
+#include "platform/foundation/Exception.h"
 #include "platform/foundation/Object.h"
 
 namespace platform {
@@ -20,14 +24,22 @@ public:
         static_assert(std::is_base_of_v<Object, C>, "selector targets derive from platform::Object");
         static_assert(sizeof(method) <= sizeof(storage_), "member pointer too large");
         std::memcpy(storage_, &method, sizeof(method));
-        invoker_ = [](Object* target, const unsigned char* storage, Args... args) {
+        invoker_ = [](Object* target, const unsigned char* storage, const char* name, Args... args) {
+            PLATFORM_ASSERT(target, "The selector %s was sent to a null target.", name ? name : "");
+            // The exact class is the common case and needs no walk through the hierarchy.
+            C* checked = typeid(*target) == typeid(C) ? static_cast<C*>(target) : dynamic_cast<C*>(target);
+            PLATFORM_ASSERT(checked, "The selector %s of %s was sent to an object of class %s.",
+                            name ? name : "", detail::className(typeid(C)).data(),
+                            std::string(target->className()).c_str());
             void (C::*m)(Args...);
             std::memcpy(&m, storage, sizeof(m));
-            (static_cast<C*>(target)->*m)(std::forward<Args>(args)...);
+            (checked->*m)(std::forward<Args>(args)...);
         };
     }
 
-    void operator()(Object* target, Args... args) const { invoker_(target, storage_, std::forward<Args>(args)...); }
+    void operator()(Object* target, Args... args) const {
+        invoker_(target, storage_, name_, std::forward<Args>(args)...);
+    }
 
     std::string_view name() const { return name_ ? name_ : ""; }
     explicit operator bool() const { return invoker_ != nullptr; }
@@ -38,13 +50,14 @@ public:
     bool operator!=(const Selector& o) const { return !(*this == o); }
 
 private:
-    using Invoker = void (*)(Object*, const unsigned char*, Args...);
+    using Invoker = void (*)(Object*, const unsigned char*, const char*, Args...);
     Invoker invoker_ = nullptr;
     alignas(void*) unsigned char storage_[2 * sizeof(void*)] = {};
     const char* name_ = nullptr;
 };
 
-template <class C, class... Args> Selector<Args...> makeSelector(void (C::*method)(Args...), const char* name) {
+template <class C, class... Args>
+Selector<Args...> makeSelector(void (C::*method)(Args...), const char* name) {
     return Selector<Args...>(method, name);
 }
 

@@ -27,11 +27,6 @@ std::string format(const char* format, ...) {
 
 namespace platform {
 
-namespace {
-
-constexpr char32_t kReplacement = 0xFFFD;
-
-// Decodes one scalar at `s[i]`, advancing `i`; malformed input yields U+FFFD and consumes one byte.
 char32_t decodeUtf8(std::string_view s, std::size_t& i) {
     auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
     unsigned char c = byte(i);
@@ -49,29 +44,30 @@ char32_t decodeUtf8(std::string_view s, std::size_t& i) {
         need = 3, cp = c & 0x07, min = 0x10000;
     } else {
         ++i;
-        return kReplacement;
+        return kReplacementCharacter;
     }
     if (i + need >= s.size()) { // truncated
         ++i;
-        return kReplacement;
+        return kReplacementCharacter;
     }
     for (std::size_t k = 1; k <= need; ++k) {
         unsigned char t = byte(i + k);
         if ((t & 0xC0) != 0x80) {
             ++i;
-            return kReplacement;
+            return kReplacementCharacter;
         }
         cp = (cp << 6) | (t & 0x3F);
     }
     if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
         ++i;
-        return kReplacement;
+        return kReplacementCharacter;
     }
     i += need + 1;
     return cp;
 }
 
 void appendUtf8(std::string& out, char32_t cp) {
+    if ((cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) cp = kReplacementCharacter;
     if (cp < 0x80) {
         out += static_cast<char>(cp);
     } else if (cp < 0x800) {
@@ -89,7 +85,20 @@ void appendUtf8(std::string& out, char32_t cp) {
     }
 }
 
-} // namespace
+char32_t decodeUtf16(std::u16string_view s, std::size_t& i) {
+    char32_t u = s[i++];
+    if (u >= 0xD800 && u <= 0xDBFF && i < s.size() && s[i] >= 0xDC00 && s[i] <= 0xDFFF)
+        return 0x10000 + ((u - 0xD800) << 10) + (s[i++] - 0xDC00);
+    return u >= 0xD800 && u <= 0xDFFF ? kReplacementCharacter : u;
+}
+
+std::u32string utf32FromUtf8(std::string_view utf8) {
+    std::u32string out;
+    out.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size();)
+        out += decodeUtf8(utf8, i);
+    return out;
+}
 
 std::u16string utf16FromUtf8(std::string_view utf8) {
     std::u16string out;
@@ -110,18 +119,8 @@ std::u16string utf16FromUtf8(std::string_view utf8) {
 std::string utf8FromUtf16(std::u16string_view utf16) {
     std::string out;
     out.reserve(utf16.size());
-    for (std::size_t i = 0; i < utf16.size(); ++i) {
-        char32_t u = utf16[i];
-        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 &&
-            utf16[i + 1] <= 0xDFFF) {
-            appendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (utf16[i + 1] - 0xDC00));
-            ++i;
-        } else if (u >= 0xD800 && u <= 0xDFFF) {
-            appendUtf8(out, kReplacement);
-        } else {
-            appendUtf8(out, u);
-        }
-    }
+    for (std::size_t i = 0; i < utf16.size();)
+        appendUtf8(out, decodeUtf16(utf16, i));
     return out;
 }
 

@@ -21,7 +21,7 @@ std::vector<Ref<DisplayLink>>& activeLinks() {
 Ref<DisplayLink> DisplayLink::make(Object* target, Selector<DisplayLink*> selector) {
     PLATFORM_ASSERT(target && selector, "DisplayLink needs a target and a selector");
     Ref<DisplayLink> link = adopt(new DisplayLink());
-    link->target_ = target;
+    link->target_.reset(target);
     link->selector_ = selector;
     return link;
 }
@@ -40,7 +40,7 @@ DisplayLink::~DisplayLink() {
 void DisplayLink::addToRunLoop(RunLoop& loop) {
     if (!valid_ || added_) return;
     added_ = true;
-    activeLinks().push_back(this);
+    activeLinks().push_back(Ref<DisplayLink>(this));
     epoch_ = Clock::now();
     // The timer holds a raw pointer: the active list keeps the link alive until `invalidate`, which also
     // stops the timer.
@@ -48,7 +48,7 @@ void DisplayLink::addToRunLoop(RunLoop& loop) {
         double now = Clock::now();
         refresh(nullptr, std::llround((now - epoch_) / kRefreshPeriod), now);
     });
-    loop.addTimer(timer_);
+    loop.addTimer(timer_.get());
 }
 
 void DisplayLink::invalidate() {
@@ -92,7 +92,7 @@ void DisplayLink::refresh(const void* source, int64_t index, double now) {
         block(this);
     } else if (target_) {
         Ref<Object> target = target_;
-        selector_(target, this);
+        selector_(target.get(), this);
     }
 }
 

@@ -155,7 +155,7 @@ bool GLContext::setCurrentContext(GLContext* context) {
         if (tCurrent) tCurrent->makeCurrentNative();
         return false;
     }
-    tCurrent = context;
+    tCurrent.reset(context);
     return true;
 }
 
@@ -258,7 +258,7 @@ PixelBuffer GLDrawable::readPixels() const {
     if (!context || renderbuffer_ == 0) return {};
     GLContext* previous = GLContext::currentContext();
     bool switchContext = !previous || previous->sharegroup() != context->sharegroup();
-    if (switchContext && !GLContext::setCurrentContext(context)) return {};
+    if (switchContext && !GLContext::setCurrentContext(context.get())) return {};
     std::vector<uint8_t> rows;
     bool ok = readRenderbuffer(renderbuffer_, storageWidth_, storageHeight_, rows);
     if (switchContext) GLContext::setCurrentContext(previous);

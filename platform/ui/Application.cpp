@@ -52,7 +52,7 @@ Window* Application::windowAtScreenPoint(Point point) const {
 
 void Application::layoutWindows() {
     std::vector<Ref<Window>> windows(windows_.begin(), windows_.end());
-    for (Window* window : windows)
+    for (const Ref<Window>& window : windows)
         window->layoutIfNeeded();
 }
 
@@ -61,12 +61,12 @@ void Application::layoutWindows() {
 void Application::sendEvent(Event* event) {
     Ref<Event> keep(event);
     std::vector<Ref<Window>> windows;
-    for (Touch* touch : event->changed_) {
+    for (const Ref<Touch>& touch : event->changed_) {
         Window* window = touch->window();
         if (window && std::find(windows.begin(), windows.end(), window) == windows.end())
             windows.emplace_back(window);
     }
-    for (Window* window : windows)
+    for (const Ref<Window>& window : windows)
         window->sendEvent(event);
 }
 

@@ -426,7 +426,7 @@ Ref<Font> Font::systemFontWithName(const std::string& name, float pointSize) {
         log("Font: no font at all for \"%s\"", name.c_str());
         return nullptr;
     }
-    return fontWithFace(face, pointSize, name);
+    return fontWithFace(face.get(), pointSize, name);
 }
 
 Ref<Font> Font::systemFontOfSize(float pointSize) {
@@ -445,7 +445,7 @@ Ref<Font> Font::fontWithFace(FontFace* face, float pointSize, std::string fontNa
         return nullptr;
     }
     auto font = adopt(new Font);
-    font->face_ = face;
+    font->face_.reset(face);
     font->fontName_ = fontName.empty() ? face->familyName() : std::move(fontName);
     font->pointSize_ = pointSize;
     font->scale_ = pointSize / float(face->unitsPerEm());
@@ -454,7 +454,7 @@ Ref<Font> Font::fontWithFace(FontFace* face, float pointSize, std::string fontNa
 
 Ref<Font> Font::fontWithSize(float pointSize) const {
     if (pointSize == pointSize_) return Ref<Font>(const_cast<Font*>(this));
-    return fontWithFace(face_, pointSize, fontName_);
+    return fontWithFace(face_.get(), pointSize, fontName_);
 }
 
 bool Font::isEqual(const Font* other) const {

@@ -32,12 +32,12 @@ void Label::setTextColor(Color* color) {
 }
 
 void Label::setHighlightedTextColor(Color* color) {
-    highlightedTextColor_ = color;
+    highlightedTextColor_.reset(color);
     setNeedsDisplay();
 }
 
 void Label::setShadowColor(Color* color) {
-    shadowColor_ = color;
+    shadowColor_.reset(color);
     setNeedsDisplay();
 }
 
@@ -99,14 +99,15 @@ Rect Label::textRectForBounds(Rect bounds, int numberOfLines) const {
         size = SizeZero;
     } else if (numberOfLines == 1) {
         size = adjustsFontSizeToFitWidth_
-                   ? sizeWithFont(text_, font_, minimumFontSize_, nullptr, bounds.size.width, lineBreakMode_)
-                   : sizeWithFont(text_, font_, bounds.size.width, lineBreakMode_);
+                   ? sizeWithFont(text_, font_.get(), minimumFontSize_, nullptr, bounds.size.width,
+                                  lineBreakMode_)
+                   : sizeWithFont(text_, font_.get(), bounds.size.width, lineBreakMode_);
     } else {
         float height = bounds.size.height;
         if (numberOfLines > 0) height = std::min(height, font_->lineHeight() * float(numberOfLines));
-        size =
-            TextLayout::wrapped(text_, font_, Size{bounds.size.width, height}, lineBreakMode_, numberOfLines)
-                .size();
+        size = TextLayout::wrapped(text_, font_.get(), Size{bounds.size.width, height}, lineBreakMode_,
+                                   numberOfLines)
+                   .size();
     }
     size.width = std::min(size.width, bounds.size.width);
     size.height = std::min(size.height, bounds.size.height);
@@ -122,19 +123,19 @@ void Label::drawText(cairo_t* cr, Rect rect, Color* color, Point offset) {
         float top = rect.origin.y + std::round((rect.size.height - font_->lineHeight()) / 2);
         float minimum = adjustsFontSizeToFitWidth_ ? minimumFontSize_ : font_->pointSize();
         float actual = font_->pointSize();
-        Size size = sizeWithFont(text_, font_, minimum, &actual, rect.size.width, lineBreakMode_);
+        Size size = sizeWithFont(text_, font_.get(), minimum, &actual, rect.size.width, lineBreakMode_);
         float width = std::min(rect.size.width, size.width);
         float factor = textAlignment_ == TextAlignmentCenter  ? 0.5f
                        : textAlignment_ == TextAlignmentRight ? 1.0f
                                                               : 0.0f;
         Point at{rect.origin.x + (rect.size.width - width) * factor, top};
-        drawAtPoint(cr, text_, at, rect.size.width - (at.x - rect.origin.x), font_, minimum, nullptr,
+        drawAtPoint(cr, text_, at, rect.size.width - (at.x - rect.origin.x), font_.get(), minimum, nullptr,
                     lineBreakMode_, baselineAdjustment_);
     } else {
         Rect textRect = textRectForBounds(rect, numberOfLines_);
         float top = rect.origin.y + std::round((rect.size.height - textRect.size.height) / 2);
-        TextLayout layout = TextLayout::wrapped(text_, font_, Size{rect.size.width, textRect.size.height},
-                                                lineBreakMode_, numberOfLines_);
+        TextLayout layout = TextLayout::wrapped(
+            text_, font_.get(), Size{rect.size.width, textRect.size.height}, lineBreakMode_, numberOfLines_);
         layout.draw(cr, Rect{{rect.origin.x, top}, {rect.size.width, textRect.size.height}}, textAlignment_);
     }
     cairo_restore(cr);
@@ -142,8 +143,9 @@ void Label::drawText(cairo_t* cr, Rect rect, Color* color, Point offset) {
 
 void Label::drawTextInRect(cairo_t* cr, Rect rect) {
     if (!cr || text_.empty() || !font_) return;
-    if (shadowColor_) drawText(cr, rect, shadowColor_, Point{shadowOffset_.width, shadowOffset_.height});
-    drawText(cr, rect, currentTextColor(), PointZero);
+    if (shadowColor_)
+        drawText(cr, rect, shadowColor_.get(), Point{shadowOffset_.width, shadowOffset_.height});
+    drawText(cr, rect, currentTextColor().get(), PointZero);
 }
 
 void Label::drawInContext(cairo_t* cr) {
@@ -156,11 +158,12 @@ void Label::drawRect(Rect) {
 
 Size Label::sizeThatFits(Size size) const {
     if (text_.empty() || !font_) return SizeZero;
-    if (numberOfLines_ == 1) return sizeWithFont(text_, font_);
+    if (numberOfLines_ == 1) return sizeWithFont(text_, font_.get());
     float height = size.height > 0 ? size.height : kTextUnlimited;
     if (numberOfLines_ > 0) height = std::min(height, font_->lineHeight() * float(numberOfLines_));
     float width = size.width > 0 ? size.width : kTextUnlimited;
-    return TextLayout::wrapped(text_, font_, Size{width, height}, lineBreakMode_, numberOfLines_).size();
+    return TextLayout::wrapped(text_, font_.get(), Size{width, height}, lineBreakMode_, numberOfLines_)
+        .size();
 }
 
 } // namespace platform

@@ -5,68 +5,14 @@
 #include <cstring>
 
 #include "platform/foundation/Log.h"
+#include "platform/foundation/Strings.h"
 
 namespace platform {
 
 namespace {
 
 constexpr float kEpsilon = 1e-3f;
-constexpr char32_t kReplacement = 0xFFFD;
 constexpr char32_t kBreak = U'\n';
-
-// Decodes UTF-8; anything malformed (stray continuation bytes, overlong forms, surrogates, values past
-// U+10FFFF, cut sequences) becomes U+FFFD one byte at a time.
-std::u32string decodeUTF8(std::string_view s) {
-    std::u32string out;
-    out.reserve(s.size());
-    size_t i = 0;
-    while (i < s.size()) {
-        auto b = static_cast<unsigned char>(s[i]);
-        int length = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
-        if (length == 0 || i + length > s.size()) {
-            out += kReplacement;
-            ++i;
-            continue;
-        }
-        char32_t c = length == 1 ? b : length == 2 ? (b & 0x1F) : length == 3 ? (b & 0x0F) : (b & 0x07);
-        bool ok = true;
-        for (int k = 1; k < length; ++k) {
-            auto n = static_cast<unsigned char>(s[i + k]);
-            if ((n & 0xC0) != 0x80) {
-                ok = false;
-                break;
-            }
-            c = (c << 6) | (n & 0x3F);
-        }
-        static const char32_t minimum[5] = {0, 0, 0x80, 0x800, 0x10000};
-        if (!ok || c < minimum[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-            out += kReplacement;
-            ++i;
-            continue;
-        }
-        out += c;
-        i += size_t(length);
-    }
-    return out;
-}
-
-void appendUTF8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xF0 | (c >> 18));
-        out += char(0x80 | ((c >> 12) & 0x3F));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
-}
 
 bool isInvisible(char32_t c) {
     return c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0) || (c >= 0x200B && c <= 0x200F) || c == 0x2060 ||
@@ -92,7 +38,7 @@ class TextLayoutBuilder {
 public:
     TextLayoutBuilder(std::string_view text, const Font* font) : font_(font) {
         if (!font) return;
-        std::u32string decoded = decodeUTF8(text);
+        std::u32string decoded = utf32FromUtf8(text);
         FontFace* face = font->face();
         float scale = font->unitScale();
         FontFace::Glyph space = face->glyph(U' ');
@@ -110,7 +56,8 @@ public:
                 continue;
             }
             FontFace::Glyph g = face->glyph(c);
-            if (g.index == 0) g = face->glyph(kReplacement).index ? face->glyph(kReplacement) : g;
+            if (g.index == 0)
+                g = face->glyph(kReplacementCharacter).index ? face->glyph(kReplacementCharacter) : g;
             chars_.push_back({c, g.index, g.advance * scale, true});
         }
         FontFace::Glyph ellipsis = face->glyph(0x2026);
@@ -215,7 +162,7 @@ public:
 private:
     TextLayout start(float width) {
         TextLayout layout;
-        layout.font_ = const_cast<Font*>(font_);
+        layout.font_.reset(const_cast<Font*>(font_));
         layout.width_ = std::max(0.0f, width);
         return layout;
     }
@@ -273,7 +220,7 @@ private:
 
     void append(TextLayout::Line& out, const Char& ch) const {
         if (!ch.visible) return;
-        appendUTF8(out.text, ch.c == kBreak ? U' ' : ch.c);
+        appendUtf8(out.text, ch.c == kBreak ? U' ' : ch.c);
         out.glyphs.push_back(ch.glyph);
         out.advances.push_back(ch.advance);
         out.width += ch.advance;
@@ -429,7 +376,7 @@ Size sizeWithFont(std::string_view text, const Font* font, float minFontSize, fl
     float actual = shrinkToWidth(text, font, width, minFontSize);
     if (actualFontSize) *actualFontSize = actual;
     Ref<Font> sized = font->fontWithSize(actual);
-    return TextLayout::singleLine(text, sized, width, mode).size();
+    return TextLayout::singleLine(text, sized.get(), width, mode).size();
 }
 
 Size drawAtPoint(cairo_t* cr, std::string_view text, Point point, const Font* font) {
@@ -459,7 +406,7 @@ Size drawAtPoint(cairo_t* cr, std::string_view text, Point point, float width, c
         point.y += font->ascender() - sized->ascender();
     else if (adjustment == BaselineAdjustmentAlignCenters)
         point.y += (font->lineHeight() - sized->lineHeight()) / 2;
-    return drawAtPoint(cr, text, point, width, sized, mode);
+    return drawAtPoint(cr, text, point, width, sized.get(), mode);
 }
 
 Size drawInRect(cairo_t* cr, std::string_view text, Rect rect, const Font* font, LineBreakMode mode,
@@ -479,8 +426,8 @@ float fitFontSize(std::string_view text, const Font* font, Size bounds, float mi
         candidate = std::max(candidate, minimumSize);
         Ref<Font> sized = font->fontWithSize(candidate);
         TextLayout layout = numberOfLines == 1
-                                ? TextLayout::singleLine(text, sized, bounds.width, mode)
-                                : TextLayout::wrapped(text, sized, bounds, mode, numberOfLines);
+                                ? TextLayout::singleLine(text, sized.get(), bounds.width, mode)
+                                : TextLayout::wrapped(text, sized.get(), bounds, mode, numberOfLines);
         bool tall = numberOfLines == 1 && layout.lineHeight() > bounds.height + kEpsilon;
         if (!layout.truncated() && !layout.brokeWords() && !tall) return candidate;
         if (candidate <= minimumSize) return minimumSize;

@@ -39,15 +39,15 @@ bool TouchSet::contains(const Touch* touch) const {
 
 TouchSet Event::touchesForView(const View* view) const {
     TouchSet set;
-    for (Touch* touch : allTouches_)
-        if (touch->view() == view) set.add(touch);
+    for (const Ref<Touch>& touch : allTouches_)
+        if (touch->view() == view) set.add(touch.get());
     return set;
 }
 
 TouchSet Event::touchesForWindow(const Window* window) const {
     TouchSet set;
-    for (Touch* touch : allTouches_)
-        if (touch->window() == window) set.add(touch);
+    for (const Ref<Touch>& touch : allTouches_)
+        if (touch->window() == window) set.add(touch.get());
     return set;
 }
 

@@ -22,8 +22,8 @@ Ref<Touch> TouchInput::down(int finger, Point screenPoint) {
     Window* window = Application::sharedApplication()->windowAtScreenPoint(screenPoint);
     if (!window) return nullptr;
     Ref<Touch> touch = adopt(new Touch());
-    touch->window_ = window;
-    touch->location_ = touch->previousLocation_ = windowPoint(touch, screenPoint);
+    touch->window_.reset(window);
+    touch->location_ = touch->previousLocation_ = windowPoint(touch.get(), screenPoint);
     touch->timestamp_ = Clock::now();
     touch->phase_ = TouchPhase::Began;
 
@@ -32,14 +32,14 @@ Ref<Touch> TouchInput::down(int finger, Point screenPoint) {
         std::hypot(screenPoint.x - lastTapPoint_.x, screenPoint.y - lastTapPoint_.y) <= kMultiTapDistance;
     touch->tapCount_ = follows ? lastTapCount_ + 1 : 1;
 
-    View* view = window->hitTest(touch->location_, event_);
+    View* view = window->hitTest(touch->location_, event_.get());
     if (view && !view->isMultipleTouchEnabled()) {
         for (auto& [other, active] : touches_)
             if (active->view() == view) view = nullptr; // already tracking a finger
     }
-    touch->view_ = view;
+    touch->view_.reset(view);
     touches_[finger] = touch;
-    dispatch(touch);
+    dispatch(touch.get());
     return touch;
 }
 
@@ -48,10 +48,10 @@ Ref<Touch> TouchInput::move(int finger, Point screenPoint) {
     if (it == touches_.end()) return nullptr;
     Ref<Touch> touch = it->second;
     touch->previousLocation_ = touch->location_;
-    touch->location_ = windowPoint(touch, screenPoint);
+    touch->location_ = windowPoint(touch.get(), screenPoint);
     touch->timestamp_ = Clock::now();
     touch->phase_ = TouchPhase::Moved;
-    dispatch(touch);
+    dispatch(touch.get());
     return touch;
 }
 
@@ -60,13 +60,13 @@ Ref<Touch> TouchInput::up(int finger, Point screenPoint) {
     if (it == touches_.end()) return nullptr;
     Ref<Touch> touch = it->second;
     touch->previousLocation_ = touch->location_;
-    touch->location_ = windowPoint(touch, screenPoint);
+    touch->location_ = windowPoint(touch.get(), screenPoint);
     touch->timestamp_ = Clock::now();
     touch->phase_ = TouchPhase::Ended;
     lastTapTime_ = touch->timestamp_;
     lastTapPoint_ = screenPoint;
     lastTapCount_ = touch->tapCount_;
-    dispatch(touch);
+    dispatch(touch.get());
     touches_.erase(finger);
     return touch;
 }
@@ -80,13 +80,13 @@ void TouchInput::cancelAll() {
         touch->phase_ = TouchPhase::Cancelled;
         touch->timestamp_ = now;
         touch->previousLocation_ = touch->location_;
-        event_->changed_.add(touch);
-        event_->allTouches_.add(touch);
+        event_->changed_.add(touch.get());
+        event_->allTouches_.add(touch.get());
     }
     event_->timestamp_ = now;
     touches_.clear();
     Ref<Event> event = event_;
-    Application::sharedApplication()->sendEvent(event);
+    Application::sharedApplication()->sendEvent(event.get());
     lastTapTime_ = -1;
 }
 
@@ -96,11 +96,11 @@ void TouchInput::dispatch(Touch* changed) {
     for (auto& [finger, touch] : touches_) {
         if (touch != changed && touch->phase_ != TouchPhase::Stationary)
             touch->phase_ = TouchPhase::Stationary;
-        event_->allTouches_.add(touch);
+        event_->allTouches_.add(touch.get());
     }
     event_->timestamp_ = changed->timestamp_;
     Ref<Event> event = event_;
-    Application::sharedApplication()->sendEvent(event);
+    Application::sharedApplication()->sendEvent(event.get());
 }
 
 } // namespace platform

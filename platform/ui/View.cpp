@@ -239,13 +239,13 @@ View* View::viewWithTag(int tag) {
 void View::tellWillMoveToWindow(View* view, Window* window) {
     view->willMoveToWindow(window);
     for (auto& subview : std::vector<Ref<View>>(view->subviews_))
-        tellWillMoveToWindow(subview, window);
+        tellWillMoveToWindow(subview.get(), window);
 }
 
 void View::tellDidMoveToWindow(View* view) {
     view->didMoveToWindow();
     for (auto& subview : std::vector<Ref<View>>(view->subviews_))
-        tellDidMoveToWindow(subview);
+        tellDidMoveToWindow(subview.get());
 }
 
 void View::didAddSubview(View*) {}
@@ -286,7 +286,7 @@ bool View::pointInside(Point point, Event*) const {
 View* View::hitTest(Point point, Event* event) {
     if (hidden_ || !userInteractionEnabled_ || alpha_ < 0.01f || !pointInside(point, event)) return nullptr;
     for (auto it = subviews_.rbegin(); it != subviews_.rend(); ++it) {
-        View* subview = *it;
+        View* subview = it->get();
         Point local =
             pointApplyAffineTransform(point, affineTransformInvert(subview->transformToSuperview()));
         if (View* hit = subview->hitTest(local, event)) return hit;

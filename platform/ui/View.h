@@ -114,7 +114,7 @@ public:
     bool clipsToBounds() const { return clipsToBounds_; }
     void setClipsToBounds(bool clips) { clipsToBounds_ = clips; }
     Color* backgroundColor() const { return backgroundColor_.get(); }
-    virtual void setBackgroundColor(Color* color) { backgroundColor_ = color; }
+    virtual void setBackgroundColor(Color* color) { backgroundColor_.reset(color); }
     ViewContentMode contentMode() const { return contentMode_; }
     void setContentMode(ViewContentMode mode) { contentMode_ = mode; }
     unsigned autoresizingMask() const { return autoresizingMask_; }

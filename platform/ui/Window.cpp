@@ -39,30 +39,30 @@ void Window::sendEvent(Event* event) {
     };
     std::vector<Ref<View>> views;
     std::map<View*, Phases> byView;
-    for (Touch* touch : event->changed_) {
+    for (const Ref<Touch>& touch : event->changed_) {
         View* view = touch->view();
         if (touch->window() != this || !view) continue;
         if (!byView.count(view)) views.emplace_back(view);
         Phases& phases = byView[view];
         switch (touch->phase()) {
         case TouchPhase::Began:
-            phases.began.add(touch);
+            phases.began.add(touch.get());
             break;
         case TouchPhase::Moved:
-            phases.moved.add(touch);
+            phases.moved.add(touch.get());
             break;
         case TouchPhase::Ended:
-            phases.ended.add(touch);
+            phases.ended.add(touch.get());
             break;
         case TouchPhase::Cancelled:
-            phases.cancelled.add(touch);
+            phases.cancelled.add(touch.get());
             break;
         case TouchPhase::Stationary:
             break;
         }
     }
-    for (View* view : views) {
-        const Phases& phases = byView[view];
+    for (const Ref<View>& view : views) {
+        const Phases& phases = byView[view.get()];
         if (!phases.began.empty()) view->touchesBegan(phases.began, event);
         if (!phases.moved.empty()) view->touchesMoved(phases.moved, event);
         if (!phases.ended.empty()) view->touchesEnded(phases.ended, event);

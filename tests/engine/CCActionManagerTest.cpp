@@ -32,9 +32,9 @@ TEST_F(CCActionManagerTest, StepsEachRecordInCreationOrderEveryFrameAndDropsDone
     auto b = ProbeAction::make("b", &log);
     auto a1 = ProbeAction::make("a1", &log);
     auto a2 = ProbeAction::make("a2", &log);
-    second->runAction(b);
-    first->runAction(a1);
-    first->runAction(a2);
+    second->runAction(b.get());
+    first->runAction(a1.get());
+    first->runAction(a2.get());
     EXPECT_EQ(log, (EventLog{"b.start", "a1.start", "a2.start"}));
 
     log.clear();
@@ -60,10 +60,10 @@ TEST_F(CCActionManagerTest, RunsAtPriorityZeroAmongTheSchedulersUpdates) {
     early->log = late->log = &log;
     early->name = "early";
     late->name = "late";
-    CCScheduler::sharedScheduler()->scheduleUpdateForTarget(late, 1, false);
-    CCScheduler::sharedScheduler()->scheduleUpdateForTarget(early, -1, false);
+    CCScheduler::sharedScheduler()->scheduleUpdateForTarget(late.get(), 1, false);
+    CCScheduler::sharedScheduler()->scheduleUpdateForTarget(early.get(), -1, false);
     auto node = runningNode();
-    node->runAction(ProbeAction::make("a", &log));
+    node->runAction(ProbeAction::make("a", &log).get());
     log.clear();
     tick(0.1f);
     EXPECT_EQ(log, (EventLog{"update:early", "a.step", "a.isDone", "update:late"}));
@@ -73,21 +73,21 @@ TEST_F(CCActionManagerTest, AddingAssertsItsArgumentsAndRefusesADuplicate) {
     auto node = CCNode::node();
     auto action = ProbeAction::make("a", nullptr);
     try {
-        manager()->addAction(nullptr, node, false);
+        manager()->addAction(nullptr, node.get(), false);
         FAIL() << "no assertion";
     } catch (const platform::AssertionFailure& e) {
         EXPECT_EQ(e.message(), "Argument action must be non-nil");
         EXPECT_EQ(e.unit(), "engine/CCActionManager");
     }
     try {
-        manager()->addAction(action, nullptr, false);
+        manager()->addAction(action.get(), nullptr, false);
         FAIL() << "no assertion";
     } catch (const platform::AssertionFailure& e) {
         EXPECT_EQ(e.message(), "Argument target must be non-nil");
     }
-    manager()->addAction(action, node, false);
+    manager()->addAction(action.get(), node.get(), false);
     try {
-        manager()->addAction(action, node, false);
+        manager()->addAction(action.get(), node.get(), false);
         FAIL() << "no assertion";
     } catch (const platform::AssertionFailure& e) {
         EXPECT_EQ(e.message(), "runAction: Action already running");
@@ -99,8 +99,8 @@ TEST_F(CCActionManagerTest, AddingAssertsItsArgumentsAndRefusesADuplicate) {
     } catch (const platform::AssertionFailure& e) {
         EXPECT_EQ(e.message(), "Target should be ! nil");
     }
-    EXPECT_THROW(manager()->removeActionByTag(-1, node), platform::AssertionFailure);
-    EXPECT_THROW(manager()->getActionByTag(-1, node), platform::AssertionFailure);
+    EXPECT_THROW(manager()->removeActionByTag(-1, node.get()), platform::AssertionFailure);
+    EXPECT_THROW(manager()->getActionByTag(-1, node.get()), platform::AssertionFailure);
 }
 
 TEST_F(CCActionManagerTest, ThereIsOnlyOneManager) {
@@ -116,18 +116,18 @@ TEST_F(CCActionManagerTest, ThereIsOnlyOneManager) {
 TEST_F(CCActionManagerTest, RemovingTheLastActionOutsideThePassReleasesTheNode) {
     auto node = CCNode::node();
     auto action = ProbeAction::make("a", nullptr);
-    node->runAction(action);
+    node->runAction(action.get());
     EXPECT_EQ(node->retainCount(), 2u);
-    node->stopAction(action);
+    node->stopAction(action.get());
     EXPECT_EQ(node->retainCount(), 1u);
     EXPECT_EQ(node->numberOfRunningActions(), 0u);
 
     // Not held, null, or a node without a record: nothing.
-    node->stopAction(action);
+    node->stopAction(action.get());
     node->stopAction(nullptr);
     node->stopAllActions();
     manager()->removeAllActionsFromTarget(nullptr);
-    manager()->pauseTarget(node);
+    manager()->pauseTarget(node.get());
 }
 
 TEST_F(CCActionManagerTest, TagLookupAndRemovalTakeTheEarliestMatch) {
@@ -136,8 +136,8 @@ TEST_F(CCActionManagerTest, TagLookupAndRemovalTakeTheEarliestMatch) {
     auto second = ProbeAction::make("second", nullptr);
     first->setTag(4);
     second->setTag(4);
-    node->runAction(first);
-    node->runAction(second);
+    node->runAction(first.get());
+    node->runAction(second.get());
     EXPECT_EQ(node->getActionByTag(4), first.get());
     EXPECT_EQ(node->getActionByTag(5), nullptr);
     node->stopActionByTag(4);
@@ -150,16 +150,16 @@ TEST_F(CCActionManagerTest, PausedArgumentAppliesOnlyToANewRecord) {
     auto node = CCNode::node();
     auto a = ProbeAction::make("a", nullptr);
     auto b = ProbeAction::make("b", nullptr);
-    manager()->addAction(a, node, false);
-    manager()->addAction(b, node, true); // the record exists: stays running
+    manager()->addAction(a.get(), node.get(), false);
+    manager()->addAction(b.get(), node.get(), true); // the record exists: stays running
     tick(0.1f);
     EXPECT_EQ(a->steps, 1);
     EXPECT_EQ(b->steps, 1);
 
-    manager()->pauseTarget(node);
+    manager()->pauseTarget(node.get());
     tick(0.1f);
     EXPECT_EQ(a->steps, 1);
-    manager()->resumeAllActionsForTarget(node);
+    manager()->resumeAllActionsForTarget(node.get());
     tick(0.1f);
     EXPECT_EQ(a->steps, 2);
 }
@@ -177,9 +177,9 @@ TEST_F(CCActionManagerTest, AnActionRemovingItselfSurvivesItsStepAndTheNextOneSt
             target->stopAction(raw);
             log.push_back(destroyed ? "freed during step" : "alive after removal");
         };
-        node->runAction(self);
+        node->runAction(self.get());
     }
-    node->runAction(ProbeAction::make("next", &log));
+    node->runAction(ProbeAction::make("next", &log).get());
     log.clear();
     tick(0.1f);
     EXPECT_TRUE(destroyed);
@@ -192,10 +192,10 @@ TEST_F(CCActionManagerTest, RemovingAnEarlierActionDuringAStepNeitherSkipsNorRep
     auto x = ProbeAction::make("x", &log);
     auto y = ProbeAction::make("y", &log);
     auto z = ProbeAction::make("z", &log);
-    node->runAction(x);
-    node->runAction(y);
-    node->runAction(z);
-    y->onStep = [&] { node->stopAction(x); };
+    node->runAction(x.get());
+    node->runAction(y.get());
+    node->runAction(z.get());
+    y->onStep = [&] { node->stopAction(x.get()); };
     log.clear();
     tick(0.1f);
     EXPECT_EQ(log, (EventLog{"x.step", "x.isDone", "y.step", "y.isDone", "z.step", "z.isDone"}));
@@ -223,11 +223,11 @@ TEST_F(CCActionManagerTest, SeveralRemovalsFromOneStepNeitherSkipNorRepeat) {
         Ref<ProbeAction> actions[3];
         for (int i = 0; i < 3; ++i) {
             actions[i] = ProbeAction::make(std::string(1, char('x' + i)), &log);
-            node->runAction(actions[i]);
+            node->runAction(actions[i].get());
         }
         actions[c.actor - 'x']->onStep = [&] {
             for (const char* r = c.removed; *r; ++r)
-                node->stopAction(actions[*r - 'x']);
+                node->stopAction(actions[*r - 'x'].get());
         };
         log.clear();
         tick(0.1f);
@@ -248,12 +248,12 @@ TEST_F(CCActionManagerTest, StopAllFromACallbackThenNewActions) {
         callback->destroyed_ = &callbackDestroyed;
         callback->onStep = [&] {
             node->stopAllActions();
-            node->runAction(fresh1);
-            node->runAction(fresh2);
+            node->runAction(fresh1.get());
+            node->runAction(fresh2.get());
             log.push_back(callbackDestroyed ? "cb freed" : "cb alive");
         };
-        node->runAction(callback); // the node's first action
-        node->runAction(ProbeAction::make("old", &log));
+        node->runAction(callback.get()); // the node's first action
+        node->runAction(ProbeAction::make("old", &log).get());
     }
     unsigned nodeRefs = node->retainCount();
     log.clear();
@@ -275,7 +275,7 @@ TEST_F(CCActionManagerTest, ARecordEmptiedDuringItsTurnIsDeletedAfterIt) {
     auto node = runningNode();
     auto action = ProbeAction::make("a", nullptr);
     action->onStep = [&] { node->stopAllActions(); };
-    node->runAction(action);
+    node->runAction(action.get());
     unsigned refs = node->retainCount();
     tick(0.1f);
     EXPECT_EQ(node->retainCount(), refs - 1);
@@ -287,15 +287,15 @@ TEST_F(CCActionManagerTest, ActionsAddedDuringThePassToOtherNodes) {
     auto passed = runningNode();
     auto current = runningNode();
     auto later = runningNode();
-    passed->runAction(ProbeAction::make("p", &log));
+    passed->runAction(ProbeAction::make("p", &log).get());
     auto trigger = ProbeAction::make("trigger", &log);
-    current->runAction(trigger);
-    later->runAction(ProbeAction::make("l", &log));
+    current->runAction(trigger.get());
+    later->runAction(ProbeAction::make("l", &log).get());
     Ref<CCNode> newcomer = runningNode();
     trigger->onStep = [&] {
-        passed->runAction(ProbeAction::make("late-passed", &log)); // already passed: next frame
-        later->runAction(ProbeAction::make("late-later", &log));   // still to come: this frame
-        newcomer->runAction(ProbeAction::make("newcomer", &log));  // new record: this frame
+        passed->runAction(ProbeAction::make("late-passed", &log).get()); // already passed: next frame
+        later->runAction(ProbeAction::make("late-later", &log).get());   // still to come: this frame
+        newcomer->runAction(ProbeAction::make("newcomer", &log).get());  // new record: this frame
         trigger->onStep = nullptr;
     };
     log.clear();
@@ -329,8 +329,8 @@ TEST_F(CCActionManagerTest, WholeManagerOperationsFromInsideAStep) {
         {
             auto trigger = ProbeAction::make("trigger", &log);
             trigger->onStep = c.call;
-            a->runAction(trigger);
-            b->runAction(ProbeAction::make("m", &log));
+            a->runAction(trigger.get());
+            b->runAction(ProbeAction::make("m", &log).get());
         }
         log.clear();
         tick(0.1f);
@@ -350,7 +350,7 @@ TEST_F(CCActionManagerTest, NodeFreedByItsOwnActionOnlyAfterThePass) {
         auto node = runningNode();
         CCNode* raw = node.get();
         action->onStep = [raw] { raw->stopAllActions(); };
-        node->runAction(action);
+        node->runAction(action.get());
     }
     tick(0.1f); // ASan reports a use after free if the record let the node go mid-pass
     EXPECT_EQ(action->retainCount(), 1u);
@@ -363,14 +363,14 @@ TEST_F(CCActionManagerTest, SpeedLeavesRepeatForeverAloneAndWrapsTheRestInRestar
     auto sequence = ClockedAction::make(2);
     std::vector<Ref<ClockedAction>> copies;
     move->copiesOut = sequence->copiesOut = &copies;
-    auto repeat = CCRepeatForever::actionWithAction(animation);
-    node->runAction(repeat);
-    node->runAction(move);
-    node->runAction(sequence);
+    auto repeat = CCRepeatForever::actionWithAction(animation.get());
+    node->runAction(repeat.get());
+    node->runAction(move.get());
+    node->runAction(sequence.get());
     tick(0);
     tick(0.5f); // the move is half done
 
-    manager()->speedAllActionsFromTarget(node, 2);
+    manager()->speedAllActionsFromTarget(node.get(), 2);
     EXPECT_EQ(node->numberOfRunningActions(), 3u);
     ASSERT_EQ(copies.size(), 2u);
     EXPECT_EQ(copies[0]->duration(), 1); // the move's copy first, as in the list
@@ -398,9 +398,9 @@ TEST_F(CCActionManagerTest, SpeedKeepsAPausedNodePaused) {
     auto move = ClockedAction::make(1);
     std::vector<Ref<ClockedAction>> copies;
     move->copiesOut = &copies;
-    node->runAction(move);
+    node->runAction(move.get());
     node->pauseSchedulerAndActions();
-    manager()->speedAllActionsFromTarget(node, 2);
+    manager()->speedAllActionsFromTarget(node.get(), 2);
     ASSERT_EQ(copies.size(), 1u);
     tick(0.1f);
     tick(0.1f);
@@ -433,8 +433,8 @@ TEST_F(CCActionManagerTest, RecordsAreKeyedByTheWholeNodeAddress) {
                   static_cast<uint32_t>(reinterpret_cast<uintptr_t>(two.get())));
         auto a = ProbeAction::make("a", nullptr);
         auto b = ProbeAction::make("b", nullptr);
-        one->runAction(a);
-        two->runAction(b);
+        one->runAction(a.get());
+        two->runAction(b.get());
         EXPECT_EQ(one->numberOfRunningActions(), 1u);
         EXPECT_EQ(two->numberOfRunningActions(), 1u);
         one->stopAllActions();
@@ -450,7 +450,7 @@ TEST_F(CCActionManagerTest, RecordsAreKeyedByTheWholeNodeAddress) {
 TEST_F(CCActionManagerTest, PurgeReleasesEveryNodeAndLeavesTheScheduler) {
     auto node = runningNode();
     auto action = ProbeAction::make("a", nullptr);
-    node->runAction(action);
+    node->runAction(action.get());
     CCActionManager::purgeSharedManager();
     EXPECT_EQ(node->retainCount(), 1u);
     EXPECT_EQ(action->retainCount(), 1u);

@@ -21,7 +21,7 @@ TEST_F(CCActionTest, ANewActionHasNoTagAndNoTarget) {
 TEST_F(CCActionTest, StopClearsTheTargetButKeepsTheOriginalTarget) {
     auto node = CCNode::node();
     auto action = CCAction::action();
-    action->startWithTarget(node);
+    action->startWithTarget(node.get());
     EXPECT_EQ(action->target(), node.get());
     action->stop();
     EXPECT_EQ(action->target(), nullptr);
@@ -42,7 +42,7 @@ TEST_F(CCActionTest, BaseCopyIsAFreshActionOfTheSameClassWithTheTag) {
     auto action = CCFiniteTimeAction::action();
     action->setTag(5);
     action->setDuration(2);
-    action->startWithTarget(node);
+    action->startWithTarget(node.get());
     Ref<CCAction> copy = action->copy();
     ASSERT_NE(dynamic_cast<CCFiniteTimeAction*>(copy.get()), nullptr);
     EXPECT_NE(copy.get(), action.get());
@@ -68,8 +68,8 @@ TEST_F(CCActionTest, DescriptionNamesClassAddressAndTag) {
 TEST_F(CCActionTest, SpeedScalesTheDeltaAndTakesANewFactorFromTheNextStep) {
     auto node = CCNode::node();
     auto move = ClockedAction::make(1);
-    auto speed = CCSpeed::actionWithAction(move, 2);
-    speed->startWithTarget(node);
+    auto speed = CCSpeed::actionWithAction(move.get(), 2);
+    speed->startWithTarget(node.get());
     EXPECT_EQ(move->target(), node.get());
 
     speed->step(0.1f); // the first step only starts the clock
@@ -79,8 +79,8 @@ TEST_F(CCActionTest, SpeedScalesTheDeltaAndTakesANewFactorFromTheNextStep) {
     EXPECT_TRUE(speed->isDone()); // 0.5 s of frames at speed 2
 
     auto slow = ClockedAction::make(1);
-    auto changing = CCSpeed::actionWithAction(slow, 1);
-    changing->startWithTarget(node);
+    auto changing = CCSpeed::actionWithAction(slow.get(), 1);
+    changing->startWithTarget(node.get());
     changing->step(0);
     changing->step(0.25f);
     changing->setSpeed(3);
@@ -94,7 +94,7 @@ TEST_F(CCActionTest, SpeedScalesTheDeltaAndTakesANewFactorFromTheNextStep) {
 
 TEST_F(CCActionTest, SpeedCopiesAndReversesOverItsInnerAction) {
     auto inner = ClockedAction::make(1);
-    auto speed = CCSpeed::actionWithAction(inner, 1.5f);
+    auto speed = CCSpeed::actionWithAction(inner.get(), 1.5f);
     auto copy = CCAction::copyOf(speed.get());
     ASSERT_TRUE(copy);
     EXPECT_EQ(copy->speed(), 1.5f);
@@ -106,7 +106,7 @@ TEST_F(CCActionTest, SpeedCopiesAndReversesOverItsInnerAction) {
     EXPECT_EQ(reversed->speed(), 1.5f);
 
     // Without an inner reverse there is none.
-    auto plain = CCSpeed::actionWithAction(CCAction::action(), 2);
+    auto plain = CCSpeed::actionWithAction(CCAction::action().get(), 2);
     EXPECT_EQ(plain->reverse(), nullptr);
     EXPECT_EQ(CCSpeed::actionWithAction(nullptr, 2), nullptr);
 }
@@ -114,8 +114,8 @@ TEST_F(CCActionTest, SpeedCopiesAndReversesOverItsInnerAction) {
 TEST_F(CCActionTest, RepeatForeverNeverEndsAndStartsTheNextCycleInTheSameFrame) {
     auto node = CCNode::node();
     auto inner = ClockedAction::make(1);
-    auto repeat = CCRepeatForever::actionWithAction(inner);
-    repeat->startWithTarget(node);
+    auto repeat = CCRepeatForever::actionWithAction(inner.get());
+    repeat->startWithTarget(node.get());
     EXPECT_EQ(inner->starts, 1);
 
     repeat->step(0);
@@ -135,14 +135,14 @@ TEST_F(CCActionTest, RepeatForeverNeverEndsAndStartsTheNextCycleInTheSameFrame) 
 
 TEST_F(CCActionTest, RepeatForeverCopiesAndReversesItsInnerAction) {
     auto inner = ClockedAction::make(2);
-    auto repeat = CCRepeatForever::actionWithAction(inner);
+    auto repeat = CCRepeatForever::actionWithAction(inner.get());
     auto copy = CCAction::copyOf(repeat.get());
     ASSERT_TRUE(copy);
     EXPECT_NE(copy->innerAction(), inner.get());
     EXPECT_EQ(copy->innerAction()->duration(), 2);
     EXPECT_TRUE(repeat->reverse());
 
-    auto noReverse = CCRepeatForever::actionWithAction(CCFiniteTimeAction::action());
+    auto noReverse = CCRepeatForever::actionWithAction(CCFiniteTimeAction::action().get());
     EXPECT_EQ(noReverse->reverse(), nullptr);
     EXPECT_EQ(CCRepeatForever::actionWithAction(nullptr), nullptr);
 }

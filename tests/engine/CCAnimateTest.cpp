@@ -17,11 +17,11 @@ protected:
         texture = plainTexture(128, 64);
         animation = CCAnimation::animationWithName("walk", 0.1f);
         for (int i = 0; i < 4; ++i)
-            animation->addFrameWithTexture(texture, CGRectMake(16.f * i, 0, 16, 24));
+            animation->addFrameWithTexture(texture.get(), CGRectMake(16.f * i, 0, 16, 24));
         // The sprite starts on a rotated, trimmed frame.
-        original = CCSpriteFrame::frameWithTexture(texture, CGRectMake(64, 32, 20, 12), true, ccp(1, -1),
-                                                   CGSizeMake(24, 16));
-        sprite = CCSprite::spriteWithSpriteFrame(original);
+        original = CCSpriteFrame::frameWithTexture(texture.get(), CGRectMake(64, 32, 20, 12), true,
+                                                   ccp(1, -1), CGSizeMake(24, 16));
+        sprite = CCSprite::spriteWithSpriteFrame(original.get());
     }
     int shownFrame() const {
         for (unsigned i = 0; i < animation->frameCount(); ++i)
@@ -36,9 +36,9 @@ protected:
 };
 
 TEST_F(CCAnimateTest, ShowsTheFrameOfTheTimeAndHoldsTheLastFromTheEndOn) {
-    auto animate = CCAnimate::actionWithAnimation(animation, false);
+    auto animate = CCAnimate::actionWithAnimation(animation.get(), false);
     EXPECT_FLOAT_EQ(animate->duration(), 0.4f);
-    animate->startWithTarget(sprite);
+    animate->startWithTarget(sprite.get());
     struct Case {
         float t;
         int frame;
@@ -55,14 +55,14 @@ TEST_F(CCAnimateTest, ShowsTheFrameOfTheTimeAndHoldsTheLastFromTheEndOn) {
 
 TEST_F(CCAnimateTest, RestoresTheFormerFrameExactlyWhenStopped) {
     const ccV3F_C4B_T2F_Quad before = sprite->quad();
-    auto animate = CCAnimate::actionWithAnimation(animation);
+    auto animate = CCAnimate::actionWithAnimation(animation.get());
     EXPECT_TRUE(animate->restoreOriginalFrame());
-    animate->startWithTarget(sprite);
+    animate->startWithTarget(sprite.get());
     animate->step(0);
     animate->step(0.2f);
     EXPECT_EQ(shownFrame(), 2);
     animate->stop();
-    EXPECT_TRUE(sprite->isFrameDisplayed(original));
+    EXPECT_TRUE(sprite->isFrameDisplayed(original.get()));
     EXPECT_TRUE(sprite->textureRectRotated());
     EXPECT_TRUE(sameQuad(sprite->quad(), before));
     EXPECT_EQ(sprite->contentSize(), CGSizeMake(24, 16));
@@ -70,10 +70,10 @@ TEST_F(CCAnimateTest, RestoresTheFormerFrameExactlyWhenStopped) {
 
 TEST_F(CCAnimateTest, AnAnimationWithoutFramesChangesNothing) {
     auto empty = CCAnimation::animationWithName("nothing", 0.5f);
-    auto animate = CCAnimate::actionWithAnimation(empty);
+    auto animate = CCAnimate::actionWithAnimation(empty.get());
     EXPECT_FLOAT_EQ(animate->duration(), FLT_EPSILON);
     const ccV3F_C4B_T2F_Quad before = sprite->quad();
-    animate->startWithTarget(sprite);
+    animate->startWithTarget(sprite.get());
     animate->step(0);
     animate->step(1);
     animate->update(0.5f);
@@ -84,7 +84,7 @@ TEST_F(CCAnimateTest, AnAnimationWithoutFramesChangesNothing) {
 }
 
 TEST_F(CCAnimateTest, ReverseCopiesTheFramesBackwardsAndCopySharesTheAnimation) {
-    auto animate = CCAnimate::actionWithDuration(2, animation, false);
+    auto animate = CCAnimate::actionWithDuration(2, animation.get(), false);
     EXPECT_FLOAT_EQ(animate->duration(), 2);
 
     auto reversed = CCAction::copyOf(static_cast<CCAnimate*>(animate->reverse().get()));
@@ -108,8 +108,8 @@ TEST_F(CCAnimateTest, ReverseCopiesTheFramesBackwardsAndCopySharesTheAnimation) 
 TEST_F(CCAnimateTest, NeedsAnAnimationAndASprite) {
     EXPECT_THROW(CCAnimate::actionWithAnimation(nullptr), platform::AssertionFailure);
     EXPECT_THROW(CCAnimate::actionWithDuration(1, nullptr, true), platform::AssertionFailure);
-    auto animate = CCAnimate::actionWithAnimation(animation);
-    EXPECT_THROW(animate->startWithTarget(CCNode::node()), platform::AssertionFailure);
+    auto animate = CCAnimate::actionWithAnimation(animation.get());
+    EXPECT_THROW(animate->startWithTarget(CCNode::node().get()), platform::AssertionFailure);
 }
 
 } // namespace

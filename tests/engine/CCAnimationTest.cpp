@@ -15,8 +15,10 @@ using CCAnimationTest = SpriteTest;
 TEST_F(CCAnimationTest, EveryInitialiserKeepsNameDelayAndACopyOfTheFrameList) {
     auto texture = plainTexture(32, 32);
     auto frames = CCArray::array();
-    frames->addObject(CCSpriteFrame::frameWithTexture(texture, CGRectMake(0, 0, 8, 8), CGPointZero));
-    frames->addObject(CCSpriteFrame::frameWithTexture(texture, CGRectMake(8, 0, 8, 8), CGPointZero));
+    frames->addObject(
+        CCSpriteFrame::frameWithTexture(texture.get(), CGRectMake(0, 0, 8, 8), CGPointZero).get());
+    frames->addObject(
+        CCSpriteFrame::frameWithTexture(texture.get(), CGRectMake(8, 0, 8, 8), CGPointZero).get());
 
     struct Case {
         const char* name;
@@ -44,7 +46,7 @@ TEST_F(CCAnimationTest, EveryInitialiserKeepsNameDelayAndACopyOfTheFrameList) {
     auto animation = CCAnimation::animationWithName("a", 0.5f, frames.get());
     animation->addFrame(nullptr);
     EXPECT_EQ(animation->frameCount(), 2u) << "nothing is added for nothing";
-    animation->addFrameWithTexture(texture, CGRectMake(16, 8, 4, 6));
+    animation->addFrameWithTexture(texture.get(), CGRectMake(16, 8, 4, 6));
     EXPECT_EQ(frames->count(), 2u);
     EXPECT_EQ(animation->frameAtIndex(0), frames->objectAtIndex(0));
     EXPECT_EQ(animation->frameAtIndex(3), nullptr);

@@ -44,7 +44,7 @@ TEST_F(CCArrayTest, GrowthDoublesUntilTheElementsFit) {
     for (const auto& c : cases) {
         auto array = CCArray::arrayWithCapacity(c.initial);
         for (unsigned i = 0; i < c.adds; ++i)
-            array->addObject(a);
+            array->addObject(a.get());
         EXPECT_EQ(array->count(), c.adds) << c.initial << "+" << c.adds;
         EXPECT_EQ(array->capacity(), c.capacity) << c.initial << "+" << c.adds;
     }
@@ -54,10 +54,10 @@ TEST_F(CCArrayTest, GrowthDoublesUntilTheElementsFit) {
 TEST_F(CCArrayTest, BulkAddAppendsInOrderAndRetains) {
     auto source = CCArray::arrayWithCapacity(8);
     for (int i = 0; i < 7; ++i)
-        source->addObject(item("x"));
+        source->addObject(item("x").get());
     auto array = CCArray::arrayWithCapacity(1);
-    array->addObject(item("first"));
-    array->addObjectsFromArray(source);
+    array->addObject(item("first").get());
+    array->addObjectsFromArray(source.get());
     EXPECT_EQ(array->count(), 8u);
     EXPECT_EQ(array->capacity(), 8u);
     EXPECT_EQ(source->objectAtIndex(0)->retainCount(), 2u);
@@ -66,27 +66,27 @@ TEST_F(CCArrayTest, BulkAddAppendsInOrderAndRetains) {
 TEST_F(CCArrayTest, IdentityNotEquality) {
     auto a = item("a"), b = item("b");
     auto array = CCArray::array();
-    array->addObject(b);
-    array->addObject(a);
-    array->addObject(a);
+    array->addObject(b.get());
+    array->addObject(a.get());
+    array->addObject(a.get());
     EXPECT_EQ(a->retainCount(), 3u);
-    EXPECT_EQ(array->indexOfObject(a), 1u);
-    EXPECT_EQ(array->indexOfObject(item("a")), CC_INVALID_INDEX);
+    EXPECT_EQ(array->indexOfObject(a.get()), 1u);
+    EXPECT_EQ(array->indexOfObject(item("a").get()), CC_INVALID_INDEX);
     EXPECT_EQ(CC_INVALID_INDEX, 0x7FFFFFFFu);
-    EXPECT_TRUE(array->containsObject(b));
+    EXPECT_TRUE(array->containsObject(b.get()));
 
-    array->removeObject(a);
+    array->removeObject(a.get());
     EXPECT_EQ(array->count(), 2u);
     EXPECT_EQ(array->objectAtIndex(1), a.get());
     EXPECT_EQ(a->retainCount(), 2u);
-    array->removeObject(item("absent"));
+    array->removeObject(item("absent").get());
     EXPECT_EQ(array->count(), 2u);
 }
 
 TEST_F(CCArrayTest, RemoveAllReleasesFromLastToFirstAndKeepsCapacity) {
     auto array = CCArray::arrayWithCapacity(3);
     for (const char* name : {"first", "second", "third"})
-        array->addObject(item(name));
+        array->addObject(item(name).get());
     array->removeAllObjects();
     EXPECT_EQ(deaths, (std::vector<std::string>{"third", "second", "first"}));
     EXPECT_EQ(array->count(), 0u);
@@ -97,7 +97,7 @@ TEST_F(CCArrayTest, DeallocReleasesFromLastToFirst) {
     {
         auto array = CCArray::array();
         for (const char* name : {"first", "second", "third"})
-            array->addObject(item(name));
+            array->addObject(item(name).get());
     }
     EXPECT_EQ(deaths, (std::vector<std::string>{"third", "second", "first"}));
 }
@@ -105,7 +105,7 @@ TEST_F(CCArrayTest, DeallocReleasesFromLastToFirst) {
 TEST_F(CCArrayTest, ObjectAtIndexOutOfRangeNamesTheCount) {
     auto array = CCArray::array();
     for (const char* name : {"a", "b", "c"})
-        array->addObject(item(name));
+        array->addObject(item(name).get());
     for (unsigned index : {3u, 5u}) {
         try {
             array->objectAtIndex(index);
@@ -122,13 +122,14 @@ TEST_F(CCArrayTest, ObjectAtIndexOutOfRangeNamesTheCount) {
 TEST_F(CCArrayTest, InsertAtCountAppendsAndPastItFails) {
     auto array = CCArray::arrayWithCapacity(2);
     auto a = item("a"), b = item("b"), c = item("c");
-    array->addObject(a);
-    array->insertObject(b, 1);
-    array->insertObject(c, 0);
-    EXPECT_EQ(std::vector<Object*>(array->begin(), array->end()), (std::vector<Object*>{c, a, b}));
+    array->addObject(a.get());
+    array->insertObject(b.get(), 1);
+    array->insertObject(c.get(), 0);
+    EXPECT_EQ(std::vector<Object*>(array->begin(), array->end()),
+              (std::vector<Object*>{c.get(), a.get(), b.get()}));
     EXPECT_EQ(array->capacity(), 4u);
     try {
-        array->insertObject(a, 4);
+        array->insertObject(a.get(), 4);
         FAIL();
     } catch (const platform::AssertionFailure& e) {
         EXPECT_EQ(e.message(), "Invalid index. Out of bounds");
@@ -144,11 +145,11 @@ TEST_F(CCArrayTest, RemovalsKeepOrderOrMoveTheLast) {
     std::vector<Ref<Item>> items;
     for (const char* name : {"a", "b", "c", "d", "e"}) {
         items.push_back(item(name));
-        array->addObject(items.back());
+        array->addObject(items.back().get());
     }
     array->removeObjectAtIndex(1);     // a c d e
     array->fastRemoveObjectAtIndex(0); // e c d
-    array->fastRemoveObject(items[3]); // e c
+    array->fastRemoveObject(items[3].get()); // e c
     array->removeLastObject();         // e
     ASSERT_EQ(array->count(), 1u);
     EXPECT_EQ(array->objectAtIndex(0), items[4].get());
@@ -158,7 +159,7 @@ TEST_F(CCArrayTest, RemovalsKeepOrderOrMoveTheLast) {
 
 TEST_F(CCArrayTest, RemovalsAssertAValidIndex) {
     auto array = CCArray::array();
-    array->addObject(item("a"));
+    array->addObject(item("a").get());
     EXPECT_THROW(array->removeObjectAtIndex(1), platform::AssertionFailure);
     EXPECT_THROW(array->fastRemoveObjectAtIndex(1), platform::AssertionFailure);
     array->removeLastObject();
@@ -169,13 +170,13 @@ TEST_F(CCArrayTest, RemovalsAssertAValidIndex) {
 TEST_F(CCArrayTest, RemoveObjectsInArrayRemovesFirstOccurrences) {
     auto a = item("a"), b = item("b");
     auto array = CCArray::array();
-    for (Object* o : {(Object*)a, (Object*)b, (Object*)a, (Object*)b})
+    for (Object* o : {(Object*)a.get(), (Object*)b.get(), (Object*)a.get(), (Object*)b.get()})
         array->addObject(o);
     auto minus = CCArray::array();
-    minus->addObject(a);
-    minus->addObject(b);
-    array->removeObjectsInArray(minus);
-    EXPECT_EQ(std::vector<Object*>(array->begin(), array->end()), (std::vector<Object*>{a, b}));
+    minus->addObject(a.get());
+    minus->addObject(b.get());
+    array->removeObjectsInArray(minus.get());
+    EXPECT_EQ(std::vector<Object*>(array->begin(), array->end()), (std::vector<Object*>{a.get(), b.get()}));
 }
 
 TEST_F(CCArrayTest, PerformSelectorSurvivesRemovalsByTheCallback) {
@@ -183,7 +184,7 @@ TEST_F(CCArrayTest, PerformSelectorSurvivesRemovalsByTheCallback) {
     std::vector<Ref<Item>> items;
     for (const char* name : {"a", "b", "c"}) {
         items.push_back(item(name));
-        array->addObject(items.back());
+        array->addObject(items.back().get());
     }
     // Each callback removes its own element, so the index walk visits a, then c (b moved into slot 0).
     array->makeObjectsPerformSelector(SEL(Item, removeFrom), array.get());
@@ -199,7 +200,7 @@ TEST_F(CCArrayTest, IterationWalksTheLiveSlots) {
     std::vector<Ref<Item>> items;
     for (const char* name : {"a", "b", "c"}) {
         items.push_back(item(name));
-        array->addObject(items.back());
+        array->addObject(items.back().get());
     }
     std::string names;
     for (Item* i : array->as<Item>())
@@ -210,7 +211,7 @@ TEST_F(CCArrayTest, IterationWalksTheLiveSlots) {
     int seen = 0;
     array->forEach([&](Object* o) {
         ++seen;
-        if (o == items[0].get()) array->addObject(items[0]);
+        if (o == items[0].get()) array->addObject(items[0].get());
         if (o == items[1].get()) array->removeObjectAtIndex(array->count() - 1);
     });
     EXPECT_EQ(seen, 3);
@@ -220,13 +221,13 @@ TEST_F(CCArrayTest, IterationWalksTheLiveSlots) {
 TEST_F(CCArrayTest, CopiesAndConversionsShareElements) {
     auto array = CCArray::array();
     auto a = item("a"), b = item("b");
-    array->addObject(a);
-    array->addObject(b);
+    array->addObject(a.get());
+    array->addObject(b.get());
 
     auto copy = array->copy();
     EXPECT_NE(copy.get(), array.get());
     EXPECT_EQ(copy->capacity(), 2u);
-    EXPECT_EQ(std::vector<Object*>(copy->begin(), copy->end()), (std::vector<Object*>{a, b}));
+    EXPECT_EQ(std::vector<Object*>(copy->begin(), copy->end()), (std::vector<Object*>{a.get(), b.get()}));
     EXPECT_EQ(a->retainCount(), 3u);
 
     auto plain = array->getNSArray();
@@ -236,13 +237,13 @@ TEST_F(CCArrayTest, CopiesAndConversionsShareElements) {
     EXPECT_EQ(back->count(), 2u);
     EXPECT_EQ(back->objectAtIndex(0), a.get());
 
-    auto fromArray = CCArray::arrayWithArray(array);
+    auto fromArray = CCArray::arrayWithArray(array.get());
     EXPECT_EQ(fromArray->capacity(), 2u);
-    EXPECT_EQ(CCArray::arrayWithArray(CCArray::array())->capacity(), 1u);
+    EXPECT_EQ(CCArray::arrayWithArray(CCArray::array().get())->capacity(), 1u);
 
     // Re-initialising from itself keeps the elements.
-    array->initWithArray(array);
-    EXPECT_EQ(std::vector<Object*>(array->begin(), array->end()), (std::vector<Object*>{a, b}));
+    array->initWithArray(array.get());
+    EXPECT_EQ(std::vector<Object*>(array->begin(), array->end()), (std::vector<Object*>{a.get(), b.get()}));
 }
 
 TEST_F(CCArrayTest, NullElementsAreStored) {
@@ -297,12 +298,13 @@ TEST(CCArrayCodingTest, RoundTripKeepsOrderAndIdentityWithCapacityEqualToCount) 
     auto array = CCArray::arrayWithCapacity(16);
     auto shared = tag("shared");
     auto inner = CCArray::array();
-    inner->addObject(tag("inner"));
+    inner->addObject(tag("inner").get());
     auto first = tag("first");
-    for (Object* o : {(Object*)first, (Object*)shared, (Object*)inner, (Object*)shared})
+    for (Object* o :
+         {(Object*)first.get(), (Object*)shared.get(), (Object*)inner.get(), (Object*)shared.get()})
         array->addObject(o);
 
-    auto back = roundTrip(array);
+    auto back = roundTrip(array.get());
     ASSERT_TRUE(back);
     ASSERT_EQ(back->count(), 4u);
     EXPECT_EQ(back->capacity(), 4u);
@@ -313,7 +315,7 @@ TEST(CCArrayCodingTest, RoundTripKeepsOrderAndIdentityWithCapacityEqualToCount) 
     ASSERT_TRUE(innerBack);
     EXPECT_EQ(static_cast<Tag*>(innerBack->objectAtIndex(0))->name, "inner");
 
-    auto empty = roundTrip(CCArray::array());
+    auto empty = roundTrip(CCArray::array().get());
     ASSERT_TRUE(empty);
     EXPECT_EQ(empty->count(), 0u);
     EXPECT_EQ(empty->capacity(), 1u);
@@ -325,7 +327,7 @@ TEST(CCArrayCodingTest, MalformedElementsAreRejectedWithALogLine) {
         auto fake = platform::make<FakeArray>();
         fake->value = value;
         platform::LogCapture logs;
-        EXPECT_FALSE(roundTrip(fake));
+        EXPECT_FALSE(roundTrip(fake.get()));
         EXPECT_TRUE(logs.contains("CCArray: "));
     }
 }

@@ -76,7 +76,7 @@ TEST_F(BitmapFontAtlasTest, LinesStackFromTheTopAndATrailingNewlineAddsNone) {
         EXPECT_EQ(l->contentSize(), c.size) << c.text;
         EXPECT_EQ(l->children() ? l->children()->count() : 0u, c.glyphs.size()) << c.text;
         for (auto [tag, centre] : c.glyphs) {
-            CCSprite* sprite = glyph(l, tag);
+            CCSprite* sprite = glyph(l.get(), tag);
             ASSERT_TRUE(sprite) << c.text << " " << tag;
             EXPECT_EQ(sprite->position(), centre) << c.text << " " << tag;
             EXPECT_EQ(sprite->anchorPoint(), ccp(0.5f, 0.5f));
@@ -91,9 +91,9 @@ TEST_F(BitmapFontAtlasTest, AKerningPairMovesTheSecondGlyphAndShortensTheAdvance
     EXPECT_EQ(kerned->kerningAmountForFirst('A', 'V'), -2);
     EXPECT_EQ(kerned->kerningAmountForFirst('V', 'A'), 0);
     // V: 11 + 0 + 10/2 - 2; the line is 11 + 10 - 2 wide.
-    EXPECT_EQ(glyph(kerned, 1)->position().x, 14);
+    EXPECT_EQ(glyph(kerned.get(), 1)->position().x, 14);
     EXPECT_EQ(kerned->contentSize().width, 19);
-    EXPECT_EQ(glyph(plain, 1)->position().x, 10 + 1 + 5);
+    EXPECT_EQ(glyph(plain.get(), 1)->position().x, 10 + 1 + 5);
     EXPECT_EQ(plain->contentSize().width, 21);
 }
 
@@ -101,7 +101,7 @@ TEST_F(BitmapFontAtlasTest, AYOffsetBelowTheLineGivesANegativeTerm) {
     auto l = label("Y");
     ASSERT_TRUE(l);
     // 0 + (20 - 25) - 4/2
-    EXPECT_EQ(glyph(l, 0)->position(), ccp(3, -7));
+    EXPECT_EQ(glyph(l.get(), 0)->position(), ccp(3, -7));
 }
 
 TEST_F(BitmapFontAtlasTest, ShorterStringsHideSpritesAndLongerOnesShowThemAgain) {
@@ -109,18 +109,18 @@ TEST_F(BitmapFontAtlasTest, ShorterStringsHideSpritesAndLongerOnesShowThemAgain)
     ASSERT_TRUE(l);
     std::vector<CCSprite*> sprites;
     for (int tag = 0; tag < 5; ++tag)
-        sprites.push_back(glyph(l, tag));
+        sprites.push_back(glyph(l.get(), tag));
 
     l->setString("12");
     ASSERT_EQ(l->children()->count(), 5u);
     EXPECT_EQ(l->contentSize(), (CGSize{14, 20}));
     for (int tag = 0; tag < 5; ++tag)
-        EXPECT_EQ(glyph(l, tag)->visible(), tag < 2) << tag;
+        EXPECT_EQ(glyph(l.get(), tag)->visible(), tag < 2) << tag;
 
     l->setString("12345");
     ASSERT_EQ(l->children()->count(), 5u);
     for (int tag = 0; tag < 5; ++tag) {
-        CCSprite* sprite = glyph(l, tag);
+        CCSprite* sprite = glyph(l.get(), tag);
         EXPECT_EQ(sprite, sprites[tag]) << tag;
         EXPECT_TRUE(sprite->visible()) << tag;
         EXPECT_EQ(sprite->position(), ccp(7 * tag + 3, 10)) << tag;
@@ -131,12 +131,12 @@ TEST_F(BitmapFontAtlasTest, ShorterStringsHideSpritesAndLongerOnesShowThemAgain)
     ASSERT_TRUE(empty);
     empty->setString("12345");
     EXPECT_EQ(empty->children()->count(), 5u);
-    EXPECT_EQ(glyph(empty, 4)->position(), ccp(31, 10));
+    EXPECT_EQ(glyph(empty.get(), 4)->position(), ccp(31, 10));
 
     // Reused sprites are cut anew: '2' sits at x 6 of the image.
     l->setString("21");
-    EXPECT_EQ(glyph(l, 0)->textureRect().origin.x, 6);
-    EXPECT_EQ(glyph(l, 1)->textureRect().origin.x, 0);
+    EXPECT_EQ(glyph(l.get(), 0)->textureRect().origin.x, 6);
+    EXPECT_EQ(glyph(l.get(), 1)->textureRect().origin.x, 0);
 }
 
 TEST_F(BitmapFontAtlasTest, ColourAndOpacityReachEverySpriteIncludingLaterOnes) {
@@ -149,8 +149,8 @@ TEST_F(BitmapFontAtlasTest, ColourAndOpacityReachEverySpriteIncludingLaterOnes) 
     l->setOpacity(128);
     l->setString("ABV");
     for (int tag = 0; tag < 3; ++tag) {
-        EXPECT_EQ(glyph(l, tag)->color(), ccc3(10, 20, 30)) << tag;
-        EXPECT_EQ(glyph(l, tag)->opacity(), 128) << tag;
+        EXPECT_EQ(glyph(l.get(), tag)->color(), ccc3(10, 20, 30)) << tag;
+        EXPECT_EQ(glyph(l.get(), tag)->opacity(), 128) << tag;
     }
 }
 
@@ -180,11 +180,11 @@ TEST_F(BitmapFontAtlasTest, CharactersBeyondTheTableAreUndefinedGlyphs) {
     ASSERT_TRUE(l);
     // Empty and without advance: each sits at the pen, and the pen does not move.
     for (auto [tag, x] : {std::pair{1, 11}, {3, 20}, {4, 20}}) {
-        EXPECT_TRUE(CGRectEqualToRect(glyph(l, tag)->textureRect(), CGRectZero)) << tag;
-        EXPECT_EQ(glyph(l, tag)->position().x, x) << tag;
+        EXPECT_TRUE(CGRectEqualToRect(glyph(l.get(), tag)->textureRect(), CGRectZero)) << tag;
+        EXPECT_EQ(glyph(l.get(), tag)->position().x, x) << tag;
     }
-    EXPECT_EQ(glyph(l, 2)->position().x, 11 + 4);
-    EXPECT_EQ(glyph(l, 5)->position().x, 20 + 6);
+    EXPECT_EQ(glyph(l.get(), 2)->position().x, 11 + 4);
+    EXPECT_EQ(glyph(l.get(), 5)->position().x, 20 + 6);
     EXPECT_EQ(l->contentSize().width, 11 + 9 + 11);
 }
 

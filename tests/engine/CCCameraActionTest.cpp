@@ -55,11 +55,11 @@ TEST_F(CCCameraActionTest, OrbitSwingsTheEyeAboutTheCentre) {
         node->camera()->setUpX(0, 0, 1);
         auto orbit = CCOrbitCamera::actionWithDuration(1, c.radius, c.deltaRadius, c.angleZ, c.deltaAngleZ,
                                                        c.angleX, c.deltaAngleX);
-        orbit->startWithTarget(node);
+        orbit->startWithTarget(node.get());
         const float times[] = {0, 0.5f, 1};
         for (int i = 0; i < 3; ++i) {
             orbit->update(times[i]);
-            Vec3 eye = eyeOf(node);
+            Vec3 eye = eyeOf(node.get());
             Vec3 want = c.offsets[i];
             float scale = d * (c.radius + c.deltaRadius);
             float tolerance = 1e-5f * scale + 1e-5f * std::abs(c.centre.z);
@@ -96,7 +96,7 @@ TEST_F(CCCameraActionTest, SphericalRadiusReadsTheEyeBack) {
         SCOPED_TRACE(testing::Message() << c.eye.x << "," << c.eye.y << "," << c.eye.z);
         auto node = CCNode::node();
         auto orbit = CCOrbitCamera::actionWithDuration(1, 1, 0, 0, 0, 0, 0);
-        orbit->startWithTarget(node);
+        orbit->startWithTarget(node.get());
         node->camera()->setEyeX(c.eye.x * d, c.eye.y * d, c.eye.z * d);
         float radius, zenith, azimuth;
         orbit->sphericalRadius(&radius, &zenith, &azimuth);
@@ -112,10 +112,10 @@ TEST_F(CCCameraActionTest, OrbitRunByTheManagerCopiesAndReverses) {
     node->onEnter();
     auto orbit = CCOrbitCamera::actionWithDuration(1, 1, 0, 0, 90, 0, 0);
     orbit->setTag(3);
-    node->runAction(orbit);
+    node->runAction(orbit.get());
     tick(0.016f);
     tick(1);
-    EXPECT_NEAR(eyeOf(node).x, d, 1e-5f * d);
+    EXPECT_NEAR(eyeOf(node.get()).x, d, 1e-5f * d);
     EXPECT_EQ(node->numberOfRunningActions(), 0u);
 
     auto copy = CCAction::copyOf(orbit.get());
@@ -128,12 +128,12 @@ TEST_F(CCCameraActionTest, OrbitRunByTheManagerCopiesAndReverses) {
     auto* backwards = dynamic_cast<CCReverseTime*>(reversed.get());
     ASSERT_NE(backwards, nullptr);
     EXPECT_NE(backwards->innerAction(), orbit.get());
-    node->runAction(reversed);
+    node->runAction(reversed.get());
     tick(0.016f);
-    EXPECT_NEAR(eyeOf(node).x, d, 1e-5f * d);
+    EXPECT_NEAR(eyeOf(node.get()).x, d, 1e-5f * d);
     tick(1);
-    EXPECT_NEAR(eyeOf(node).x, 0, 1e-5f * d);
-    EXPECT_NEAR(eyeOf(node).z, d, 1e-5f * d);
+    EXPECT_NEAR(eyeOf(node.get()).x, 0, 1e-5f * d);
+    EXPECT_NEAR(eyeOf(node.get()).z, d, 1e-5f * d);
     node->onExit();
 }
 

@@ -76,7 +76,7 @@ TEST_F(ConfigurationTest, LoadingBundleIsTheMainBundleUntilSet) {
     CCConfiguration* configuration = CCConfiguration::sharedConfiguration();
     EXPECT_EQ(configuration->loadingBundle()->bundlePath(), sandbox_.bundle());
     auto other = platform::make<platform::Bundle>("/somewhere/else");
-    configuration->setLoadingBundle(other);
+    configuration->setLoadingBundle(other.get());
     EXPECT_EQ(configuration->loadingBundle().get(), other.get());
     configuration->setLoadingBundle(nullptr);
     EXPECT_EQ(configuration->loadingBundle()->bundlePath(), sandbox_.bundle());

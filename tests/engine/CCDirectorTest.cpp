@@ -111,9 +111,9 @@ protected:
         Ref<CCScene> scene = CCScene::node();
         Ref<DeltaRecorder> recorder = make<DeltaRecorder>();
         recorder->init();
-        scene->addChild(recorder);
+        scene->addChild(recorder.get());
         recorder->scheduleUpdate();
-        director->runWithScene(scene);
+        director->runWithScene(scene.get());
         refreshes(1); // the scene enters
         recorder->deltas.clear();
         return recorder;
@@ -199,7 +199,7 @@ TEST_F(CCDirectorTest, SettingTheViewWiresTouchesAndSetsTheGLDefaults) {
     EXPECT_EQ(dst, GL_ONE_MINUS_SRC_ALPHA);
     EXPECT_EQ(depthFunc, GL_LEQUAL);
 
-    director->setOpenGLView(view); // the same view: nothing again
+    director->setOpenGLView(view.get()); // the same view: nothing again
     EXPECT_EQ(dispatchEvents.size(), 1u);
     EXPECT_EQ(labels, 1);
     EXPECT_EQ(assertionOf([&] { director->setOpenGLView(nullptr); }).message(), "EAGView must be non-nil");
@@ -214,10 +214,10 @@ TEST_F(CCDirectorTest, TouchesOnTheViewReachTheDispatcherUntilTheEnd) {
     EXPECT_EQ(view->touchDelegate(), dispatcher);
     EXPECT_TRUE(dispatcher->dispatchEvents());
     Ref<platform::Window> window = platform::makeView<platform::Window>(CGRect{{0, 0}, {480, 320}});
-    window->addSubview(view);
+    window->addSubview(view.get());
     window->makeKeyAndVisible();
     Ref<Delegate> delegate = make<Delegate>();
-    dispatcher->addStandardDelegate(delegate, 0);
+    dispatcher->addStandardDelegate(delegate.get(), 0);
 
     test::TouchDriver touches(clock);
     touches.tap(CGPoint{10, 20});
@@ -363,7 +363,7 @@ TEST_F(CCDirectorTest, AttachAndDetachInAHostView) {
     std::vector<bool> dispatchEvents;
     ccDirectorServices().setTouchDispatchEvents = [&](bool on) { dispatchEvents.push_back(on); };
 
-    ASSERT_TRUE(director->attachInView(host, CGRect{{0, 0}, {240, 160}}));
+    ASSERT_TRUE(director->attachInView(host.get(), CGRect{{0, 0}, {240, 160}}));
     EAGLView* glView = director->openGLView();
     ASSERT_NE(glView, nullptr);
     EXPECT_EQ(glView->superview(), host.get());
@@ -374,7 +374,7 @@ TEST_F(CCDirectorTest, AttachAndDetachInAHostView) {
     EXPECT_EQ(director->displaySize(), (CGSize{240, 160}));
     EXPECT_TRUE(director->isOpenGLAttached());
 
-    EXPECT_EQ(assertionOf([&] { director->attachInView(host); }).message(),
+    EXPECT_EQ(assertionOf([&] { director->attachInView(host.get()); }).message(),
               "FATAL: Can't re-attach the OpenGL View, because it is already attached. Detach it first");
     EXPECT_EQ(assertionOf([&] { director->setPixelFormat(kCCPixelFormatRGB565); }).message(),
               "Can't change the depth buffer format after the director was initialized");
@@ -385,7 +385,7 @@ TEST_F(CCDirectorTest, AttachAndDetachInAHostView) {
               "FATAL: Director: Can't detach the OpenGL View, because it is not attached. Attach it first.");
 
     // Attaching again reuses the view with the new frame.
-    ASSERT_TRUE(director->attachInView(host));
+    ASSERT_TRUE(director->attachInView(host.get()));
     EXPECT_EQ(director->openGLView(), glView);
     EXPECT_EQ(glView->frame(), (CGRect{{0, 0}, {480, 320}}));
 }
@@ -395,12 +395,12 @@ TEST_F(CCDirectorTest, AttachAndDetachInAHostView) {
 TEST_F(CCDirectorTest, TheSchedulerTicksBeforeTheSceneSwitch) {
     EventLog log;
     Ref<Probe> a = Probe::probe(&log, "A"), b = Probe::probe(&log, "B");
-    director->runWithScene(a);
+    director->runWithScene(a.get());
     refreshes(1);
     EXPECT_EQ(log, (EventLog{"A enter", "A didFinish", "A visit"}));
 
     log.clear();
-    a->onTick([&](ccTime) { director->replaceScene(b); });
+    a->onTick([&](ccTime) { director->replaceScene(b.get()); });
     refreshes(1);
     // A is ticked to the end of the tick; B is drawn in the same frame.
     EXPECT_EQ(log, (EventLog{"A tick", "A exit", "A cleanup", "B enter", "B didFinish", "B visit"}));
@@ -459,10 +459,10 @@ TEST_F(CCDirectorTest, SceneChangesTellTheOutgoingScene) {
         makeDirector();
         EventLog log;
         Ref<Probe> a = Probe::probe(&log, "A"), b = Probe::probe(&log, "B"), third = Probe::probe(&log, "C");
-        director->runWithScene(a);
+        director->runWithScene(a.get());
         refreshes(1);
         log.clear();
-        c.change(b, third);
+        c.change(b.get(), third.get());
         refreshes(1);
         std::erase_if(log, [](const std::string& e) { return e.ends_with("visit"); });
         EXPECT_EQ(log, c.log);
@@ -477,12 +477,12 @@ TEST_F(CCDirectorTest, SceneChangesTellTheOutgoingScene) {
 TEST_F(CCDirectorTest, TransitionScenesTellTheirScenesThemselves) {
     EventLog log;
     Ref<Probe> a = Probe::probe(&log, "A"), t = Probe::probe(&log, "T", true), b = Probe::probe(&log, "B");
-    director->runWithScene(a);
+    director->runWithScene(a.get());
     refreshes(1);
     log.clear();
-    director->replaceScene(t);
+    director->replaceScene(t.get());
     refreshes(1);
-    director->replaceScene(b);
+    director->replaceScene(b.get());
     refreshes(1);
     std::erase_if(log, [](const std::string& e) { return e.ends_with("visit"); });
     EXPECT_EQ(log, (EventLog{"T enter", "T didFinish", "T exit", "T cleanup"}));
@@ -495,7 +495,7 @@ TEST_F(CCDirectorTest, PoppingTheLastSceneEndsTheDirector) {
     ccDirectorServices().purgeSpriteFrameCache = [&] { services.push_back("sprite frames"); };
     ccDirectorServices().purgeTextureCache = [&] { services.push_back("textures"); };
     Ref<Probe> a = Probe::probe(&log, "A");
-    director->runWithScene(a);
+    director->runWithScene(a.get());
     refreshes(1);
     log.clear();
 
@@ -520,11 +520,11 @@ TEST_F(CCDirectorTest, PoppingTheLastSceneEndsTheDirector) {
 TEST_F(CCDirectorTest, SceneMisuseIsAnAssertion) {
     EXPECT_EQ(assertionOf([&] { director->runWithScene(nullptr); }).message(), "Argument must be non-nil");
     EXPECT_EQ(assertionOf([&] { director->popScene(); }).message(), "A running Scene is needed");
-    EXPECT_EQ(assertionOf([&] { director->replaceScene(CCScene::node()); }).message(),
+    EXPECT_EQ(assertionOf([&] { director->replaceScene(CCScene::node().get()); }).message(),
               "replaceScene needs a scene to replace");
-    director->runWithScene(CCScene::node());
+    director->runWithScene(CCScene::node().get());
     refreshes(1);
-    EXPECT_EQ(assertionOf([&] { director->runWithScene(CCScene::node()); }).message(),
+    EXPECT_EQ(assertionOf([&] { director->runWithScene(CCScene::node().get()); }).message(),
               "You can't run an scene if another Scene is running. Use replaceScene or pushScene instead");
 }
 
@@ -583,8 +583,8 @@ TEST_F(CCDirectorTest, PauseSlowsTheDisplayLinkAndStopsTheScheduler) {
 }
 
 TEST_F(CCDirectorTest, StartingTwiceReplacesTheDisplayLink) {
-    director->runWithScene(CCScene::node());
-    Ref<platform::DisplayLink> first = linkDirector()->displayLink();
+    director->runWithScene(CCScene::node().get());
+    Ref<platform::DisplayLink> first(linkDirector()->displayLink());
     director->startAnimation();
     EXPECT_FALSE(first->isValid());
     uint64_t presented = presentedFrames();
@@ -613,7 +613,7 @@ TEST_F(CCDirectorTest, FramesPerSecondLabelShowsAfterATenthOfASecond) {
     };
     makeDirector();
     director->setDisplayFPS(true);
-    director->runWithScene(CCScene::node());
+    director->runWithScene(CCScene::node().get());
     refreshes(5);
     EXPECT_EQ(label->text, "00.0");
     EXPECT_EQ(label->draws, 5);
@@ -629,9 +629,9 @@ TEST_F(CCDirectorTest, TimerDirectorDrawsEveryInterval) {
     ASSERT_TRUE(CCDirector::setDirectorType(kCCDirectorTypeTimer));
     auto* timerDirector = static_cast<CCTimerDirector*>(CCDirector::sharedDirector());
     director = timerDirector;
-    director->setOpenGLView(view);
+    director->setOpenGLView(view.get());
     director->setAnimationInterval(0.1);
-    director->runWithScene(CCScene::node());
+    director->runWithScene(CCScene::node().get());
     uint64_t presented = presentedFrames();
     refreshes(13); // a little over 0.2 s
     EXPECT_EQ(presentedFrames(), presented + 2);
@@ -648,7 +648,7 @@ TEST_F(CCDirectorTest, FastDirectorDrawsUntilStopped) {
     CCDirector::purgeSharedDirector();
     ASSERT_TRUE(CCDirector::setDirectorType(kCCDirectorTypeFast));
     director = CCDirector::sharedDirector();
-    director->setOpenGLView(view);
+    director->setOpenGLView(view.get());
     {
         platform::LogCapture logs;
         director->setAnimationInterval(0.5);
@@ -661,7 +661,7 @@ TEST_F(CCDirectorTest, FastDirectorDrawsUntilStopped) {
         if (++ticks == 3) director->stopAnimation();
     });
     uint64_t presented = presentedFrames();
-    director->runWithScene(scene);
+    director->runWithScene(scene.get());
     platform::RunLoop::main().runOnce(); // runs the loop until the scene stops it
     EXPECT_EQ(ticks, 3);
     EXPECT_EQ(presentedFrames(), presented + 4); // the first frame switches to the scene, three tick it
@@ -672,7 +672,7 @@ TEST_F(CCDirectorTest, ThreadedFastDirectorHasTheMainThreadDraw) {
     CCDirector::purgeSharedDirector();
     ASSERT_TRUE(CCDirector::setDirectorType(kCCDirectorTypeThreadedFast));
     director = CCDirector::sharedDirector();
-    director->setOpenGLView(view);
+    director->setOpenGLView(view.get());
     EventLog log;
     Ref<Probe> scene = Probe::probe(&log, "S");
     int ticks = 0;
@@ -682,7 +682,7 @@ TEST_F(CCDirectorTest, ThreadedFastDirectorHasTheMainThreadDraw) {
         allOnMain = allOnMain && platform::Thread::isMainThread();
         if (ticks == 3) director->stopAnimation();
     });
-    director->runWithScene(scene);
+    director->runWithScene(scene.get());
     auto& loop = platform::RunLoop::main();
     EXPECT_TRUE(loop.runUntil([&] { return ticks >= 3; }, 30));
     EXPECT_TRUE(allOnMain);
@@ -695,7 +695,7 @@ TEST_F(CCDirectorTest, TouchesAndWindowPointsConvertIntoNodeSpace) {
     makeDirector(CGSize{480, 320}, 2);
     director->setDisableInternalRotation(true);
     Ref<platform::Window> window = platform::makeView<platform::Window>(CGRect{{0, 0}, {480, 320}});
-    window->addSubview(view);
+    window->addSubview(view.get());
     window->makeKeyAndVisible();
 
     Ref<CCNode> node = CCNode::node();
@@ -707,8 +707,8 @@ TEST_F(CCDirectorTest, TouchesAndWindowPointsConvertIntoNodeSpace) {
     test::TouchDriver touches(clock);
     Ref<platform::Touch> touch = touches.down(CGPoint{10, 20});
     ASSERT_TRUE(touch);
-    EXPECT_EQ(node->convertTouchToNodeSpace(touch), (CGPoint{-80, 500})); // GL (20, 600)
-    EXPECT_EQ(node->convertTouchToNodeSpaceAR(touch), (CGPoint{-100, 480}));
+    EXPECT_EQ(node->convertTouchToNodeSpace(touch.get()), (CGPoint{-80, 500})); // GL (20, 600)
+    EXPECT_EQ(node->convertTouchToNodeSpaceAR(touch.get()), (CGPoint{-100, 480}));
     EXPECT_EQ(node->convertToWindowSpace(CGPoint{-80, 500}), (CGPoint{10, 20}));
     touches.up();
 }

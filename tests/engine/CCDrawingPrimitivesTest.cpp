@@ -26,7 +26,7 @@ class CCDrawingPrimitivesTest : public test::DirectorFixture {};
 TEST_F(CCDrawingPrimitivesTest, LineIsDrawnInTheCurrentColourAndTheDrawingStateIsRestored) {
     auto scene = platform::make<LineScene>();
     scene->init();
-    director->runWithScene(scene);
+    director->runWithScene(scene.get());
     refreshes(1);
     EXPECT_TRUE(scene->statesAfter);
 

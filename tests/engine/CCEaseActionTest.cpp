@@ -37,9 +37,9 @@ using EaseMaker = std::function<Ref<CCEaseAction>(CCIntervalAction*)>;
 // The time an ease hands its inner action for t.
 float eased(const EaseMaker& make, float t) {
     auto sink = TimeSink::make();
-    auto ease = make(sink);
+    auto ease = make(sink.get());
     auto node = CCNode::node();
-    ease->startWithTarget(node);
+    ease->startWithTarget(node.get());
     ease->update(t);
     return sink->last;
 }
@@ -164,9 +164,9 @@ TEST_F(CCEaseActionTest, InOutRateCurvesAreSymmetricForWholeAndFractionalRates) 
 
 TEST_F(CCEaseActionTest, ElasticInOutWithPeriodZeroUsesAndKeepsPointFourFive) {
     auto sink = TimeSink::make();
-    auto ease = CCEaseElasticInOut::actionWithAction(sink, 0);
+    auto ease = CCEaseElasticInOut::actionWithAction(sink.get(), 0);
     auto node = CCNode::node();
-    ease->startWithTarget(node);
+    ease->startWithTarget(node.get());
     ease->update(0);
     EXPECT_EQ(ease->period(), 0); // the ends pass through
     ease->update(0.25f);
@@ -175,7 +175,7 @@ TEST_F(CCEaseActionTest, ElasticInOutWithPeriodZeroUsesAndKeepsPointFourFive) {
     EXPECT_FLOAT_EQ(
         eased([](CCIntervalAction* a) { return CCEaseElasticInOut::actionWithAction(a, 0.45f); }, 0.25f),
         withZero);
-    EXPECT_EQ(CCEaseElastic::actionWithAction(sink)->period(), 0.3f);
+    EXPECT_EQ(CCEaseElastic::actionWithAction(sink.get())->period(), 0.3f);
 }
 
 TEST_F(CCEaseActionTest, ReversesPairTheCurvesOverTheInnerReverse) {
@@ -242,7 +242,7 @@ TEST_F(CCEaseActionTest, ReversesPairTheCurvesOverTheInnerReverse) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto sink = TimeSink::make(2);
-        auto ease = c.make(sink);
+        auto ease = c.make(sink.get());
         EXPECT_EQ(ease->duration(), 2);
         auto reversed = ease->reverse();
         ASSERT_TRUE(reversed);
@@ -261,7 +261,7 @@ TEST_F(CCEaseActionTest, ReversesPairTheCurvesOverTheInnerReverse) {
         EXPECT_EQ(copy->duration(), 2);
     }
 
-    auto elastic = CCEaseElastic::actionWithAction(TimeSink::make());
+    auto elastic = CCEaseElastic::actionWithAction(TimeSink::make().get());
     try {
         elastic->reverse();
         ADD_FAILURE() << "no assertion";
@@ -283,7 +283,7 @@ TEST_F(CCEaseActionTest, AnEasedMoveRunByTheManager) {
     auto node = CCNode::node();
     node->onEnter();
     auto move = CCMoveBy::actionWithDuration(1, {100, 0});
-    node->runAction(CCEaseIn::actionWithAction(move, 2));
+    node->runAction(CCEaseIn::actionWithAction(move.get(), 2).get());
     EXPECT_EQ(move->target(), node.get()); // started with the ease
     tick(0.016f);
     tick(0.5f);
@@ -306,22 +306,22 @@ TEST_F(CCEaseActionTest, OvershootingFadesAndTintsSaturate) {
     // The node starts at opacity 100 and colour (100, 100, 100).
     const Case cases[] = {
         {"back out of a fade in",
-         [] { return CCEaseBackOut::actionWithAction(CCFadeIn::actionWithDuration(1)); },
+         [] { return CCEaseBackOut::actionWithAction(CCFadeIn::actionWithDuration(1).get()); },
          0.5f,
          255,
          {100, 100, 100}},
         {"back in of a fade in",
-         [] { return CCEaseBackIn::actionWithAction(CCFadeIn::actionWithDuration(1)); },
+         [] { return CCEaseBackIn::actionWithAction(CCFadeIn::actionWithDuration(1).get()); },
          0.5f,
          0,
          {100, 100, 100}},
         {"elastic out of a fade to",
-         [] { return CCEaseElasticOut::actionWithAction(CCFadeTo::actionWithDuration(1, 255)); },
+         [] { return CCEaseElasticOut::actionWithAction(CCFadeTo::actionWithDuration(1, 255).get()); },
          0.5f,
          255,
          {100, 100, 100}},
         {"back out of a tint to",
-         [] { return CCEaseBackOut::actionWithAction(CCTintTo::actionWithDuration(1, 255, 0, 100)); },
+         [] { return CCEaseBackOut::actionWithAction(CCTintTo::actionWithDuration(1, 255, 0, 100).get()); },
          0.5f,
          100,
          {255, 0, 100}},
@@ -332,7 +332,7 @@ TEST_F(CCEaseActionTest, OvershootingFadesAndTintsSaturate) {
         node->setOpacity(100);
         node->setColor({100, 100, 100});
         auto action = c.make();
-        action->startWithTarget(node);
+        action->startWithTarget(node.get());
         action->update(c.t);
         EXPECT_EQ(node->opacity(), c.opacity);
         EXPECT_EQ(node->color(), c.color);

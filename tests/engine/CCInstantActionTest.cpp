@@ -56,7 +56,7 @@ TEST_F(CCInstantActionTest, EachActionChangesTheNodeWhenStarted) {
         node->setPosition(c.before.position);
         auto action = c.make();
         EXPECT_EQ(action->duration(), 0);
-        action->startWithTarget(node);
+        action->startWithTarget(node.get());
         EXPECT_EQ(node->visible(), c.after.visible);
         EXPECT_EQ(node->position(), c.after.position);
         EXPECT_TRUE(action->isDone());
@@ -64,7 +64,7 @@ TEST_F(CCInstantActionTest, EachActionChangesTheNodeWhenStarted) {
         // The reverse undoes it (show/hide), or does the same again (toggle, place).
         auto reversed = action->reverse();
         ASSERT_TRUE(reversed);
-        reversed->startWithTarget(node);
+        reversed->startWithTarget(node.get());
         bool toggles = dynamic_cast<CCToggleVisibility*>(action.get()) ||
                        dynamic_cast<CCShow*>(action.get()) || dynamic_cast<CCHide*>(action.get());
         EXPECT_EQ(node->visible(), toggles ? c.before.visible : c.after.visible);
@@ -74,7 +74,7 @@ TEST_F(CCInstantActionTest, EachActionChangesTheNodeWhenStarted) {
 
 TEST_F(CCInstantActionTest, RunOnANodeItActsInsideRunActionAndIsDroppedAfterItsFirstStep) {
     auto node = CCNode::node();
-    node->runAction(CCPlace::actionWithPosition({5, 6}));
+    node->runAction(CCPlace::actionWithPosition({5, 6}).get());
     EXPECT_EQ(node->position(), CGPointMake(5, 6)); // the node is not even running yet
     EXPECT_EQ(node->numberOfRunningActions(), 1u);
 
@@ -107,16 +107,16 @@ TEST_F(CCInstantActionTest, CallFunctionsHandTheNodeAndDataThroughAndHoldTheirTa
     std::string data = "d";
     unsigned baseCount = receiver->retainCount();
 
-    auto plain = CCCallFunc::actionWithTarget(receiver, SEL(Receiver, ping));
-    auto withNode = CCCallFuncN::actionWithTarget(receiver, SEL(Receiver, withNode));
-    auto withData = CCCallFuncND::actionWithTarget(receiver, SEL(Receiver, withData), &data);
+    auto plain = CCCallFunc::actionWithTarget(receiver.get(), SEL(Receiver, ping));
+    auto withNode = CCCallFuncN::actionWithTarget(receiver.get(), SEL(Receiver, withNode));
+    auto withData = CCCallFuncND::actionWithTarget(receiver.get(), SEL(Receiver, withData), &data);
     EXPECT_EQ(receiver->retainCount(), baseCount + 3);
 
-    plain->startWithTarget(node);
-    withNode->startWithTarget(node);
-    withData->startWithTarget(node);
+    plain->startWithTarget(node.get());
+    withNode->startWithTarget(node.get());
+    withData->startWithTarget(node.get());
     // Copies call the same object the same way.
-    CCAction::copyOf(withData.get())->startWithTarget(node);
+    CCAction::copyOf(withData.get())->startWithTarget(node.get());
     EXPECT_EQ(receiver->calls, (std::vector<std::string>{"ping", "node:9", "data:9:d", "data:9:d"}));
 
     // The call method can be replaced.
@@ -126,7 +126,7 @@ TEST_F(CCInstantActionTest, CallFunctionsHandTheNodeAndDataThroughAndHoldTheirTa
     withData->setCallbackMethod([](platform::Object*, const CCCallFuncND::Selector& sel, CCNode*, void*) {
         replaced->push_back(std::string(sel.name()));
     });
-    withData->startWithTarget(node);
+    withData->startWithTarget(node.get());
     EXPECT_EQ(seen, (std::vector<std::string>{"withData"}));
 
     // Dropping the actions gives the target back.
@@ -136,7 +136,7 @@ TEST_F(CCInstantActionTest, CallFunctionsHandTheNodeAndDataThroughAndHoldTheirTa
     EXPECT_EQ(receiver->retainCount(), baseCount);
 
     // Without an object to call there is no call.
-    CCCallFunc::actionWithTarget(nullptr, SEL(Receiver, ping))->startWithTarget(node);
+    CCCallFunc::actionWithTarget(nullptr, SEL(Receiver, ping))->startWithTarget(node.get());
 }
 
 TEST_F(CCInstantActionTest, CallBlocksRunWithAndWithoutTheNode) {
@@ -145,12 +145,12 @@ TEST_F(CCInstantActionTest, CallBlocksRunWithAndWithoutTheNode) {
     int calls = 0;
     auto block = CCCallBlock::actionWithBlock([&] { ++calls; });
     auto blockN = CCCallBlockN::actionWithBlock([&](CCNode* n) { seen.push_back(n); });
-    block->startWithTarget(node);
-    CCAction::copyOf(block.get())->startWithTarget(node);
-    blockN->startWithTarget(node);
+    block->startWithTarget(node.get());
+    CCAction::copyOf(block.get())->startWithTarget(node.get());
+    blockN->startWithTarget(node.get());
     EXPECT_EQ(calls, 2);
     EXPECT_EQ(seen, (std::vector<CCNode*>{node.get()}));
-    CCCallBlock::actionWithBlock(nullptr)->startWithTarget(node); // an empty block does nothing
+    CCCallBlock::actionWithBlock(nullptr)->startWithTarget(node.get()); // an empty block does nothing
 }
 
 TEST_F(CCInstantActionTest, FollowKeepsTheNodeCentredWithinTheWorldBoundary) {
@@ -176,14 +176,14 @@ TEST_F(CCInstantActionTest, FollowKeepsTheNodeCentredWithinTheWorldBoundary) {
         SCOPED_TRACE(c.name);
         auto layer = CCNode::node();
         auto hero = CCNode::node();
-        layer->addChild(hero);
+        layer->addChild(hero.get());
         layer->setPosition(untouched);
         hero->setPosition(c.followed);
-        auto follow =
-            c.bounded ? CCFollow::actionWithTarget(hero, c.world) : CCFollow::actionWithTarget(hero);
+        auto follow = c.bounded ? CCFollow::actionWithTarget(hero.get(), c.world)
+                                : CCFollow::actionWithTarget(hero.get());
         ASSERT_TRUE(follow);
         EXPECT_EQ(follow->boundarySet(), c.bounded);
-        follow->startWithTarget(layer);
+        follow->startWithTarget(layer.get());
         follow->step(0.016f);
         EXPECT_EQ(layer->position(), c.expected);
 
@@ -192,13 +192,13 @@ TEST_F(CCInstantActionTest, FollowKeepsTheNodeCentredWithinTheWorldBoundary) {
         auto copy = CCAction::copyOf(follow.get());
         ASSERT_TRUE(copy);
         EXPECT_EQ(copy->followedNode(), hero.get());
-        copy->startWithTarget(layer);
+        copy->startWithTarget(layer.get());
         copy->step(0.016f);
         EXPECT_EQ(layer->position(), c.expected);
     }
     auto hero = CCNode::node();
-    EXPECT_TRUE(CCFollow::actionWithTarget(hero, CGRectMake(0, 0, 200, 100))->boundaryFullyCovered());
-    EXPECT_FALSE(CCFollow::actionWithTarget(hero, CGRectMake(0, 0, 200, 800))->boundaryFullyCovered());
+    EXPECT_TRUE(CCFollow::actionWithTarget(hero.get(), CGRectMake(0, 0, 200, 100))->boundaryFullyCovered());
+    EXPECT_FALSE(CCFollow::actionWithTarget(hero.get(), CGRectMake(0, 0, 200, 800))->boundaryFullyCovered());
     EXPECT_EQ(CCFollow::actionWithTarget(nullptr), nullptr);
 }
 
@@ -206,11 +206,11 @@ TEST_F(CCInstantActionTest, FollowEndsWhenTheFollowedNodeLeavesTheStage) {
     ccSetWinSizeFunction([] { return CGSizeMake(480, 320); });
     auto layer = CCNode::node();
     auto hero = CCNode::node();
-    layer->addChild(hero);
+    layer->addChild(hero.get());
     layer->onEnter();
-    auto follow = CCFollow::actionWithTarget(hero);
+    auto follow = CCFollow::actionWithTarget(hero.get());
     follow->setTag(4);
-    layer->runAction(follow);
+    layer->runAction(follow.get());
     tick(0.016f);
     EXPECT_EQ(layer->numberOfRunningActions(), 1u);
     EXPECT_EQ(CCAction::copyOf(follow.get())->tag(), 4);

@@ -32,7 +32,7 @@ TEST_F(CCIntervalActionTest, TheClockAppliesZeroFirstThenElapsedOverDuration) {
         SCOPED_TRACE(c.name);
         EventLog log;
         auto probe = TimeProbe::make("p", c.duration, &log);
-        probe->startWithTarget(CCNode::node());
+        probe->startWithTarget(CCNode::node().get());
         log.clear();
         std::vector<bool> done;
         for (float dt : c.deltas) {
@@ -49,10 +49,10 @@ TEST_F(CCIntervalActionTest, RestartingResetsTheClock) {
     EventLog log;
     auto probe = TimeProbe::make("p", 1, &log);
     auto node = CCNode::node();
-    probe->startWithTarget(node);
+    probe->startWithTarget(node.get());
     probe->step(0);
     probe->step(0.75f);
-    probe->startWithTarget(node);
+    probe->startWithTarget(node.get());
     EXPECT_EQ(probe->elapsed(), 0);
     log.clear();
     probe->step(0.5f);
@@ -94,7 +94,7 @@ TEST_F(CCIntervalActionTest, RotateToTakesTheShortWay) {
         auto node = CCNode::node();
         node->setRotation(c.from);
         auto rotate = CCRotateTo::actionWithDuration(1, c.to);
-        rotate->startWithTarget(node);
+        rotate->startWithTarget(node.get());
         rotate->update(0);
         EXPECT_FLOAT_EQ(node->rotation(), c.start);
         rotate->update(0.5f);
@@ -173,23 +173,23 @@ TEST_F(CCIntervalActionTest, GeometryActionsAndTheirReverses) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto node = CCNode::node();
-        start.applyTo(node);
+        start.applyTo(node.get());
         auto action = c.make();
-        action->startWithTarget(node);
+        action->startWithTarget(node.get());
         action->update(0);
-        expectNear(Geometry::of(node), start);
+        expectNear(Geometry::of(node.get()), start);
         action->update(0.5f);
-        expectNear(Geometry::of(node), c.half);
+        expectNear(Geometry::of(node.get()), c.half);
         action->update(1);
-        expectNear(Geometry::of(node), c.end);
+        expectNear(Geometry::of(node.get()), c.end);
         action->stop();
         if (!c.reversible) continue;
         auto reversed = action->reverse();
         ASSERT_TRUE(reversed);
         EXPECT_EQ(typeid(*reversed), typeid(*action)); // reverses into its own class
-        reversed->startWithTarget(node);
+        reversed->startWithTarget(node.get());
         reversed->update(1);
-        expectNear(Geometry::of(node), start);
+        expectNear(Geometry::of(node.get()), start);
     }
 }
 
@@ -198,7 +198,7 @@ TEST_F(CCIntervalActionTest, ScaleByTwoFromOneAndAHalfEndsAtThreeAndReversesByHa
     node->setScale(1.5f);
     auto scale = CCScaleBy::actionWithDuration(2, 2);
     node->onEnter();
-    node->runAction(scale);
+    node->runAction(scale.get());
     for (float dt : {0.1f, 1.0f, 1.0f})
         tick(dt);
     EXPECT_FLOAT_EQ(node->scale(), 3);
@@ -233,14 +233,14 @@ TEST_F(CCIntervalActionTest, DestinationsStayAbsoluteWhenRestarted) {
         auto node = CCNode::node();
         node->setPosition({-20, 10});
         auto action = c.make();
-        auto repeat = CCRepeat::actionWithAction(action, 2);
-        repeat->startWithTarget(node);
+        auto repeat = CCRepeat::actionWithAction(action.get(), 2);
+        repeat->startWithTarget(node.get());
         repeat->update(0.75f); // finishes the first round; the second starts from the destination
         repeat->update(1);
         EXPECT_EQ(node->position(), CGPointMake(100, 50));
         auto copy = CCAction::copyOf(action.get());
         node->setPosition({0, 0});
-        copy->startWithTarget(node);
+        copy->startWithTarget(node.get());
         copy->update(1);
         EXPECT_EQ(node->position(), CGPointMake(100, 50));
     }
@@ -249,7 +249,7 @@ TEST_F(CCIntervalActionTest, DestinationsStayAbsoluteWhenRestarted) {
 TEST_F(CCIntervalActionTest, BlinkShowsTheNodeInTheSecondHalfOfEachSlice) {
     auto node = CCNode::node();
     auto blink = CCBlink::actionWithDuration(1, 5);
-    blink->startWithTarget(node);
+    blink->startWithTarget(node.get());
     const std::pair<float, bool> cases[] = {{0, false},    {0.05f, false}, {0.09f, false},
                                             {0.11f, true}, {0.19f, true},  {0.21f, false},
                                             {0.35f, true}, {0.85f, false}, {0.95f, true}};
@@ -300,13 +300,13 @@ TEST_F(CCIntervalActionTest, FadesAndTintsTruncateAndSaturate) {
         node->setOpacity(200);
         node->setColor({100, 150, 200});
         auto action = c.make();
-        action->startWithTarget(node);
+        action->startWithTarget(node.get());
         action->update(c.t);
         EXPECT_EQ(node->opacity(), c.opacity);
         EXPECT_EQ(node->color(), c.color);
     }
     // A target without a colour is refused when the action starts.
-    EXPECT_THROW(CCFadeIn::actionWithDuration(1)->startWithTarget(CCNode::node()),
+    EXPECT_THROW(CCFadeIn::actionWithDuration(1)->startWithTarget(CCNode::node().get()),
                  platform::AssertionFailure);
 }
 
@@ -314,10 +314,10 @@ TEST_F(CCIntervalActionTest, FadeAndTintReverses) {
     auto node = ColorNode::make();
     node->setColor({100, 100, 100});
     auto tint = CCTintBy::actionWithDuration(1, 20, -30, 40);
-    tint->startWithTarget(node);
+    tint->startWithTarget(node.get());
     tint->update(1);
     auto back = tint->reverse();
-    back->startWithTarget(node);
+    back->startWithTarget(node.get());
     back->update(1);
     EXPECT_EQ(node->color(), ccc3(100, 100, 100));
 
@@ -350,9 +350,10 @@ TEST_F(CCIntervalActionTest, SequenceUpdatesItsPartsAroundTheSplit) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EventLog log;
-        auto sequence = CCSequence::actionOne(TimeProbe::make("a", 1, &log), TimeProbe::make("b", 1, &log));
+        auto sequence =
+            CCSequence::actionOne(TimeProbe::make("a", 1, &log).get(), TimeProbe::make("b", 1, &log).get());
         EXPECT_EQ(sequence->duration(), 2);
-        sequence->startWithTarget(CCNode::node());
+        sequence->startWithTarget(CCNode::node().get());
         EXPECT_TRUE(log.empty()); // the parts start when reached
         for (float t : c.times)
             sequence->update(t);
@@ -362,8 +363,9 @@ TEST_F(CCIntervalActionTest, SequenceUpdatesItsPartsAroundTheSplit) {
 
 TEST_F(CCIntervalActionTest, SequenceOfUnequalPartsSplitsByDuration) {
     EventLog log;
-    auto sequence = CCSequence::actionOne(TimeProbe::make("a", 1, &log), TimeProbe::make("b", 3, &log));
-    sequence->startWithTarget(CCNode::node());
+    auto sequence =
+        CCSequence::actionOne(TimeProbe::make("a", 1, &log).get(), TimeProbe::make("b", 3, &log).get());
+    sequence->startWithTarget(CCNode::node().get());
     sequence->update(0.125f);
     sequence->update(0.625f);
     EXPECT_EQ(log, (EventLog{"a.start", "a.0.5", "a.1", "a.stop", "b.start", "b.0.5"}));
@@ -376,9 +378,9 @@ TEST_F(CCIntervalActionTest, SequenceOfUnequalPartsSplitsByDuration) {
 
 TEST_F(CCIntervalActionTest, SequenceOfTwoInstantActionsActsOnItsFirstStepAndEndsOnTheSecond) {
     auto node = CCNode::node();
-    auto sequence = CCSequence::actions({CCPlace::actionWithPosition({4, 5}), CCHide::action()});
+    auto sequence = CCSequence::actions({CCPlace::actionWithPosition({4, 5}).get(), CCHide::action().get()});
     node->onEnter();
-    node->runAction(sequence);
+    node->runAction(sequence.get());
     EXPECT_TRUE(node->visible());
     tick(0.016f);
     EXPECT_EQ(node->position(), CGPointMake(4, 5));
@@ -394,10 +396,10 @@ TEST_F(CCIntervalActionTest, ListConstructorsFoldFromTheLeft) {
     auto a = TimeProbe::make("a", 1, &log);
     auto b = TimeProbe::make("b", 2, &log);
     auto c = TimeProbe::make("c", 3, &log);
-    EXPECT_EQ(CCSequence::actions({a}).get(), a.get());
-    EXPECT_EQ(CCSpawn::actions({a}).get(), a.get());
+    EXPECT_EQ(CCSequence::actions({a.get()}).get(), a.get());
+    EXPECT_EQ(CCSpawn::actions({a.get()}).get(), a.get());
 
-    auto three = CCSequence::actions({a, b, c});
+    auto three = CCSequence::actions({a.get(), b.get(), c.get()});
     auto* outer = dynamic_cast<CCSequence*>(three.get());
     ASSERT_NE(outer, nullptr);
     EXPECT_EQ(outer->duration(), 6);
@@ -407,7 +409,7 @@ TEST_F(CCIntervalActionTest, ListConstructorsFoldFromTheLeft) {
     EXPECT_EQ(inner->actionAt(0), a.get());
     EXPECT_EQ(inner->actionAt(1), b.get());
 
-    EXPECT_EQ(CCSpawn::actions({a, b, c})->duration(), 3);
+    EXPECT_EQ(CCSpawn::actions({a.get(), b.get(), c.get()})->duration(), 3);
 
     auto message = [](auto body) {
         try {
@@ -418,17 +420,20 @@ TEST_F(CCIntervalActionTest, ListConstructorsFoldFromTheLeft) {
         return std::string("none");
     };
     EXPECT_EQ(message([&] { CCSequence::actions({}); }), "Sequence: argument one must be non-nil");
-    EXPECT_EQ(message([&] { CCSequence::actions({a, nullptr}); }), "Sequence: argument two must be non-nil");
-    EXPECT_EQ(message([&] { CCSpawn::actionOne(nullptr, a); }), "Spawn: argument one must be non-nil");
-    EXPECT_EQ(message([&] { CCSpawn::actionOne(a, nullptr); }), "Spawn: argument two must be non-nil");
+    EXPECT_EQ(message([&] {
+                  CCSequence::actions({a.get(), nullptr});
+              }),
+              "Sequence: argument two must be non-nil");
+    EXPECT_EQ(message([&] { CCSpawn::actionOne(nullptr, a.get()); }), "Spawn: argument one must be non-nil");
+    EXPECT_EQ(message([&] { CCSpawn::actionOne(a.get(), nullptr); }), "Spawn: argument two must be non-nil");
 }
 
 TEST_F(CCIntervalActionTest, SpawnOfUnequalDurationsLastsAsLongAsTheLonger) {
     auto node = CCNode::node();
-    auto spawn =
-        CCSpawn::actionOne(CCMoveBy::actionWithDuration(1, {30, 0}), CCRotateBy::actionWithDuration(3, 90));
+    auto spawn = CCSpawn::actionOne(CCMoveBy::actionWithDuration(1, {30, 0}).get(),
+                                    CCRotateBy::actionWithDuration(3, 90).get());
     EXPECT_EQ(spawn->duration(), 3);
-    spawn->startWithTarget(node);
+    spawn->startWithTarget(node.get());
     const struct {
         float t, x, rotation;
     } cases[] = {{0, 0, 0}, {1.0f / 6, 15, 15}, {1.0f / 3, 30, 30}, {2.0f / 3, 30, 60}, {1, 30, 90}};
@@ -440,14 +445,15 @@ TEST_F(CCIntervalActionTest, SpawnOfUnequalDurationsLastsAsLongAsTheLonger) {
 
     // Stopping stops both; the reverse runs both backwards.
     EventLog log;
-    auto probes = CCSpawn::actionOne(TimeProbe::make("a", 2, &log), TimeProbe::make("b", 2, &log));
-    probes->startWithTarget(node);
+    auto probes =
+        CCSpawn::actionOne(TimeProbe::make("a", 2, &log).get(), TimeProbe::make("b", 2, &log).get());
+    probes->startWithTarget(node.get());
     probes->update(0.5f);
     probes->stop();
     EXPECT_EQ(log, (EventLog{"a.start", "b.start", "a.0.5", "b.0.5", "a.stop", "b.stop"}));
     log.clear();
     auto reversed = probes->reverse();
-    reversed->startWithTarget(node);
+    reversed->startWithTarget(node.get());
     EXPECT_EQ(log, (EventLog{"a~.start", "b~.start"}));
 }
 
@@ -473,9 +479,9 @@ TEST_F(CCIntervalActionTest, RepeatAtExactAndJumpedBoundaries) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EventLog log;
-        auto repeat = CCRepeat::actionWithAction(TimeProbe::make("m", 1, &log), 3);
+        auto repeat = CCRepeat::actionWithAction(TimeProbe::make("m", 1, &log).get(), 3);
         EXPECT_EQ(repeat->duration(), 3);
-        repeat->startWithTarget(CCNode::node());
+        repeat->startWithTarget(CCNode::node().get());
         log.clear();
         std::vector<bool> done;
         for (float t : c.times) {
@@ -492,8 +498,8 @@ TEST_F(CCIntervalActionTest, RepeatAtExactAndJumpedBoundaries) {
 TEST_F(CCIntervalActionTest, RepeatOfAMoveRunByTheManager) {
     auto node = CCNode::node();
     node->onEnter();
-    auto repeat = CCRepeat::actionWithAction(CCMoveBy::actionWithDuration(1, {10, 0}), 3);
-    node->runAction(repeat);
+    auto repeat = CCRepeat::actionWithAction(CCMoveBy::actionWithDuration(1, {10, 0}).get(), 3);
+    node->runAction(repeat.get());
     tick(0.5f); // the first step applies t = 0
     for (int i = 0; i < 5; ++i)
         tick(0.5f);
@@ -513,9 +519,9 @@ TEST_F(CCIntervalActionTest, RepeatOfAMoveRunByTheManager) {
 TEST_F(CCIntervalActionTest, ReverseTimeRunsTheInnerActionBackwards) {
     auto node = CCNode::node();
     auto move = CCMoveBy::actionWithDuration(2, {10, 0});
-    auto backwards = CCReverseTime::actionWithAction(move);
+    auto backwards = CCReverseTime::actionWithAction(move.get());
     EXPECT_EQ(backwards->duration(), 2);
-    backwards->startWithTarget(node);
+    backwards->startWithTarget(node.get());
     backwards->update(0);
     EXPECT_EQ(node->position(), CGPointMake(10, 0));
     backwards->update(0.75f);
@@ -546,18 +552,18 @@ TEST_F(CCIntervalActionTest, CopiesAreFreshActionsOfTheSameClassWithoutTheTag) {
          }},
         {"sequence",
          [] {
-             return CCSequence::actions(
-                 {CCMoveBy::actionWithDuration(1, {5, 0}), CCRotateBy::actionWithDuration(1, 90)});
+             return CCSequence::actions({CCMoveBy::actionWithDuration(1, {5, 0}).get(),
+                                         CCRotateBy::actionWithDuration(1, 90).get()});
          }},
         {"spawn",
          [] {
-             return CCSpawn::actions(
-                 {CCMoveBy::actionWithDuration(2, {5, 0}), CCRotateBy::actionWithDuration(1, 90)});
+             return CCSpawn::actions({CCMoveBy::actionWithDuration(2, {5, 0}).get(),
+                                      CCRotateBy::actionWithDuration(1, 90).get()});
          }},
-        {"repeat", [] { return CCRepeat::actionWithAction(CCRotateBy::actionWithDuration(1, 10), 2); }},
+        {"repeat", [] { return CCRepeat::actionWithAction(CCRotateBy::actionWithDuration(1, 10).get(), 2); }},
         {"reverse time",
          [] {
-             return CCReverseTime::actionWithAction(CCMoveBy::actionWithDuration(2, {5, 0}));
+             return CCReverseTime::actionWithAction(CCMoveBy::actionWithDuration(2, {5, 0}).get());
          }},
         {"delay", [] { return CCDelayTime::actionWithDuration(2); }},
         {"blink", [] { return CCBlink::actionWithDuration(2, 3); }},
@@ -567,10 +573,10 @@ TEST_F(CCIntervalActionTest, CopiesAreFreshActionsOfTheSameClassWithoutTheTag) {
         auto action = make();
         action->setTag(7);
         auto original = CCNode::node();
-        action->startWithTarget(original);
+        action->startWithTarget(original.get());
         action->step(0);
         action->step(1.5f);
-        Geometry reached = Geometry::of(original);
+        Geometry reached = Geometry::of(original.get());
 
         auto copy = CCAction::copyOf(action.get());
         ASSERT_TRUE(copy);
@@ -581,17 +587,17 @@ TEST_F(CCIntervalActionTest, CopiesAreFreshActionsOfTheSameClassWithoutTheTag) {
         ASSERT_NE(interval, nullptr);
         EXPECT_EQ(interval->elapsed(), 0);
         auto other = CCNode::node();
-        copy->startWithTarget(other);
+        copy->startWithTarget(other.get());
         copy->step(0);
         copy->step(1.5f);
-        expectNear(Geometry::of(other), reached);
+        expectNear(Geometry::of(other.get()), reached);
     }
 }
 
 TEST_F(CCIntervalActionTest, SpeedTwoFinishesAOneSecondMoveInHalfASecond) {
     auto node = CCNode::node();
     node->onEnter();
-    node->runAction(CCSpeed::actionWithAction(CCMoveBy::actionWithDuration(1, {100, 0}), 2));
+    node->runAction(CCSpeed::actionWithAction(CCMoveBy::actionWithDuration(1, {100, 0}).get(), 2).get());
     tick(0.016f); // t = 0
     tick(0.25f);
     EXPECT_NEAR(node->position().x, 50, 1e-4);
@@ -605,7 +611,7 @@ TEST_F(CCIntervalActionTest, SpeedTwoFinishesAOneSecondMoveInHalfASecond) {
 TEST_F(CCIntervalActionTest, RepeatForeverOfAnIntervalActionBeginsEachCycleInTheSameFrame) {
     auto node = CCNode::node();
     node->onEnter();
-    node->runAction(CCRepeatForever::actionWithAction(CCRotateBy::actionWithDuration(1, 90)));
+    node->runAction(CCRepeatForever::actionWithAction(CCRotateBy::actionWithDuration(1, 90).get()).get());
     tick(0.016f);
     for (int i = 0; i < 4; ++i)
         tick(0.5f);

@@ -87,7 +87,7 @@ protected:
         window = platform::makeView<platform::Window>(platform::makeRect(0, 0, 480, 320));
         window->makeKeyAndVisible();
         scene = CCScene::node();
-        director->runWithScene(scene);
+        director->runWithScene(scene.get());
         refreshes(1);
     }
     void TearDown() override {
@@ -130,7 +130,7 @@ TEST_F(CCLayerTest, TouchRegistrationLastsWhileTheLayerIsOnTheStage) {
 
     layer->setIsTouchEnabled(true); // not running: only remembered
     EXPECT_TRUE(registered().empty());
-    scene->addChild(layer);
+    scene->addChild(layer.get());
     EXPECT_EQ(registered(), (Objects{layer.get()}));
     EXPECT_EQ(dispatcher()->standardHandlers()[0]->priority(), 0);
     layer->setIsTouchEnabled(true); // unchanged: no second registration
@@ -142,7 +142,7 @@ TEST_F(CCLayerTest, TouchRegistrationLastsWhileTheLayerIsOnTheStage) {
     layer->setIsTouchEnabled(false);
     layer->setIsTouchEnabled(true);
     EXPECT_TRUE(registered().empty());
-    scene->addChild(layer); // re-entering registers again
+    scene->addChild(layer.get()); // re-entering registers again
     EXPECT_EQ(registered(), (Objects{layer.get()}));
     layer->setIsTouchEnabled(false); // running: removed at once
     EXPECT_TRUE(registered().empty());
@@ -153,14 +153,14 @@ TEST_F(CCLayerTest, ParentsRegisterBeforeTheirChildrenSoChildrenAreServedFirst) 
     auto other = Probe::make("other", &log);
     for (Probe* l : {parent.get(), child.get(), other.get()})
         l->setIsTouchEnabled(true);
-    parent->addChild(child);
-    parent->addChild(other);
-    scene->addChild(parent);
+    parent->addChild(child.get());
+    parent->addChild(other.get());
+    scene->addChild(parent.get());
     EXPECT_EQ(registered(), (Objects{child.get(), parent.get(), other.get()}));
 
     // The GL view hands touches to the dispatcher: the child claims and swallows.
     Ref<Touch> touch = touchDown();
-    director->openGLView()->touchesBegan(TouchSet{touch}, nullptr);
+    director->openGLView()->touchesBegan(TouchSet{touch.get()}, nullptr);
     EXPECT_EQ(log, (Log{"parent.enter", "child.enter", "other.enter", "child.began"}));
 }
 
@@ -193,16 +193,16 @@ TEST_F(CCLayerTest, ALayerThatEntersAndLeavesWithinOneTouchEndsUnregistered) {
     };
     auto trigger = Probe::make("trigger", &log, true);
     trigger->setIsTouchEnabled(true);
-    scene->addChild(trigger);
+    scene->addChild(trigger.get());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto layer = Probe::make("layer", nullptr);
         layer->setIsTouchEnabled(true);
-        if (c.startsOnStage) scene->addChild(layer);
-        trigger->onBegan = [&] { c.during(scene, layer); };
+        if (c.startsOnStage) scene->addChild(layer.get());
+        trigger->onBegan = [&] { c.during(scene.get(), layer.get()); };
         log.clear();
         Ref<Touch> touch = touchDown();
-        director->openGLView()->touchesBegan(TouchSet{touch}, nullptr);
+        director->openGLView()->touchesBegan(TouchSet{touch.get()}, nullptr);
         driver.up();
         EXPECT_EQ(log, (Log{"trigger.began"}));
         EXPECT_EQ(registered(),
@@ -218,8 +218,8 @@ TEST_F(CCLayerTest, AccelerometerReadingsGoToTheRunningLayerThatAskedLast) {
     parent->setIsAccelerometerEnabled(true);
     child->setIsAccelerometerEnabled(true);
     EXPECT_EQ(accelerometer->delegate(), nullptr);
-    parent->addChild(child);
-    scene->addChild(parent);
+    parent->addChild(child.get());
+    scene->addChild(parent.get());
     EXPECT_EQ(accelerometer->delegate(), parent.get()); // after its children entered
     accelerometer->feed(1, 0, 0);
 
@@ -242,10 +242,10 @@ TEST_F(CCLayerTest, TheDirectorHandsTheViewsTouchesToTheDispatcherAndEmptiesItAt
     EXPECT_TRUE(dispatcher()->dispatchEvents());
     auto layer = Probe::make("l", &log), loose = Probe::make("loose", &log);
     layer->setIsTouchEnabled(true);
-    scene->addChild(layer);
-    dispatcher()->addTargetedDelegate(loose, 1, false);
+    scene->addChild(layer.get());
+    dispatcher()->addTargetedDelegate(loose.get(), 1, false);
     Ref<Touch> touch = touchDown();
-    director->openGLView()->touchesBegan(TouchSet{touch}, nullptr);
+    director->openGLView()->touchesBegan(TouchSet{touch.get()}, nullptr);
     director->end();
     EXPECT_TRUE(registered().empty());
     EXPECT_EQ(log, (Log{"l.enter", "loose.began", "l.Began:1", "l.exit"}));
@@ -253,11 +253,11 @@ TEST_F(CCLayerTest, TheDirectorHandsTheViewsTouchesToTheDispatcherAndEmptiesItAt
 
 TEST_F(CCLayerTest, ATargetedLayerMustAnswerTheTouchItself) {
     auto layer = CCLayer::node();
-    dispatcher()->addTargetedDelegate(layer, 0, true);
+    dispatcher()->addTargetedDelegate(layer.get(), 0, true);
     Ref<Touch> touch = touchDown();
-    EXPECT_EQ(
-        test::assertionWithUnit([&] { director->openGLView()->touchesBegan(TouchSet{touch}, nullptr); }),
-        "engine/CCLayer: Layer#ccTouchBegan override me");
+    EXPECT_EQ(test::assertionWithUnit(
+                  [&] { director->openGLView()->touchesBegan(TouchSet{touch.get()}, nullptr); }),
+              "engine/CCLayer: Layer#ccTouchBegan override me");
     EXPECT_FALSE(dispatcher()->isLocked());
 }
 
@@ -344,16 +344,16 @@ TEST_F(CCLayerTest, ColorLayerBlendsByItsOpacityOrItsOwnFunctionAndRestoresTheDe
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto stage = CCScene::node();
-        stage->addChild(CCColorLayer::layerWithColor(ccc4(255, 0, 0, 255)));
+        stage->addChild(CCColorLayer::layerWithColor(ccc4(255, 0, 0, 255)).get());
         auto setter = make<BlendSetter>();
         setter->init();
         setter->blend = c.before;
-        stage->addChild(setter);
+        stage->addChild(setter.get());
         auto layer = CCColorLayer::layerWithColor(c.color, 100, 60);
         layer->setBlendFunc(c.blend);
         layer->setPosition(CGPoint{10, 20});
-        stage->addChild(layer);
-        director->replaceScene(stage);
+        stage->addChild(layer.get());
+        director->replaceScene(stage.get());
         refreshes(1);
 
         EXPECT_EQ(currentBlend(), c.after);
@@ -376,14 +376,14 @@ TEST_F(CCLayerTest, ColorLayerBlendsByItsOpacityOrItsOwnFunctionAndRestoresTheDe
 
 TEST_F(CCLayerTest, MultiplexLayerShowsOneLayerAtATime) {
     auto first = Probe::make("first", &log), second = Probe::make("second", &log);
-    auto multiplex = CCMultiplexLayer::layerWithLayers({first, second});
+    auto multiplex = CCMultiplexLayer::layerWithLayers({first.get(), second.get()});
     ASSERT_TRUE(multiplex);
-    scene->addChild(multiplex);
+    scene->addChild(multiplex.get());
     ASSERT_EQ(multiplex->children()->count(), 1u);
     EXPECT_EQ(multiplex->children()->objectAtIndex(0), first.get());
     EXPECT_EQ(multiplex->enabledLayer(), 0u);
 
-    first->runAction(CCDelayTime::actionWithDuration(5));
+    first->runAction(CCDelayTime::actionWithDuration(5).get());
     EXPECT_EQ(first->numberOfRunningActions(), 1u);
     multiplex->switchTo(1);
     EXPECT_EQ(first->numberOfRunningActions(), 0u); // removed with cleanup
@@ -402,8 +402,8 @@ TEST_F(CCLayerTest, MultiplexLayerShowsOneLayerAtATime) {
 
 TEST_F(CCLayerTest, MultiplexLayerGivesUpAReleasedLayerForGood) {
     auto first = Probe::make("first", nullptr), second = Probe::make("second", nullptr);
-    auto multiplex = CCMultiplexLayer::layerWithLayers({first, second});
-    scene->addChild(multiplex);
+    auto multiplex = CCMultiplexLayer::layerWithLayers({first.get(), second.get()});
+    scene->addChild(multiplex.get());
     EXPECT_EQ(test::assertionWithUnit([&] { multiplex->switchToAndReleaseMe(0); }),
               "engine/CCLayer: MultiplexLayer layer at this index was released");
 

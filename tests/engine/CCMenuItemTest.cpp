@@ -293,7 +293,7 @@ TEST_F(CCMenuItemToggleTest, ActivationMovesToTheNextSubItemBeforeCallingTheTarg
     EXPECT_EQ(toggle->selectedIndex(), 0u) << "a disabled toggle stays";
 
     toggle->setIsEnabled(true);
-    toggle->setSubItems(CCArray::array());
+    toggle->setSubItems(CCArray::array().get());
     toggle->activate();
     EXPECT_EQ(target->log.size(), 4u) << "an emptied toggle still calls its target";
 }

@@ -54,8 +54,8 @@ protected:
         fallback = make<Fallback>();
         fallback->init();
         fallback->setIsTouchEnabled(true);
-        scene->addChild(fallback);
-        director->runWithScene(scene);
+        scene->addChild(fallback.get());
+        director->runWithScene(scene.get());
         refreshes(1);
     }
     void TearDown() override {
@@ -105,7 +105,7 @@ TEST_F(CCMenuTest, AMenuIsAWindowSizedLayerCentredInTheWindowWithItemsInListOrde
     EXPECT_EQ(menu->state(), kCCMenuStateWaiting);
     EXPECT_EQ((std::vector<int>{a->zOrder(), b->zOrder(), c->zOrder()}), (std::vector<int>{0, 1, 2}));
 
-    scene->addChild(menu);
+    scene->addChild(menu.get());
     ASSERT_FALSE(dispatcher()->targetedHandlers().empty());
     const auto& first = dispatcher()->targetedHandlers().front();
     EXPECT_EQ(first->delegate(), menu.get());
@@ -159,7 +159,7 @@ TEST_F(CCMenuTest, TheHitTestPrefersEarlierItemsAndSkipsInvisibleAndDisabledOnes
     c->setVisible(false);
     d->setIsEnabled(false);
     auto menu = CCMenu::menuWithItems({a.get(), b.get(), c.get(), e.get(), d.get()});
-    scene->addChild(menu);
+    scene->addChild(menu.get());
 
     struct Case {
         CGPoint at;
@@ -191,7 +191,7 @@ TEST_F(CCMenuTest, TheHitTestPrefersEarlierItemsAndSkipsInvisibleAndDisabledOnes
 TEST_F(CCMenuTest, SlidingFromOneItemToAnotherActivatesTheSecond) {
     auto a = item(1, 100, 40, {-100, 0}), b = item(2, 100, 40, {100, 0});
     auto menu = CCMenu::menuWithItems({a.get(), b.get()});
-    scene->addChild(menu);
+    scene->addChild(menu.get());
 
     down({140, 160});
     EXPECT_TRUE(a->isSelected());
@@ -218,7 +218,7 @@ TEST_F(CCMenuTest, SlidingFromOneItemToAnotherActivatesTheSecond) {
 TEST_F(CCMenuTest, OneTouchAtATimeAndNoneWhileTheMenuIsHidden) {
     auto a = item(1, 100, 40, {-100, 0}), b = item(2, 100, 40, {100, 0});
     auto menu = CCMenu::menuWithItems({a.get(), b.get()});
-    scene->addChild(menu);
+    scene->addChild(menu.get());
 
     down({140, 160}, 0);
     down({340, 160}, 1); // a second finger is not the menu's
@@ -246,7 +246,7 @@ TEST_F(CCMenuTest, OneTouchAtATimeAndNoneWhileTheMenuIsHidden) {
 TEST_F(CCMenuTest, CancellingOrLeavingTheStageMidTouchActivatesNothing) {
     auto a = item(1, 100, 40, {0, 0});
     auto menu = CCMenu::menuWithItems({a.get()});
-    scene->addChild(menu);
+    scene->addChild(menu.get());
 
     down({240, 160});
     Ref<Touch> touch = driver.up(0);
@@ -259,7 +259,7 @@ TEST_F(CCMenuTest, CancellingOrLeavingTheStageMidTouchActivatesNothing) {
     EXPECT_FALSE(a->isSelected());
     EXPECT_EQ(menu->state(), kCCMenuStateWaiting);
     up();
-    scene->addChild(menu);
+    scene->addChild(menu.get());
     down({240, 160});
     up();
     EXPECT_EQ(target->log, Log{"target:1"}) << "the menu takes touches again";
@@ -286,7 +286,7 @@ TEST_F(CCMenuTest, LabelItemsDrawTheirTextWhereTheMenuPlacesThem) {
     quit->setIsEnabled(false);
     auto menu = CCMenu::menuWithItems({play.get(), quit.get()});
     menu->alignItemsVertically();
-    scene->addChild(menu);
+    scene->addChild(menu.get());
     refreshes(1);
     auto frame = pixels();
 

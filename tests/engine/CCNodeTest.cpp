@@ -32,15 +32,15 @@ TEST_F(CCNodeTest, ChildrenOrderedByZKeepingArrivalOrderAndDrawnAroundTheParent)
     auto parent = DrawProbe::make(&log, 0);
     const int zs[] = {0, -1, 0, 2, -1};
     for (int i = 0; i < 5; ++i)
-        parent->addChild(DrawProbe::make(&log, A + i), zs[i]);
+        parent->addChild(DrawProbe::make(&log, A + i).get(), zs[i]);
 
-    EXPECT_EQ(tagsOf(parent), (std::vector<int>{B, E, A, C, D}));
+    EXPECT_EQ(tagsOf(parent.get()), (std::vector<int>{B, E, A, C, D}));
     parent->visit();
     EXPECT_EQ(log, (EventLog{"draw:2", "draw:5", "draw:0", "draw:1", "draw:3", "draw:4"}));
 
     // Reordering to the same z moves the child behind its equals.
     parent->reorderChild(parent->getChildByTag(A), 0);
-    EXPECT_EQ(tagsOf(parent), (std::vector<int>{B, E, C, A, D}));
+    EXPECT_EQ(tagsOf(parent.get()), (std::vector<int>{B, E, C, A, D}));
     EXPECT_EQ(parent->getChildByTag(A)->zOrder(), 0);
 }
 
@@ -48,14 +48,14 @@ TEST_F(CCNodeTest, AddChildSetsParentTagAndZAndRefusesASecondParent) {
     auto parent = CCNode::node();
     auto other = CCNode::node();
     auto child = CCNode::node();
-    EXPECT_EQ(parent->addChild(child, 3, 7), parent.get());
+    EXPECT_EQ(parent->addChild(child.get(), 3, 7), parent.get());
     EXPECT_EQ(child->parent(), parent.get());
     EXPECT_EQ(child->zOrder(), 3);
     EXPECT_EQ(child->tag(), 7);
     EXPECT_EQ(parent->addChild(nullptr, 0, 1), nullptr);
 
     try {
-        other->addChild(child);
+        other->addChild(child.get());
         FAIL() << "no assertion";
     } catch (const platform::AssertionFailure& e) {
         EXPECT_EQ(e.message(), "child already added. It can't be added again");
@@ -67,8 +67,8 @@ TEST_F(CCNodeTest, TagLookupFindsTheFirstInDrawingOrderAndRejectsTheInvalidTag) 
     auto parent = CCNode::node();
     auto first = CCNode::node();
     auto second = CCNode::node();
-    parent->addChild(second, 1, 9);
-    parent->addChild(first, 0, 9);
+    parent->addChild(second.get(), 1, 9);
+    parent->addChild(first.get(), 0, 9);
     EXPECT_EQ(parent->getChildByTag(9), first.get());
     EXPECT_EQ(parent->getChildByTag(8), nullptr);
 
@@ -85,10 +85,10 @@ TEST_F(CCNodeTest, RemovingWhatIsNotAChildDoesNothing) {
     auto parent = CCNode::node();
     auto stranger = CCNode::node();
     auto elsewhere = CCNode::node();
-    elsewhere->addChild(stranger);
-    parent->removeChild(stranger, true);
+    elsewhere->addChild(stranger.get());
+    parent->removeChild(stranger.get(), true);
     parent->removeChild(nullptr, true);
-    parent->reorderChild(stranger, 5);
+    parent->reorderChild(stranger.get(), 5);
     EXPECT_EQ(stranger->parent(), elsewhere.get());
     EXPECT_EQ(stranger->zOrder(), 0);
     EXPECT_THROW(parent->reorderChild(nullptr, 0), platform::AssertionFailure);
@@ -98,7 +98,7 @@ TEST_F(CCNodeTest, DestroyingAParentClearsTheParentOfItsChildren) {
     auto child = CCNode::node();
     {
         auto parent = CCNode::node();
-        parent->addChild(child);
+        parent->addChild(child.get());
         EXPECT_EQ(child->retainCount(), 2u);
     }
     EXPECT_EQ(child->parent(), nullptr);
@@ -219,8 +219,8 @@ TEST_F(CCNodeTest, ConversionsWalkTheWholeChain) {
     auto root = CCNode::node();
     auto layer = CCNode::node();
     auto sprite = CCNode::node();
-    root->addChild(layer);
-    layer->addChild(sprite);
+    root->addChild(layer.get());
+    layer->addChild(sprite.get());
     layer->setPosition(ccp(100, 0));
     layer->setScale(2);
     sprite->setContentSize(CGSizeMake(10, 10));
@@ -274,8 +274,8 @@ TEST_F(CCNodeTest, InvisibleNodeDrawsNeitherItselfNorItsChildren) {
     EventLog log;
     auto parent = DrawProbe::make(&log, 0);
     auto hidden = DrawProbe::make(&log, 1);
-    hidden->addChild(DrawProbe::make(&log, 2));
-    parent->addChild(hidden);
+    hidden->addChild(DrawProbe::make(&log, 2).get());
+    parent->addChild(hidden.get());
     hidden->setVisible(false);
     parent->visit();
     EXPECT_EQ(log, (EventLog{"draw:0"}));
@@ -286,7 +286,7 @@ TEST_F(CCNodeTest, VisitPushesTransformsDrawsAndPops) {
     MatrixRecorder recorder(&log);
     auto parent = DrawProbe::make(&log, 0);
     auto child = DrawProbe::make(&log, 1);
-    parent->addChild(child);
+    parent->addChild(child.get());
     parent->setPosition(ccp(10, 20));
     child->setScale(2);
     child->setVertexZ(3);
@@ -303,12 +303,12 @@ TEST_F(CCNodeTest, ActiveGridWrapsTheDrawingAndSuppressesTheCamera) {
     auto node = DrawProbe::make(&log, 1);
     root->setPosition(ccp(1, 2));
     parent->setPosition(ccp(3, 4));
-    root->addChild(parent);
-    parent->addChild(node);
-    node->addChild(DrawProbe::make(&log, 2), -1);
+    root->addChild(parent.get());
+    parent->addChild(node.get());
+    node->addChild(DrawProbe::make(&log, 2).get(), -1);
     node->camera()->setEyeX(0, 0, 1);
     auto grid = make<RecordingGrid>(&log);
-    node->setGrid(grid);
+    node->setGrid(grid.get());
 
     node->visit();
     EXPECT_EQ(log,
@@ -381,7 +381,7 @@ TEST_F(CCNodeTest, RunningStatePropagatesThroughTheTree) {
     EventLog log;
     auto root = LifecycleProbe::make(&log, 0);
     auto child = LifecycleProbe::make(&log, 1);
-    root->addChild(child);
+    root->addChild(child.get());
     EXPECT_TRUE(log.empty()); // the root is not running yet
 
     root->onEnter();
@@ -390,7 +390,7 @@ TEST_F(CCNodeTest, RunningStatePropagatesThroughTheTree) {
     EXPECT_TRUE(child->isRunning());
 
     auto late = LifecycleProbe::make(&log, 2);
-    root->addChild(late); // a running parent tells the newcomer once
+    root->addChild(late.get()); // a running parent tells the newcomer once
     EXPECT_TRUE(late->isRunning());
 
     root->onExit();
@@ -404,28 +404,28 @@ TEST_F(CCNodeTest, ActionsOfANodeRunOnlyWhileItIsInTheScene) {
     auto parent = CCNode::node();
     auto node = CCNode::node();
     auto action = ProbeAction::make("a", &log);
-    node->runAction(action);
+    node->runAction(action.get());
     EXPECT_EQ(action->starts, 1); // started at once, even though paused
     tick(0.1f);
     EXPECT_EQ(action->steps, 0);
 
     parent->onEnter();
-    parent->addChild(node);
+    parent->addChild(node.get());
     tick(0.1f);
     EXPECT_EQ(action->steps, 1);
 
     // Removal without cleanup keeps the action, paused; adding the node again resumes it.
-    parent->removeChild(node, false);
+    parent->removeChild(node.get(), false);
     EXPECT_EQ(node->numberOfRunningActions(), 1u);
     tick(0.1f);
     EXPECT_EQ(action->steps, 1);
-    parent->addChild(node);
+    parent->addChild(node.get());
     tick(0.1f);
     EXPECT_EQ(action->steps, 2);
 
     // With cleanup the action is gone, and with it the manager's reference to the node.
     unsigned held = node->retainCount();
-    parent->removeChild(node, true);
+    parent->removeChild(node.get(), true);
     EXPECT_EQ(node->numberOfRunningActions(), 0u);
     EXPECT_EQ(node->retainCount(), held - 2); // the parent's and the action manager's
 }
@@ -488,12 +488,12 @@ TEST_F(CCNodeTest, RemoveAllChildrenTellsEveryChildBeforeReleasingAny) {
     Ref<LifecycleProbe> kids[3];
     for (int i = 0; i < 3; ++i) {
         kids[i] = LifecycleProbe::make(&log, i + 1);
-        parent->addChild(kids[i]);
+        parent->addChild(kids[i].get());
     }
     parent->onEnter();
     // The first child's exit removes the last child: the walk must neither lose it nor leave it pointing
     // at its former parent.
-    kids[0]->onExitHook = [&] { parent->removeChild(kids[2], false); };
+    kids[0]->onExitHook = [&] { parent->removeChild(kids[2].get(), false); };
     log.clear();
     parent->removeAllChildrenWithCleanup(true);
     EXPECT_EQ(log, (EventLog{"exit:1", "exit:3", "cleanup:1", "exit:2", "cleanup:2"}));

@@ -71,22 +71,22 @@ TEST_F(CCSchedulerTest, UpdatesRunByPriorityThenArrival) {
     std::vector<Ref<Target>> targets;
     for (const auto& o : order) {
         targets.push_back(target(o.name));
-        scheduler()->scheduleUpdateForTarget(targets.back(), o.priority, false);
+        scheduler()->scheduleUpdateForTarget(targets.back().get(), o.priority, false);
     }
     EXPECT_EQ(tick(0.1f), (Calls{"n7:update", "n5:update", "m5:update", "a0:update", "b0:update", "p1:update",
                                  "c3:update", "d3:update"}));
     EXPECT_FLOAT_EQ(targets[0]->args[0], 0.1f);
 
     // A second schedule for the same target is ignored.
-    scheduler()->scheduleUpdateForTarget(targets[1], -10, false);
+    scheduler()->scheduleUpdateForTarget(targets[1].get(), -10, false);
     EXPECT_EQ(tick(0.1f)[3], "a0:update");
     EXPECT_EQ(targets[1]->retainCount(), 2u);
 }
 
 TEST_F(CCSchedulerTest, TimerFirstTickOnlyStartsTheCount) {
     auto t = target("t");
-    scheduler()->scheduleSelector(kA, t, 0.1f, false);
-    scheduler()->scheduleSelector(kB, t, 0, false);
+    scheduler()->scheduleSelector(kA, t.get(), 0.1f, false);
+    scheduler()->scheduleSelector(kB, t.get(), 0, false);
     const ccTime dt = 1.f / 32;
     std::vector<int> firedA;
     for (int i = 1; i <= 9; ++i) {
@@ -104,10 +104,10 @@ TEST_F(CCSchedulerTest, TimerFirstTickOnlyStartsTheCount) {
 
 TEST_F(CCSchedulerTest, ReschedulingChangesOnlyTheInterval) {
     auto t = target("t");
-    scheduler()->scheduleSelector(kA, t, 0.5f, false);
+    scheduler()->scheduleSelector(kA, t.get(), 0.5f, false);
     tick(0);
     tick(0.25f);
-    scheduler()->scheduleSelector(kA, t, 0.2f, false);
+    scheduler()->scheduleSelector(kA, t.get(), 0.2f, false);
     EXPECT_EQ(t->retainCount(), 2u);
     // The elapsed time is kept: 0.25 already passes the new interval, and there is still one timer.
     EXPECT_EQ(tick(0), (Calls{"t:a"}));
@@ -130,7 +130,7 @@ TEST_F(CCSchedulerTest, UnschedulingDuringATickSkipsAndRepeatsNothing) {
     for (const auto& c : cases) {
         auto t = target("t");
         for (auto* sel : byName)
-            scheduler()->scheduleSelector(*sel, t, 0, false);
+            scheduler()->scheduleSelector(*sel, t.get(), 0, false);
         CCTimer::Selector removed = *byName[c.removed[0] - 'a'];
         bool done = false;
         auto hook = [&](Target* self) {
@@ -141,7 +141,7 @@ TEST_F(CCSchedulerTest, UnschedulingDuringATickSkipsAndRepeatsNothing) {
         (c.actor[0] == 'a' ? t->onA : c.actor[0] == 'b' ? t->onB : t->onC) = hook;
         EXPECT_EQ(tick(0), c.first) << c.actor << " removes " << c.removed;
         EXPECT_EQ(tick(0), c.second) << c.actor << " removes " << c.removed;
-        scheduler()->unscheduleAllSelectorsForTarget(t);
+        scheduler()->unscheduleAllSelectorsForTarget(t.get());
         EXPECT_EQ(t->retainCount(), 1u);
     }
 }
@@ -149,8 +149,8 @@ TEST_F(CCSchedulerTest, UnschedulingDuringATickSkipsAndRepeatsNothing) {
 TEST_F(CCSchedulerTest, TargetLosingItsLastTimerInItsTurnIsRemovedAfterIt) {
     auto t = target("t");
     auto other = target("o");
-    scheduler()->scheduleSelector(kA, t, 0, false);
-    scheduler()->scheduleSelector(kA, other, 0, false);
+    scheduler()->scheduleSelector(kA, t.get(), 0, false);
+    scheduler()->scheduleSelector(kA, other.get(), 0, false);
     t->onA = [&](Target* self) { scheduler()->unscheduleSelector(kA, self); };
     EXPECT_EQ(tick(0), (Calls{"t:a", "o:a"}));
     EXPECT_EQ(t->retainCount(), 1u);
@@ -158,7 +158,7 @@ TEST_F(CCSchedulerTest, TargetLosingItsLastTimerInItsTurnIsRemovedAfterIt) {
 
     // Scheduling a new timer in the same callback keeps the entry, and the new timer runs in this tick.
     auto u = target("u");
-    scheduler()->scheduleSelector(kA, u, 0, false);
+    scheduler()->scheduleSelector(kA, u.get(), 0, false);
     u->onA = [&](Target* self) {
         scheduler()->unscheduleAllSelectorsForTarget(self);
         scheduler()->scheduleSelector(kB, self, 0, false);
@@ -229,12 +229,12 @@ TEST_F(CCSchedulerTest, UnscheduleAllFromInsideATimer) {
 
 TEST_F(CCSchedulerTest, EntriesAddedDuringATick) {
     auto a = target("a"), later = target("later"), positive = target("positive");
-    scheduler()->scheduleUpdateForTarget(a, 0, false);
+    scheduler()->scheduleUpdateForTarget(a.get(), 0, false);
     a->onUpdate = [&](Target*) {
         // Appended behind the last entry being called: next tick. In a list walked later: this tick.
-        scheduler()->scheduleUpdateForTarget(later, 0, false);
-        scheduler()->scheduleUpdateForTarget(positive, 5, false);
-        scheduler()->scheduleSelector(kA, later, 0, false);
+        scheduler()->scheduleUpdateForTarget(later.get(), 0, false);
+        scheduler()->scheduleUpdateForTarget(positive.get(), 5, false);
+        scheduler()->scheduleSelector(kA, later.get(), 0, false);
     };
     EXPECT_EQ(tick(0), (Calls{"a:update", "positive:update", "later:a"}));
     EXPECT_EQ(tick(0), (Calls{"a:update", "later:update", "positive:update", "later:a"}));
@@ -242,22 +242,22 @@ TEST_F(CCSchedulerTest, EntriesAddedDuringATick) {
 
 TEST_F(CCSchedulerTest, TimerTargetsRunInTheOrderTheyWereFirstScheduled) {
     auto x = target("x"), y = target("y"), z = target("z");
-    scheduler()->scheduleSelector(kA, y, 0, false);
-    scheduler()->scheduleSelector(kA, x, 0, false);
-    scheduler()->scheduleSelector(kA, z, 0, false);
-    scheduler()->scheduleSelector(kB, y, 0, false);
+    scheduler()->scheduleSelector(kA, y.get(), 0, false);
+    scheduler()->scheduleSelector(kA, x.get(), 0, false);
+    scheduler()->scheduleSelector(kA, z.get(), 0, false);
+    scheduler()->scheduleSelector(kB, y.get(), 0, false);
     EXPECT_EQ(tick(0), (Calls{"y:a", "y:b", "x:a", "z:a"}));
     // Removed and added again: goes to the end.
-    scheduler()->unscheduleAllSelectorsForTarget(y);
-    scheduler()->scheduleSelector(kA, y, 0, false);
+    scheduler()->unscheduleAllSelectorsForTarget(y.get());
+    scheduler()->scheduleSelector(kA, y.get(), 0, false);
     EXPECT_EQ(tick(0), (Calls{"x:a", "z:a", "y:a"}));
 }
 
 TEST_F(CCSchedulerTest, TimeScale) {
     auto u = target("u"), t = target("t");
-    scheduler()->scheduleUpdateForTarget(u, 0, false);
-    scheduler()->scheduleSelector(kA, t, 0.1f, false);
-    scheduler()->scheduleSelector(kB, t, 0, false);
+    scheduler()->scheduleUpdateForTarget(u.get(), 0, false);
+    scheduler()->scheduleSelector(kA, t.get(), 0.1f, false);
+    scheduler()->scheduleSelector(kB, t.get(), 0, false);
     tick(0.05f); // starts the timers' counts
 
     scheduler()->setTimeScale(2);
@@ -277,15 +277,15 @@ TEST_F(CCSchedulerTest, TimeScale) {
 
 TEST_F(CCSchedulerTest, PauseStopsUpdatesAndTimersKeepingElapsed) {
     auto t = target("t");
-    scheduler()->scheduleSelector(kA, t, 0.1f, false);
-    scheduler()->scheduleUpdateForTarget(t, 0, false);
+    scheduler()->scheduleSelector(kA, t.get(), 0.1f, false);
+    scheduler()->scheduleUpdateForTarget(t.get(), 0, false);
     const ccTime dt = 1.f / 32;
     tick(dt);
     tick(dt);
-    scheduler()->pauseTarget(t);
+    scheduler()->pauseTarget(t.get());
     for (int i = 0; i < 10; ++i)
         EXPECT_EQ(tick(1), Calls{});
-    scheduler()->resumeTarget(t);
+    scheduler()->resumeTarget(t.get());
     EXPECT_EQ(tick(dt), (Calls{"t:update"}));
     EXPECT_EQ(tick(dt), (Calls{"t:update"}));
     EXPECT_EQ(tick(dt), (Calls{"t:update", "t:a"}));
@@ -293,35 +293,35 @@ TEST_F(CCSchedulerTest, PauseStopsUpdatesAndTimersKeepingElapsed) {
 
     // A paused target's later timers follow its paused state; another value is a programming error.
     auto p = target("p");
-    scheduler()->scheduleSelector(kA, p, 0, true);
-    scheduler()->scheduleSelector(kB, p, 0, true);
+    scheduler()->scheduleSelector(kA, p.get(), 0, true);
+    scheduler()->scheduleSelector(kB, p.get(), 0, true);
     EXPECT_EQ(tick(0), (Calls{"t:update"}));
-    EXPECT_THROW(scheduler()->scheduleSelector(kC, p, 0, false), platform::AssertionFailure);
+    EXPECT_THROW(scheduler()->scheduleSelector(kC, p.get(), 0, false), platform::AssertionFailure);
 }
 
 TEST_F(CCSchedulerTest, SchedulerHoldsItsTargetsUntilUnscheduled) {
     auto t = target("t");
-    scheduler()->scheduleSelector(kA, t, 0, false);
-    scheduler()->scheduleSelector(kB, t, 0, false);
-    scheduler()->scheduleUpdateForTarget(t, 0, false);
+    scheduler()->scheduleSelector(kA, t.get(), 0, false);
+    scheduler()->scheduleSelector(kB, t.get(), 0, false);
+    scheduler()->scheduleUpdateForTarget(t.get(), 0, false);
     EXPECT_EQ(t->retainCount(), 3u);
-    scheduler()->unscheduleSelector(kA, t);
+    scheduler()->unscheduleSelector(kA, t.get());
     EXPECT_EQ(t->retainCount(), 3u);
-    scheduler()->unscheduleSelector(kB, t);
+    scheduler()->unscheduleSelector(kB, t.get());
     EXPECT_EQ(t->retainCount(), 2u);
-    scheduler()->unscheduleUpdateForTarget(t);
+    scheduler()->unscheduleUpdateForTarget(t.get());
     EXPECT_EQ(t->retainCount(), 1u);
 
     // Unscheduling what is not scheduled, or a null target for updates, does nothing.
-    scheduler()->unscheduleSelector(kA, t);
-    scheduler()->unscheduleUpdateForTarget(t);
+    scheduler()->unscheduleSelector(kA, t.get());
+    scheduler()->unscheduleUpdateForTarget(t.get());
     scheduler()->unscheduleUpdateForTarget(nullptr);
     scheduler()->scheduleUpdateForTarget(nullptr, 0, false);
     scheduler()->unscheduleAllSelectorsForTarget(nullptr);
     scheduler()->unscheduleSelector(CCTimer::Selector(), nullptr);
 
-    scheduler()->scheduleSelector(kA, t, 0, false);
-    scheduler()->scheduleUpdateForTarget(t, -1, false);
+    scheduler()->scheduleSelector(kA, t.get(), 0, false);
+    scheduler()->scheduleUpdateForTarget(t.get(), -1, false);
     CCScheduler::purgeSharedScheduler();
     EXPECT_EQ(t->retainCount(), 1u);
 }
@@ -337,14 +337,14 @@ TEST_F(CCSchedulerTest, ProgrammingErrorsAssert) {
         {[&] { scheduler()->unscheduleTimer(nullptr); },
          "Not implemented. Use unscheduleSelector:forTarget:"},
         {[&] { scheduler()->unscheduleAllTimers(); }, "Not implemented. Use unscheduleAllSelectors"},
-        {[&] { scheduler()->scheduleSelector(CCTimer::Selector(), t, 0, false); },
+        {[&] { scheduler()->scheduleSelector(CCTimer::Selector(), t.get(), 0, false); },
          "Argument selector must be non-nil"},
         {[&] { scheduler()->scheduleSelector(kA, nullptr, 0, false); }, "Argument target must be non-nil"},
         {[&] { scheduler()->unscheduleSelector(kA, nullptr); }, "Target MUST not be nil"},
-        {[&] { scheduler()->unscheduleSelector(CCTimer::Selector(), t); }, "Selector MUST not be NULL"},
+        {[&] { scheduler()->unscheduleSelector(CCTimer::Selector(), t.get()); }, "Selector MUST not be NULL"},
         {[&] { scheduler()->pauseTarget(nullptr); }, "target must be non nil"},
         {[&] { scheduler()->resumeTarget(nullptr); }, "target must be non nil"},
-        {[&] { scheduler()->scheduleUpdateForTarget(plain, 0, false); },
+        {[&] { scheduler()->scheduleUpdateForTarget(plain.get(), 0, false); },
          "Argument target must implement update:"},
     };
     for (const auto& c : cases) {
@@ -368,7 +368,7 @@ TEST_F(CCSchedulerTest, TimerInitAndDescription) {
         EXPECT_EQ(e.reason(), "Invalid init for Timer. Use initWithTarget:sel:");
     }
     auto t = target("t");
-    auto made = CCTimer::timerWithTarget(t, kA, 0.5f);
+    auto made = CCTimer::timerWithTarget(t.get(), kA, 0.5f);
     EXPECT_EQ(made->interval(), 0.5f);
     EXPECT_EQ(made->elapsed(), -1.f);
     EXPECT_EQ(t->retainCount(), 1u); // a timer does not hold its target

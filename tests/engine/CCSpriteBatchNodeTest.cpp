@@ -28,7 +28,7 @@ protected:
         SpriteTest::SetUp();
         target.emplace(64, 64); // somewhere to draw
         texture = plainTexture(64, 64);
-        batch = CCSpriteBatchNode::batchNodeWithTexture(texture);
+        batch = CCSpriteBatchNode::batchNodeWithTexture(texture.get());
     }
     void TearDown() override {
         batch = nullptr;
@@ -37,7 +37,7 @@ protected:
     }
 
     Ref<CCSprite> sprite(uint8_t id) {
-        auto s = CCSprite::spriteWithTexture(texture, CGRectMake(0, 0, 8, 8));
+        auto s = CCSprite::spriteWithTexture(texture.get(), CGRectMake(0, 0, 8, 8));
         s->setColor(ccc3(id, 0, 0));
         return s;
     }
@@ -67,7 +67,7 @@ protected:
     // Descendants, atlas indices and atlas quads all agree with the drawing order.
     void expectConsistent() {
         std::vector<int> expected;
-        drawingOrder(batch, true, expected);
+        drawingOrder(batch.get(), true, expected);
         EXPECT_EQ(atlasIds(), expected);
         CCArray* descendants = batch->descendants();
         ASSERT_EQ(descendants->count(), expected.size());
@@ -96,11 +96,11 @@ TEST_F(CCSpriteBatchNodeTest, ChildrenOfZMinusOneZeroAndOneTakeIndicesZeroOneTwo
     std::vector<int> zs = {-1, 0, 1};
     do {
         SCOPED_TRACE(testing::Message() << zs[0] << " " << zs[1] << " " << zs[2]);
-        batch = CCSpriteBatchNode::batchNodeWithTexture(texture);
+        batch = CCSpriteBatchNode::batchNodeWithTexture(texture.get());
         std::vector<Ref<CCSprite>> sprites;
         for (int z : zs) {
             sprites.push_back(sprite(uint8_t(10 + z)));
-            batch->addChild(sprites.back(), z);
+            batch->addChild(sprites.back().get(), z);
         }
         for (const auto& s : sprites)
             EXPECT_EQ(s->atlasIndex(), unsigned(s->zOrder() + 1));
@@ -111,42 +111,42 @@ TEST_F(CCSpriteBatchNodeTest, ChildrenOfZMinusOneZeroAndOneTakeIndicesZeroOneTwo
 
 TEST_F(CCSpriteBatchNodeTest, GrandchildrenGoBeforeOrAfterTheirParentsQuadByTheirZ) {
     for (uint8_t id = 1; id <= 3; ++id)
-        batch->addChild(sprite(id));
+        batch->addChild(sprite(id).get());
     auto parent = sprite(4);
-    batch->addChild(parent);
+    batch->addChild(parent.get());
     ASSERT_EQ(parent->atlasIndex(), 3u);
 
     auto below = sprite(5);
-    parent->addChild(below, -1);
+    parent->addChild(below.get(), -1);
     EXPECT_EQ(below->atlasIndex(), 3u);
     EXPECT_EQ(parent->atlasIndex(), 4u);
 
     auto above = sprite(6);
-    parent->addChild(above, 1);
+    parent->addChild(above.get(), 1);
     EXPECT_EQ(above->atlasIndex(), 5u);
 
     // A sibling after a sprite whose children lie below it comes after that sprite's own quad.
     auto onlyBelow = sprite(7);
-    onlyBelow->addChild(sprite(8), -2);
-    batch->addChild(onlyBelow, 5);
-    batch->addChild(sprite(9), 6);
+    onlyBelow->addChild(sprite(8).get(), -2);
+    batch->addChild(onlyBelow.get(), 5);
+    batch->addChild(sprite(9).get(), 6);
     EXPECT_EQ(atlasIds(), (std::vector<int>{1, 2, 3, 5, 4, 6, 8, 7, 9}));
     expectConsistent();
 }
 
 TEST_F(CCSpriteBatchNodeTest, RemovingASpriteTakesItsSubtreeOutAndShiftsLaterDescendants) {
-    batch->addChild(sprite(1));
+    batch->addChild(sprite(1).get());
     auto removed = sprite(2);
     auto childA = sprite(3), childB = sprite(4);
-    removed->addChild(childA, -1);
-    removed->addChild(childB, 1);
-    batch->addChild(removed);
+    removed->addChild(childA.get(), -1);
+    removed->addChild(childB.get(), 1);
+    batch->addChild(removed.get());
     auto later = sprite(5), last = sprite(6);
-    batch->addChild(later);
-    batch->addChild(last);
+    batch->addChild(later.get());
+    batch->addChild(last.get());
     ASSERT_EQ(last->atlasIndex(), 5u);
 
-    batch->removeChild(removed, true);
+    batch->removeChild(removed.get(), true);
     EXPECT_EQ(batch->textureAtlas()->totalQuads(), 3u);
     EXPECT_EQ(later->atlasIndex(), 1u);
     EXPECT_EQ(last->atlasIndex(), 2u);
@@ -156,7 +156,7 @@ TEST_F(CCSpriteBatchNodeTest, RemovingASpriteTakesItsSubtreeOutAndShiftsLaterDes
     EXPECT_EQ(childA->parent(), removed.get()); // the subtree stays together
     expectConsistent();
 
-    EXPECT_THROW(batch->removeChild(removed, true), platform::AssertionFailure);
+    EXPECT_THROW(batch->removeChild(removed.get(), true), platform::AssertionFailure);
     batch->removeChild(nullptr, true);
     batch->removeChildAtIndex(0, true);
     EXPECT_EQ(atlasIds(), (std::vector<int>{5, 6}));
@@ -181,12 +181,12 @@ TEST_F(CCSpriteBatchNodeTest, RemovingASpriteTakesOutTheQuadAtItsAtlasIndex) {
 TEST_F(CCSpriteBatchNodeTest, TheAtlasGrowsByAThirdPlusOneWhenFull) {
     ASSERT_EQ(batch->textureAtlas()->capacity(), kDefaultSpriteBatchCapacity);
     for (int i = 0; i < 29; ++i)
-        batch->addChild(sprite(uint8_t(i)));
+        batch->addChild(sprite(uint8_t(i)).get());
     EXPECT_EQ(batch->textureAtlas()->capacity(), 29u);
-    batch->addChild(sprite(29));
+    batch->addChild(sprite(29).get());
     EXPECT_EQ(batch->textureAtlas()->capacity(), 40u);
     for (int i = 30; i < 41; ++i)
-        batch->addChild(sprite(uint8_t(i)));
+        batch->addChild(sprite(uint8_t(i)).get());
     EXPECT_EQ(batch->textureAtlas()->capacity(), 54u);
     expectConsistent();
 }
@@ -205,23 +205,23 @@ TEST_F(CCSpriteBatchNodeTest, RandomEditsKeepAtlasDescendantsAndIndicesInDrawing
             std::vector<Ref<CCSprite>> added{s};
             if (pick(3) == 0) {
                 auto c = sprite(nextId++);
-                c->addChild(sprite(nextId++), pick(3) - 1);
-                s->addChild(c, pick(3) - 1);
+                c->addChild(sprite(nextId++).get(), pick(3) - 1);
+                s->addChild(c.get(), pick(3) - 1);
                 added.push_back(c);
             }
             int z = pick(5) - 2;
             if (inBatch.empty() || pick(2) == 0)
-                batch->addChild(s, z);
+                batch->addChild(s.get(), z);
             else
-                inBatch[size_t(pick(int(inBatch.size())))]->addChild(s, z);
+                inBatch[size_t(pick(int(inBatch.size())))]->addChild(s.get(), z);
             inBatch.insert(inBatch.end(), added.begin(), added.end());
         } else if (op == 3 || op == 4) {
-            CCSprite* s = inBatch[size_t(pick(int(inBatch.size())))];
+            CCSprite* s = inBatch[size_t(pick(int(inBatch.size())))].get();
             s->parent()->reorderChild(s, pick(5) - 2);
         } else {
             Ref<CCSprite> s = inBatch[size_t(pick(int(inBatch.size())))];
-            s->parent()->removeChild(s, true);
-            expectSelfRender(s);
+            s->parent()->removeChild(s.get(), true);
+            expectSelfRender(s.get());
         }
         inBatch.erase(std::remove_if(inBatch.begin(), inBatch.end(),
                                      [](const Ref<CCSprite>& s) { return !s->usesBatchNode(); }),
@@ -233,38 +233,38 @@ TEST_F(CCSpriteBatchNodeTest, RandomEditsKeepAtlasDescendantsAndIndicesInDrawing
     std::vector<uint32_t> kept;
     for (CCSprite* s : batch->descendants()->as<CCSprite>())
         kept.push_back(s->atlasIndex());
-    EXPECT_EQ(batch->rebuildIndexInOrder(batch, 0), batch->descendants()->count());
+    EXPECT_EQ(batch->rebuildIndexInOrder(batch.get(), 0), batch->descendants()->count());
     for (unsigned i = 0; i < kept.size(); ++i)
         EXPECT_EQ(static_cast<CCSprite*>(batch->descendants()->objectAtIndex(i))->atlasIndex(), kept[i]);
 }
 
 TEST_F(CCSpriteBatchNodeTest, ReorderingToTheSameZChangesNothingAndToAnotherMovesTheSubtree) {
     auto a = sprite(1), b = sprite(2), c = sprite(3);
-    b->addChild(sprite(4), 1);
-    batch->addChild(a, 0);
-    batch->addChild(b, 0);
-    batch->addChild(c, 0);
+    b->addChild(sprite(4).get(), 1);
+    batch->addChild(a.get(), 0);
+    batch->addChild(b.get(), 0);
+    batch->addChild(c.get(), 0);
     a->setTag(7);
-    batch->reorderChild(a, 0);
+    batch->reorderChild(a.get(), 0);
     EXPECT_EQ(atlasIds(), (std::vector<int>{1, 2, 4, 3}));
 
-    batch->reorderChild(b, 1);
+    batch->reorderChild(b.get(), 1);
     EXPECT_EQ(atlasIds(), (std::vector<int>{1, 3, 2, 4}));
-    batch->reorderChild(a, 2);
+    batch->reorderChild(a.get(), 2);
     EXPECT_EQ(atlasIds(), (std::vector<int>{3, 2, 4, 1}));
     EXPECT_EQ(a->tag(), 7);
     expectConsistent();
-    EXPECT_THROW(batch->reorderChild(sprite(9), 1), platform::AssertionFailure);
+    EXPECT_THROW(batch->reorderChild(sprite(9).get(), 1), platform::AssertionFailure);
 }
 
 TEST_F(CCSpriteBatchNodeTest, RemovingAllChildrenReturnsEveryDescendantToSelfRender) {
     auto parent = sprite(1);
     auto child = sprite(2);
     auto grandchild = sprite(3);
-    child->addChild(grandchild);
-    parent->addChild(child);
-    batch->addChild(parent);
-    batch->addChild(sprite(4));
+    child->addChild(grandchild.get());
+    parent->addChild(child.get());
+    batch->addChild(parent.get());
+    batch->addChild(sprite(4).get());
 
     batch->removeAllChildrenWithCleanup(true);
     EXPECT_EQ(batch->textureAtlas()->totalQuads(), 0u);
@@ -277,21 +277,21 @@ TEST_F(CCSpriteBatchNodeTest, RemovingAllChildrenReturnsEveryDescendantToSelfRen
 
     // A batch node that goes away lets its sprites go back to self-render as well.
     auto kept = sprite(5);
-    batch->addChild(kept);
+    batch->addChild(kept.get());
     batch = nullptr;
-    expectSelfRender(kept);
+    expectSelfRender(kept.get());
     kept->setOpacity(10);
 }
 
 TEST_F(CCSpriteBatchNodeTest, ASpriteInTheBatchLettingGoOfAllItsChildrenTakesTheirSubtreesOut) {
-    batch->addChild(sprite(1));
+    batch->addChild(sprite(1).get());
     auto parent = sprite(2);
     auto below = sprite(3), above = sprite(4), grandchild = sprite(5);
-    above->addChild(grandchild, -1);
-    parent->addChild(below, -1);
-    parent->addChild(above, 1);
-    batch->addChild(parent);
-    batch->addChild(sprite(6));
+    above->addChild(grandchild.get(), -1);
+    parent->addChild(below.get(), -1);
+    parent->addChild(above.get(), 1);
+    batch->addChild(parent.get());
+    batch->addChild(sprite(6).get());
     ASSERT_EQ(atlasIds(), (std::vector<int>{1, 3, 2, 5, 4, 6}));
 
     parent->removeAllChildrenWithCleanup(true);
@@ -302,18 +302,18 @@ TEST_F(CCSpriteBatchNodeTest, ASpriteInTheBatchLettingGoOfAllItsChildrenTakesThe
     expectConsistent();
 
     // The parent takes children again at their place in drawing order.
-    parent->addChild(below, -1);
+    parent->addChild(below.get(), -1);
     EXPECT_EQ(atlasIds(), (std::vector<int>{1, 3, 2, 6}));
     expectConsistent();
 }
 
 TEST_F(CCSpriteBatchNodeTest, ChildrenMustBeSpritesOfTheBatchTexture) {
-    EXPECT_THROW(batch->addChild(CCNode::node()), platform::AssertionFailure);
-    EXPECT_THROW(batch->addChild(CCSprite::spriteWithTexture(plainTexture(64, 64))),
+    EXPECT_THROW(batch->addChild(CCNode::node().get()), platform::AssertionFailure);
+    EXPECT_THROW(batch->addChild(CCSprite::spriteWithTexture(plainTexture(64, 64).get()).get()),
                  platform::AssertionFailure);
     auto withForeignChild = sprite(1);
-    withForeignChild->addChild(CCNode::node());
-    EXPECT_THROW(batch->addChild(withForeignChild), platform::AssertionFailure);
+    withForeignChild->addChild(CCNode::node().get());
+    EXPECT_THROW(batch->addChild(withForeignChild.get()), platform::AssertionFailure);
     EXPECT_EQ(batch->textureAtlas()->totalQuads(), 0u);
     EXPECT_EQ(batch->children()->count(), 0u);
 
@@ -321,7 +321,7 @@ TEST_F(CCSpriteBatchNodeTest, ChildrenMustBeSpritesOfTheBatchTexture) {
     auto made = batch->createSpriteWithRect(CGRectMake(8, 8, 16, 16));
     EXPECT_TRUE(made->usesBatchNode());
     auto initialised = make<CCSprite>();
-    batch->initSprite(initialised, CGRectMake(0, 0, 4, 4));
+    batch->initSprite(initialised.get(), CGRectMake(0, 0, 4, 4));
     EXPECT_EQ(initialised->batchNode(), batch.get());
     EXPECT_EQ(initialised->texture(), texture.get());
     EXPECT_EQ(initialised->textureRect(), CGRectMake(0, 0, 4, 4));
@@ -329,9 +329,9 @@ TEST_F(CCSpriteBatchNodeTest, ChildrenMustBeSpritesOfTheBatchTexture) {
     EXPECT_EQ(made->atlasIndex(), CCSpriteNoAtlasIndex);
     // Its children join the atlas with it.
     auto below = sprite(2);
-    made->addChild(below, -1);
+    made->addChild(below.get(), -1);
     EXPECT_EQ(below->atlasIndex(), CCSpriteNoAtlasIndex);
-    batch->addChild(made);
+    batch->addChild(made.get());
     EXPECT_EQ(below->atlasIndex(), 0u);
     EXPECT_EQ(made->atlasIndex(), 1u);
 }
@@ -347,13 +347,13 @@ public:
 };
 
 TEST_F(CCSpriteBatchNodeTest, DrawRecomputesOnlyDirtyQuadsThroughEachSpritesOwnUpdate) {
-    batch->addChild(sprite(1)); // the first descendant is a plain sprite
+    batch->addChild(sprite(1).get()); // the first descendant is a plain sprite
     auto counting = make<CountingSprite>();
-    counting->initWithTexture(texture, CGRectMake(0, 0, 4, 4));
-    batch->addChild(counting);
+    counting->initWithTexture(texture.get(), CGRectMake(0, 0, 4, 4));
+    batch->addChild(counting.get());
     auto other = make<CountingSprite>();
-    other->initWithTexture(texture, CGRectMake(0, 0, 4, 4));
-    batch->addChild(other);
+    other->initWithTexture(texture.get(), CGRectMake(0, 0, 4, 4));
+    batch->addChild(other.get());
 
     batch->draw();
     EXPECT_EQ(counting->updates, 1);
@@ -368,12 +368,12 @@ TEST_F(CCSpriteBatchNodeTest, DrawRecomputesOnlyDirtyQuadsThroughEachSpritesOwnU
 
 TEST_F(CCSpriteBatchNodeTest, FactoriesAndFormerNames) {
     EXPECT_EQ(batch->blendFunc(), (ccBlendFunc{GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA}));
-    auto premultiplied = CCSpriteBatchNode::batchNodeWithTexture(premultipliedTexture(8, 8), 5);
+    auto premultiplied = CCSpriteBatchNode::batchNodeWithTexture(premultipliedTexture(8, 8).get(), 5);
     EXPECT_EQ(premultiplied->blendFunc(), (ccBlendFunc{CC_BLEND_SRC, CC_BLEND_DST}));
     EXPECT_EQ(premultiplied->textureAtlas()->capacity(), 5u);
     // A texture without premultiplied alpha turns the blending to plain alpha; it is the atlas's texture.
     auto plain = plainTexture(8, 8);
-    premultiplied->setTexture(plain);
+    premultiplied->setTexture(plain.get());
     EXPECT_EQ(premultiplied->textureAtlas()->texture(), plain.get());
     EXPECT_EQ(premultiplied->blendFunc(), (ccBlendFunc{GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA}));
 
@@ -386,8 +386,8 @@ TEST_F(CCSpriteBatchNodeTest, FactoriesAndFormerNames) {
     auto sheet = CCSpriteSheet::spriteSheetWithFile("sheet.png", 3);
     ASSERT_TRUE(sheet);
     EXPECT_EQ(sheet->textureAtlas()->capacity(), 3u);
-    auto s = CCSprite::spriteWithSpriteSheet(sheet, CGRectMake(0, 0, 4, 4));
-    sheet->addChild(s);
+    auto s = CCSprite::spriteWithSpriteSheet(sheet.get(), CGRectMake(0, 0, 4, 4));
+    sheet->addChild(s.get());
     EXPECT_EQ(s->batchNode(), sheet.get());
 }
 
@@ -405,7 +405,7 @@ protected:
         });
         auto image = platform::Image::imageWithData(png);
         sheet = make<CCTexture2D>();
-        ASSERT_TRUE(sheet->initWithImage(image));
+        ASSERT_TRUE(sheet->initWithImage(image.get()));
     }
     void TearDown() override {
         CCTextureCache::purgeSharedTextureCache();
@@ -415,9 +415,9 @@ protected:
     // The same sprites, each set up by the same code, under `root`: a batch node or a plain node.
     void populate(CCNode* root) {
         auto add = [&](CCNode* parent, CGRect rect, int z, const std::function<void(CCSprite*)>& setup) {
-            auto s = CCSprite::spriteWithTexture(sheet, rect);
-            setup(s);
-            parent->addChild(s, z);
+            auto s = CCSprite::spriteWithTexture(sheet.get(), rect);
+            setup(s.get());
+            parent->addChild(s.get(), z);
             return s;
         };
         add(root, CGRectMake(0, 0, 32, 32), 0, [](CCSprite* s) { s->setPosition(ccp(60, 60)); });
@@ -428,14 +428,16 @@ protected:
             s->setOpacity(200);
         });
         add(root, CGRectMake(64, 0, 24, 40), 2, [&](CCSprite* s) {
-            s->setDisplayFrame(CCSpriteFrame::frameWithTexture(sheet, CGRectMake(64, 0, 24, 40), true,
-                                                               ccp(2, -1), CGSizeMake(30, 44)));
+            s->setDisplayFrame(CCSpriteFrame::frameWithTexture(sheet.get(), CGRectMake(64, 0, 24, 40), true,
+                                                               ccp(2, -1), CGSizeMake(30, 44))
+                                   .get());
             s->setPosition(ccp(250, 200));
             s->setFlipX(true);
         });
         add(root, CGRectMake(0, 96, 40, 30), -1, [&](CCSprite* s) {
-            s->setDisplayFrame(CCSpriteFrame::frameWithTexture(sheet, CGRectMake(0, 96, 40, 30), false,
-                                                               ccp(-3, 2), CGSizeMake(48, 36)));
+            s->setDisplayFrame(CCSpriteFrame::frameWithTexture(sheet.get(), CGRectMake(0, 96, 40, 30), false,
+                                                               ccp(-3, 2), CGSizeMake(48, 36))
+                                   .get());
             s->setPosition(ccp(70, 220));
             s->setFlipY(true);
             s->setColor(ccc3(255, 128, 64));
@@ -445,14 +447,14 @@ protected:
             s->setPosition(ccp(380, 110));
             s->setRotation(15);
         });
-        add(parent, CGRectMake(32, 64, 16, 16), -1, [](CCSprite* s) { s->setPosition(ccp(4, 6)); });
-        auto child = add(parent, CGRectMake(48, 64, 16, 16), 1, [](CCSprite* s) {
+        add(parent.get(), CGRectMake(32, 64, 16, 16), -1, [](CCSprite* s) { s->setPosition(ccp(4, 6)); });
+        auto child = add(parent.get(), CGRectMake(48, 64, 16, 16), 1, [](CCSprite* s) {
             s->setPosition(ccp(32, 32));
             s->setScale(2);
             s->setRotation(45);
             s->setAnchorPoint(ccp(0.25f, 0.75f));
         });
-        add(child, CGRectMake(96, 32, 24, 24), 0, [](CCSprite* s) {
+        add(child.get(), CGRectMake(96, 32, 24, 24), 0, [](CCSprite* s) {
             s->setPosition(ccp(16, 16));
             s->setOpacity(160);
         });
@@ -465,9 +467,9 @@ protected:
         auto scene = CCScene::node();
         scene->addChild(root);
         if (director->runningScene())
-            director->replaceScene(scene);
+            director->replaceScene(scene.get());
         else
-            director->runWithScene(scene);
+            director->runWithScene(scene.get());
         refreshes(1);
         return pixels();
     }
@@ -477,12 +479,12 @@ protected:
 
 TEST_F(CCSpriteBatchNodeDrawTest, ABatchDrawsWhatItsSpritesDrawOneByOne) {
     auto single = CCNode::node();
-    populate(single);
-    platform::PixelBuffer expected = drawOnce(single);
+    populate(single.get());
+    platform::PixelBuffer expected = drawOnce(single.get());
 
-    auto batch = CCSpriteBatchNode::batchNodeWithTexture(sheet);
-    populate(batch);
-    platform::PixelBuffer batched = drawOnce(batch);
+    auto batch = CCSpriteBatchNode::batchNodeWithTexture(sheet.get());
+    populate(batch.get());
+    platform::PixelBuffer batched = drawOnce(batch.get());
     EXPECT_EQ(batch->textureAtlas()->totalQuads(), 9u);
 
     ASSERT_EQ(batched.width, expected.width);
@@ -501,10 +503,10 @@ TEST_F(CCSpriteBatchNodeDrawTest, ABatchDrawsWhatItsSpritesDrawOneByOne) {
     EXPECT_EQ(different, 0);
 
     // An invisible batch node draws nothing.
-    auto hidden = CCSpriteBatchNode::batchNodeWithTexture(sheet);
-    populate(hidden);
+    auto hidden = CCSpriteBatchNode::batchNodeWithTexture(sheet.get());
+    populate(hidden.get());
     hidden->setVisible(false);
-    platform::PixelBuffer none = drawOnce(hidden);
+    platform::PixelBuffer none = drawOnce(hidden.get());
     for (int y = 0; y < none.height; y += 7)
         for (int x = 0; x < none.width; x += 7)
             ASSERT_EQ(none.at(x, y), (platform::PixelBuffer::RGBA{0, 0, 0, 255}));

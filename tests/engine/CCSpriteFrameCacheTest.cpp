@@ -111,8 +111,9 @@ TEST_F(CCSpriteFrameCacheTest, AliasesFindAndRemoveTheirFrame) {
 TEST_F(CCSpriteFrameCacheTest, HighResolutionNamesAndLists) {
     // A name without "@2x" finds the frame stored with it, whatever the screen.
     auto texture = plainTexture(16, 16);
-    cache()->addSpriteFrame(CCSpriteFrame::frameWithTexture(texture, CGRectMake(0, 0, 4, 4), CGPointZero),
-                            "ball@2x.png");
+    cache()->addSpriteFrame(
+        CCSpriteFrame::frameWithTexture(texture.get(), CGRectMake(0, 0, 4, 4), CGPointZero).get(),
+        "ball@2x.png");
     EXPECT_NE(cache()->spriteFrameByName("ball.png"), nullptr);
     EXPECT_EQ(cache()->spriteFrameByName("bat.png"), nullptr);
     EXPECT_EQ(cache()->spriteFrameByName(""), nullptr);
@@ -133,7 +134,7 @@ TEST_F(CCSpriteFrameCacheTest, HighResolutionNamesAndLists) {
     EXPECT_EQ(hero->texture()->pixelsWide(), 128u);
 
     CCFileUtils::setContentScaleFactor(1);
-    cache()->addSpriteFramesWithFile("sheet.plist", texture);
+    cache()->addSpriteFramesWithFile("sheet.plist", texture.get());
     EXPECT_EQ(cache()->spriteFrameByName("hero.png")->rect(), CGRectMake(0, 0, 8, 8));
     EXPECT_EQ(cache()->spriteFrameByName("hero.png")->texture(), texture.get());
 }
@@ -177,12 +178,12 @@ TEST_F(CCSpriteFrameCacheTest, ReloadingReplacesAndUnusedFramesGo) {
     };
     addSheet("sheet", frames, 2);
     cache()->addSpriteFramesWithFile("sheet.plist");
-    Ref<CCSpriteFrame> held = cache()->spriteFrameByName("a.png");
+    Ref<CCSpriteFrame> held(cache()->spriteFrameByName("a.png"));
     cache()->addSpriteFramesWithFile("sheet.plist");
     EXPECT_EQ(cache()->spriteFrameCount(), 2u);
     EXPECT_NE(cache()->spriteFrameByName("a.png"), held.get());
 
-    held = cache()->spriteFrameByName("b.png");
+    held.reset(cache()->spriteFrameByName("b.png"));
     cache()->removeUnusedSpriteFrames();
     EXPECT_EQ(cache()->spriteFrameByName("a.png"), nullptr);
     EXPECT_EQ(cache()->spriteFrameByName("b.png"), held.get());

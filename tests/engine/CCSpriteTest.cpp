@@ -92,7 +92,7 @@ TEST_F(CCSpriteTest, TextureCoordinatesAreInsetByHalfATexelAndFollowRotationAndF
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto sprite = CCSprite::spriteWithTexture(plainTexture(c.width, c.height));
+        auto sprite = CCSprite::spriteWithTexture(plainTexture(c.width, c.height).get());
         ASSERT_TRUE(sprite);
         sprite->setTextureRect(c.rect, c.rotated);
         sprite->setFlipX(c.flipX);
@@ -105,7 +105,7 @@ TEST_F(CCSpriteTest, TextureCoordinatesAreInsetByHalfATexelAndFollowRotationAndF
 TEST_F(CCSpriteTest, TrimmedFrameSitsInsideItsUntrimmedAreaWithAndWithoutFlips) {
     auto texture = plainTexture(128, 128);
     // 50 x 40 shown of a 64 x 64 image whose trimmed centre is 3 right and 2 down of the untrimmed one.
-    auto frame = CCSpriteFrame::frameWithTexture(texture, CGRectMake(8, 8, 50, 40), false, ccp(3, -2),
+    auto frame = CCSpriteFrame::frameWithTexture(texture.get(), CGRectMake(8, 8, 50, 40), false, ccp(3, -2),
                                                  CGSizeMake(64, 64));
     struct Case {
         bool flipX, flipY;
@@ -117,12 +117,12 @@ TEST_F(CCSpriteTest, TrimmedFrameSitsInsideItsUntrimmedAreaWithAndWithoutFlips) 
         for (bool flipFirst : {true, false}) {
             SCOPED_TRACE(testing::Message()
                          << "flipX " << c.flipX << " flipY " << c.flipY << " flip first " << flipFirst);
-            auto sprite = CCSprite::spriteWithTexture(texture);
+            auto sprite = CCSprite::spriteWithTexture(texture.get());
             if (flipFirst) {
                 sprite->setFlipX(c.flipX);
                 sprite->setFlipY(c.flipY);
             }
-            sprite->setDisplayFrame(frame);
+            sprite->setDisplayFrame(frame.get());
             if (!flipFirst) {
                 sprite->setFlipX(c.flipX);
                 sprite->setFlipY(c.flipY);
@@ -137,7 +137,7 @@ TEST_F(CCSpriteTest, TrimmedFrameSitsInsideItsUntrimmedAreaWithAndWithoutFlips) 
 }
 
 TEST_F(CCSpriteTest, PremultipliedTextureScalesTheVertexColourWhileColorAnswersTheColourAsSet) {
-    auto sprite = CCSprite::spriteWithTexture(premultipliedTexture(16, 16));
+    auto sprite = CCSprite::spriteWithTexture(premultipliedTexture(16, 16).get());
     ASSERT_TRUE(sprite);
     EXPECT_TRUE(sprite->doesOpacityModifyRGB());
     EXPECT_EQ(sprite->blendFunc(), (ccBlendFunc{CC_BLEND_SRC, CC_BLEND_DST}));
@@ -158,35 +158,36 @@ TEST_F(CCSpriteTest, PremultipliedTextureScalesTheVertexColourWhileColorAnswersT
 
     // A texture without premultiplied alpha: plain alpha blending, no scaling.
     sprite->setOpacityModifyRGB(true);
-    sprite->setTexture(plainTexture(16, 16));
+    sprite->setTexture(plainTexture(16, 16).get());
     EXPECT_FALSE(sprite->doesOpacityModifyRGB());
     EXPECT_EQ(sprite->blendFunc(), (ccBlendFunc{GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA}));
 }
 
 TEST_F(CCSpriteTest, FramesAreRecognisedAndTheDisplayedFrameRestoresTheSpriteExactly) {
     auto texture = plainTexture(256, 256);
-    auto trimmedRotated = CCSpriteFrame::frameWithTexture(texture, CGRectMake(10, 20, 30, 40), true,
+    auto trimmedRotated = CCSpriteFrame::frameWithTexture(texture.get(), CGRectMake(10, 20, 30, 40), true,
                                                           ccp(1, 2), CGSizeMake(36, 48));
-    auto other = CCSpriteFrame::frameWithTexture(texture, CGRectMake(100, 0, 16, 16), ccp(0, 0));
+    auto other = CCSpriteFrame::frameWithTexture(texture.get(), CGRectMake(100, 0, 16, 16), ccp(0, 0));
 
-    auto sprite = CCSprite::spriteWithSpriteFrame(trimmedRotated);
+    auto sprite = CCSprite::spriteWithSpriteFrame(trimmedRotated.get());
     ASSERT_TRUE(sprite);
-    EXPECT_TRUE(sprite->isFrameDisplayed(trimmedRotated));
-    EXPECT_FALSE(sprite->isFrameDisplayed(other));
+    EXPECT_TRUE(sprite->isFrameDisplayed(trimmedRotated.get()));
+    EXPECT_FALSE(sprite->isFrameDisplayed(other.get()));
     EXPECT_TRUE(sprite->textureRectRotated());
     const ccV3F_C4B_T2F_Quad before = sprite->quad();
 
     auto shown = sprite->displayedFrame();
-    EXPECT_TRUE(sprite->isFrameDisplayed(shown));
-    sprite->setDisplayFrame(other);
+    EXPECT_TRUE(sprite->isFrameDisplayed(shown.get()));
+    sprite->setDisplayFrame(other.get());
     EXPECT_FALSE(sprite->textureRectRotated());
-    sprite->setDisplayFrame(shown);
+    sprite->setDisplayFrame(shown.get());
     EXPECT_TRUE(sameQuad(sprite->quad(), before));
     EXPECT_EQ(sprite->contentSize(), CGSizeMake(36, 48));
 
     // A frame of another texture brings its texture along.
     auto elsewhere = plainTexture(32, 32);
-    sprite->setDisplayFrame(CCSpriteFrame::frameWithTexture(elsewhere, CGRectMake(0, 0, 8, 8), CGPointZero));
+    sprite->setDisplayFrame(
+        CCSpriteFrame::frameWithTexture(elsewhere.get(), CGRectMake(0, 0, 8, 8), CGPointZero).get());
     EXPECT_EQ(sprite->texture(), elsewhere.get());
 }
 
@@ -194,9 +195,9 @@ TEST_F(CCSpriteTest, AnimationsAreKeptByNameAndShowTheirFramesByIndex) {
     auto texture = plainTexture(64, 64);
     auto animation = CCAnimation::animationWithName("walk", 0.1f);
     for (int i = 0; i < 3; ++i)
-        animation->addFrameWithTexture(texture, CGRectMake(16.f * i, 0, 16, 16));
-    auto sprite = CCSprite::spriteWithTexture(texture);
-    sprite->addAnimation(animation);
+        animation->addFrameWithTexture(texture.get(), CGRectMake(16.f * i, 0, 16, 16));
+    auto sprite = CCSprite::spriteWithTexture(texture.get());
+    sprite->addAnimation(animation.get());
     EXPECT_EQ(sprite->animationByName("walk"), animation.get());
     EXPECT_EQ(sprite->animationByName("run"), nullptr);
 
@@ -225,10 +226,10 @@ TEST_F(CCSpriteTest, CreationFromFilesImagesAndNothing) {
     // An image in memory is cached under its address: two sprites of it share one texture.
     auto image = platform::Image::imageWithPixels(std::vector<uint8_t>(8 * 8 * 4, 255), 8, 8,
                                                   platform::ImagePixelFormat::RGBA8);
-    auto first = CCSprite::spriteWithCGImage(image);
+    auto first = CCSprite::spriteWithCGImage(image.get());
     ASSERT_TRUE(first);
-    EXPECT_EQ(CCSprite::spriteWithCGImage(image)->texture(), first->texture());
-    EXPECT_NE(CCSprite::spriteWithCGImage(image, "other key")->texture(), first->texture());
+    EXPECT_EQ(CCSprite::spriteWithCGImage(image.get())->texture(), first->texture());
+    EXPECT_NE(CCSprite::spriteWithCGImage(image.get(), "other key")->texture(), first->texture());
 
     // A plain sprite: no texture, nothing shown, white and opaque.
     auto empty = CCSprite::node();
@@ -239,30 +240,30 @@ TEST_F(CCSpriteTest, CreationFromFilesImagesAndNothing) {
 
 TEST_F(CCSpriteTest, SpritesOfCachedFramesAndCopiesOfFrames) {
     auto texture = plainTexture(64, 64);
-    auto frame = CCSpriteFrame::frameWithTexture(texture, CGRectMake(4, 8, 20, 12), true, ccp(1, -1),
+    auto frame = CCSpriteFrame::frameWithTexture(texture.get(), CGRectMake(4, 8, 20, 12), true, ccp(1, -1),
                                                  CGSizeMake(24, 16));
-    CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFrame(frame, "hero.png");
+    CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFrame(frame.get(), "hero.png");
     auto sprite = CCSprite::spriteWithSpriteFrameName("hero.png");
     ASSERT_TRUE(sprite);
-    EXPECT_TRUE(sprite->isFrameDisplayed(frame));
+    EXPECT_TRUE(sprite->isFrameDisplayed(frame.get()));
     EXPECT_EQ(sprite->contentSize(), CGSizeMake(24, 16));
 
     // A copy is a new frame on the same texture that shows the same.
     Ref<CCSpriteFrame> copy = frame->copy();
     EXPECT_NE(copy.get(), frame.get());
     EXPECT_EQ(copy->texture(), texture.get());
-    EXPECT_TRUE(sprite->isFrameDisplayed(copy));
+    EXPECT_TRUE(sprite->isFrameDisplayed(copy.get()));
     EXPECT_EQ(copy->rotated(), true);
     EXPECT_EQ(copy->originalSize(), CGSizeMake(24, 16));
 }
 
 TEST_F(CCSpriteTest, DescriptionsNameTheClassAndWhatTellsObjectsApart) {
     auto texture = plainTexture(64, 64);
-    auto batch = CCSpriteBatchNode::batchNodeWithTexture(texture);
+    auto batch = CCSpriteBatchNode::batchNodeWithTexture(texture.get());
     batch->setTag(12);
-    auto sprite = CCSprite::spriteWithTexture(texture, CGRectMake(1, 2.5f, 30, 40));
+    auto sprite = CCSprite::spriteWithTexture(texture.get(), CGRectMake(1, 2.5f, 30, 40));
     sprite->setTag(7);
-    auto frame = CCSpriteFrame::frameWithTexture(texture, CGRectMake(0, 0, 8, 4.25f), CGPointZero);
+    auto frame = CCSpriteFrame::frameWithTexture(texture.get(), CGRectMake(0, 0, 8, 4.25f), CGPointZero);
     const std::string hex = "[0-9A-F]{8,}";
     struct Case {
         std::string description, pattern;
@@ -277,7 +278,7 @@ TEST_F(CCSpriteTest, DescriptionsNameTheClassAndWhatTellsObjectsApart) {
     for (const Case& c : cases)
         EXPECT_TRUE(std::regex_match(c.description, std::regex(c.pattern))) << c.description;
 
-    batch->addChild(sprite);
+    batch->addChild(sprite.get());
     EXPECT_NE(sprite->description().find("| atlasIndex = 0>"), std::string::npos) << sprite->description();
 }
 
@@ -289,7 +290,7 @@ protected:
         SpriteTest::SetUp();
         target.emplace(64, 64); // somewhere to draw
         texture = plainTexture(64, 64);
-        batch = CCSpriteBatchNode::batchNodeWithTexture(texture);
+        batch = CCSpriteBatchNode::batchNodeWithTexture(texture.get());
     }
     void TearDown() override {
         batch = nullptr;
@@ -297,7 +298,7 @@ protected:
         SpriteTest::TearDown();
     }
     Ref<CCSprite> sprite(CGRect rect = CGRectMake(0, 0, 20, 10)) {
-        return CCSprite::spriteWithTexture(texture, rect);
+        return CCSprite::spriteWithTexture(texture.get(), rect);
     }
     ccV3F_C4B_T2F_Quad atlasQuad(CCSprite* s) const {
         return batch->textureAtlas()->quads()[s->atlasIndex()];
@@ -318,9 +319,9 @@ TEST_F(CCSpriteBatchModeTest, UpdateTransformPlacesTheQuadWhereTheNodeTransformW
     auto parent = sprite();
     auto child = sprite(CGRectMake(20, 0, 8, 12));
     auto grandchild = sprite(CGRectMake(30, 30, 6, 4));
-    child->addChild(grandchild, 1);
-    parent->addChild(child, -1);
-    batch->addChild(parent);
+    child->addChild(grandchild.get(), 1);
+    parent->addChild(child.get(), -1);
+    batch->addChild(parent.get());
 
     parent->setPosition(ccp(100, 50));
     parent->setRotation(90);
@@ -342,7 +343,7 @@ TEST_F(CCSpriteBatchModeTest, UpdateTransformPlacesTheQuadWhereTheNodeTransformW
         EXPECT_FALSE(s->dirty());
     }
     // The rotation by 90 degrees turns clockwise: the right edge of the parent points down.
-    expectCorners(atlasQuad(parent), {{90, 70}, {90, 30}, {110, 70}, {110, 30}});
+    expectCorners(atlasQuad(parent.get()), {{90, 70}, {90, 30}, {110, 70}, {110, 30}});
 }
 
 TEST_F(CCSpriteBatchModeTest, ChildHonouringOnlyTheTranslationFollowsTheParentsPositionOnly) {
@@ -350,43 +351,43 @@ TEST_F(CCSpriteBatchModeTest, ChildHonouringOnlyTheTranslationFollowsTheParentsP
     auto child = sprite(CGRectMake(20, 0, 8, 12));
     child->setHonorParentTransform(CCParentTransformTranslate);
     child->setPosition(ccp(10, 4));
-    parent->addChild(child);
-    batch->addChild(parent);
+    parent->addChild(child.get());
+    batch->addChild(parent.get());
     parent->setPosition(ccp(100, 100));
     batch->draw();
-    const ccV3F_C4B_T2F_Quad plain = atlasQuad(child);
+    const ccV3F_C4B_T2F_Quad plain = atlasQuad(child.get());
 
     parent->setRotation(45);
     parent->setScale(3);
     batch->draw();
-    EXPECT_TRUE(sameQuad(atlasQuad(child), plain));
+    EXPECT_TRUE(sameQuad(atlasQuad(child.get()), plain));
 
     parent->setPosition(ccp(130, 90));
     batch->draw();
-    const ccV3F_C4B_T2F_Quad moved = atlasQuad(child);
+    const ccV3F_C4B_T2F_Quad moved = atlasQuad(child.get());
     EXPECT_FLOAT_EQ(moved.bl.vertices.x - plain.bl.vertices.x, 30);
     EXPECT_FLOAT_EQ(moved.bl.vertices.y - plain.bl.vertices.y, -10);
 }
 
 TEST_F(CCSpriteBatchModeTest, InvisibleSpriteKeepsItsSlotWithEveryCornerAtTheOrigin) {
     auto a = sprite(), b = sprite();
-    batch->addChild(a);
-    batch->addChild(b);
+    batch->addChild(a.get());
+    batch->addChild(b.get());
     b->setPosition(ccp(40, 40));
     a->setVisible(false);
     batch->draw();
     EXPECT_EQ(batch->textureAtlas()->totalQuads(), 2u);
-    expectCorners(atlasQuad(a), {{0, 0}, {0, 0}, {0, 0}, {0, 0}}, 0);
-    EXPECT_EQ(atlasQuad(b).bl.vertices.x, 30);
+    expectCorners(atlasQuad(a.get()), {{0, 0}, {0, 0}, {0, 0}, {0, 0}}, 0);
+    EXPECT_EQ(atlasQuad(b.get()).bl.vertices.x, 30);
 }
 
 TEST_F(CCSpriteBatchModeTest, HidingAParentMovedEarlierInTheFrameStillHidesItsChildren) {
     auto parent = sprite();
     auto child = sprite();
     auto grandchild = sprite();
-    child->addChild(grandchild);
-    parent->addChild(child);
-    batch->addChild(parent);
+    child->addChild(grandchild.get());
+    parent->addChild(child.get());
+    batch->addChild(parent.get());
     batch->draw();
 
     parent->setPosition(ccp(200, 100)); // marks the subtree dirty first
@@ -402,36 +403,37 @@ TEST_F(CCSpriteBatchModeTest, HidingAParentMovedEarlierInTheFrameStillHidesItsCh
     parent->setVisible(true);
     batch->draw();
     EXPECT_TRUE(grandchild->visible());
-    EXPECT_GT(atlasQuad(grandchild).tr.vertices.x, 150);
+    EXPECT_GT(atlasQuad(grandchild.get()).tr.vertices.x, 150);
 }
 
 TEST_F(CCSpriteBatchModeTest, ColourChangesReachTheAtlasAtOnceAndGeometryOnlyAtTheNextDraw) {
     auto s = sprite();
-    batch->addChild(s);
+    batch->addChild(s.get());
     batch->draw();
     s->setColor(ccc3(10, 20, 30));
-    EXPECT_EQ(colorOf(atlasQuad(s).br), (ccColor4B{10, 20, 30, 255}));
+    EXPECT_EQ(colorOf(atlasQuad(s.get()).br), (ccColor4B{10, 20, 30, 255}));
 
     s->setPosition(ccp(50, 0));
     EXPECT_TRUE(s->dirty());
-    EXPECT_EQ(atlasQuad(s).bl.vertices.x, -10);
+    EXPECT_EQ(atlasQuad(s.get()).bl.vertices.x, -10);
     batch->draw();
-    EXPECT_EQ(atlasQuad(s).bl.vertices.x, 40);
+    EXPECT_EQ(atlasQuad(s.get()).bl.vertices.x, 40);
     EXPECT_FALSE(s->dirty());
 }
 
 TEST_F(CCSpriteBatchModeTest, BatchSpritesRefuseWhatTheBatchCannotDraw) {
     auto s = sprite();
-    batch->addChild(s);
+    batch->addChild(s.get());
     EXPECT_THROW(s->setIsRelativeAnchorPoint(false), platform::AssertionFailure);
     EXPECT_THROW(s->draw(), platform::AssertionFailure);
-    EXPECT_THROW(s->addChild(CCNode::node()), platform::AssertionFailure);
-    EXPECT_THROW(s->addChild(CCSprite::spriteWithTexture(plainTexture(64, 64))), platform::AssertionFailure);
+    EXPECT_THROW(s->addChild(CCNode::node().get()), platform::AssertionFailure);
+    EXPECT_THROW(s->addChild(CCSprite::spriteWithTexture(plainTexture(64, 64).get()).get()),
+                 platform::AssertionFailure);
     EXPECT_EQ(s->children(), nullptr); // a refused child is not added
 
     // A self-rendered sprite may hold any node.
     auto free = sprite();
-    free->addChild(CCNode::node());
+    free->addChild(CCNode::node().get());
     EXPECT_EQ(free->children()->count(), 1u);
     EXPECT_THROW(sprite()->updateTransform(), platform::AssertionFailure);
 }

@@ -114,7 +114,7 @@ TEST_F(Texture2DTest, ImageIsPaddedToPowersOfTwoInTheTopLeftCorner) {
             pixels.insert(pixels.end(), p.begin(), p.end());
         }
     auto image = platform::Image::imageWithPixels(std::move(pixels), 100, 60, ImagePixelFormat::RGBA8);
-    auto texture = textureWithImage(image);
+    auto texture = textureWithImage(image.get());
     ASSERT_NE(texture, nullptr);
     EXPECT_EQ(texture->pixelsWide(), 128u);
     EXPECT_EQ(texture->pixelsHigh(), 64u);
@@ -148,15 +148,15 @@ TEST_F(Texture2DTest, ImagesBeyondTheTextureLimitGiveNothing) {
     };
     for (const Case& c : cases) {
         auto texture = make<CCTexture2D>();
-        EXPECT_FALSE(texture->initWithImage(c.image)) << c.what;
+        EXPECT_FALSE(texture->initWithImage(c.image.get())) << c.what;
         EXPECT_EQ(texture->name(), 0u) << c.what;
     }
     // The limit itself is a power of two and fits.
-    EXPECT_NE(textureWithImage(solidImage(limit, 1, ImagePixelFormat::Gray8, {9})), nullptr);
+    EXPECT_NE(textureWithImage(solidImage(limit, 1, ImagePixelFormat::Gray8, {9}).get()), nullptr);
 }
 
 TEST_F(Texture2DTest, OpaqueImageOnTheRGBA8888PathIsOpaque) {
-    auto texture = textureWithImage(solidImage(3, 3, ImagePixelFormat::RGBX8, {10, 200, 30, 0}));
+    auto texture = textureWithImage(solidImage(3, 3, ImagePixelFormat::RGBX8, {10, 200, 30, 0}).get());
     ASSERT_NE(texture, nullptr);
     EXPECT_FALSE(texture->hasPremultipliedAlpha());
     std::vector<Texel> texels = test::readTexels(texture->name(), 4, 4);
@@ -196,7 +196,7 @@ TEST_F(Texture2DTest, PixelFormatChoice) {
     for (const Case& c : cases) {
         ASSERT_NE(c.image, nullptr) << c.what;
         CCTexture2D::setDefaultAlphaPixelFormat(c.defaultFormat);
-        auto texture = textureWithImage(c.image);
+        auto texture = textureWithImage(c.image.get());
         ASSERT_NE(texture, nullptr) << c.what;
         EXPECT_EQ(texture->pixelFormat(), c.expected) << c.what;
         EXPECT_EQ(texture->hasPremultipliedAlpha(), c.premultiplied) << c.what;
@@ -207,7 +207,7 @@ TEST_F(Texture2DTest, InvalidDefaultFormatIsRefusedByException) {
     CCTexture2D::setDefaultAlphaPixelFormat(CCPixelFormat(9));
     auto texture = make<CCTexture2D>();
     try {
-        texture->initWithImage(solidImage(2, 2, ImagePixelFormat::RGBA8, {1, 2, 3, 4}));
+        texture->initWithImage(solidImage(2, 2, ImagePixelFormat::RGBA8, {1, 2, 3, 4}).get());
         FAIL() << "no exception";
     } catch (const platform::Exception& e) {
         EXPECT_EQ(e.name(), platform::kInternalInconsistencyException);
@@ -231,7 +231,7 @@ TEST(CCTexture2DConversion, SixteenBitPixels) {
 
 TEST_F(Texture2DTest, SixteenBitTextureHoldsTheConvertedImage) {
     CCTexture2D::setDefaultAlphaPixelFormat(CCPixelFormatRGBA4444);
-    auto texture = textureWithImage(solidImage(2, 2, ImagePixelFormat::RGBX8, {0xFF, 0x80, 0x10, 255}));
+    auto texture = textureWithImage(solidImage(2, 2, ImagePixelFormat::RGBX8, {0xFF, 0x80, 0x10, 255}).get());
     ASSERT_NE(texture, nullptr);
     std::vector<Texel> texels = test::readTexels(texture->name(), 2, 2);
     expectTexel(texels[3], {0xFF, 0x88, 0x11, 0xFF}, 1); // 4 bits per channel, widened
@@ -283,7 +283,8 @@ TEST_F(Texture2DTest, TextLargerThanTheTextureLimitIsRefused) {
 TEST_F(Texture2DTest, DrawsAtAPointAndInARect) {
     // Red top row, blue bottom row: shows that the image's top is drawn at the top.
     std::vector<uint8_t> pixels = {255, 0, 0, 255, 255, 0, 0, 255, 0, 0, 255, 255, 0, 0, 255, 255};
-    auto texture = textureWithImage(platform::Image::imageWithPixels(pixels, 2, 2, ImagePixelFormat::RGBA8));
+    auto texture =
+        textureWithImage(platform::Image::imageWithPixels(pixels, 2, 2, ImagePixelFormat::RGBA8).get());
     ASSERT_NE(texture, nullptr);
     texture->setAliasTexParameters();
 
@@ -307,7 +308,7 @@ TEST_F(Texture2DTest, DrawsAtAPointAndInARect) {
 }
 
 TEST_F(Texture2DTest, TextureParameters) {
-    auto texture = textureWithImage(solidImage(4, 4, ImagePixelFormat::RGBA8, {1, 2, 3, 4}));
+    auto texture = textureWithImage(solidImage(4, 4, ImagePixelFormat::RGBA8, {1, 2, 3, 4}).get());
     ASSERT_NE(texture, nullptr);
     auto parameter = [&](GLenum name) {
         GLint value = 0;

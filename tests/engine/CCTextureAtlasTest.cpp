@@ -27,7 +27,7 @@ protected:
         TextureTest::TearDown();
     }
     Ref<CCTextureAtlas> atlas(unsigned capacity) {
-        return CCTextureAtlas::textureAtlasWithTexture(texture_, capacity);
+        return CCTextureAtlas::textureAtlasWithTexture(texture_.get(), capacity);
     }
 
     Ref<CCTexture2D> texture_;

@@ -40,7 +40,7 @@ class Receiver : public platform::Object {
 public:
     void loaded(CCTexture2D* texture) {
         ++calls;
-        this->texture = texture;
+        this->texture.reset(texture);
         onMainThread = platform::Thread::isMainThread();
     }
     int calls = 0;
@@ -136,13 +136,13 @@ TEST_F(TextureCacheTest, RemoveUnusedKeepsTexturesHeldElsewhere) {
 TEST_F(TextureCacheTest, RemovalByTextureOrKey) {
     auto image = platform::Image::imageWithPixels(std::vector<uint8_t>(16, 255), 2, 2,
                                                   platform::ImagePixelFormat::RGBA8);
-    Ref<CCTexture2D> a = cache()->addCGImage(image, "a");
-    Ref<CCTexture2D> b = cache()->addCGImage(image, "b");
-    Ref<CCTexture2D> c = cache()->addCGImage(image, "c");
-    EXPECT_EQ(cache()->addCGImage(image, "a"), a);
+    Ref<CCTexture2D> a = cache()->addCGImage(image.get(), "a");
+    Ref<CCTexture2D> b = cache()->addCGImage(image.get(), "b");
+    Ref<CCTexture2D> c = cache()->addCGImage(image.get(), "c");
+    EXPECT_EQ(cache()->addCGImage(image.get(), "a"), a);
     EXPECT_EQ(cache()->textureCount(), 3u);
 
-    cache()->removeTexture(a);
+    cache()->removeTexture(a.get());
     cache()->removeTexture(nullptr);
     cache()->removeTextureForKey("b");
     cache()->removeTextureForKey("unknown");
@@ -156,8 +156,8 @@ TEST_F(TextureCacheTest, RemovalByTextureOrKey) {
 TEST_F(TextureCacheTest, ImageWithoutAKeyIsNotCached) {
     auto image = platform::Image::imageWithPixels(std::vector<uint8_t>(16, 255), 2, 2,
                                                   platform::ImagePixelFormat::RGBA8);
-    Ref<CCTexture2D> first = cache()->addCGImage(image, std::nullopt);
-    Ref<CCTexture2D> second = cache()->addCGImage(image, std::nullopt);
+    Ref<CCTexture2D> first = cache()->addCGImage(image.get(), std::nullopt);
+    Ref<CCTexture2D> second = cache()->addCGImage(image.get(), std::nullopt);
     ASSERT_NE(first, nullptr);
     EXPECT_NE(first, second);
     EXPECT_EQ(cache()->textureCount(), 0u);
@@ -166,7 +166,7 @@ TEST_F(TextureCacheTest, ImageWithoutAKeyIsNotCached) {
 TEST_F(TextureCacheTest, AsynchronousLoadCallsBackOnTheMainLoop) {
     addPNG("async.png", 3, 3, {10, 220, 30, 255});
     auto receiver = make<Receiver>();
-    cache()->addImageAsync("async.png", receiver, SEL(Receiver, loaded));
+    cache()->addImageAsync("async.png", receiver.get(), SEL(Receiver, loaded));
     EXPECT_EQ(receiver->calls, 0);
     ASSERT_TRUE(waitFor(*receiver));
     EXPECT_EQ(receiver->calls, 1);
@@ -184,14 +184,14 @@ TEST_F(TextureCacheTest, CachedAsynchronousLoadCallsBackBeforeReturning) {
     addPNG("cached.png", 2, 2);
     Ref<CCTexture2D> texture = cache()->addImage("cached.png");
     auto receiver = make<Receiver>();
-    cache()->addImageAsync("cached.png", receiver, SEL(Receiver, loaded));
+    cache()->addImageAsync("cached.png", receiver.get(), SEL(Receiver, loaded));
     EXPECT_EQ(receiver->calls, 1);
     EXPECT_EQ(receiver->texture, texture);
 }
 
 TEST_F(TextureCacheTest, AsynchronousFailuresStillCallBack) {
     auto missing = make<Receiver>();
-    cache()->addImageAsync("missing.png", missing, SEL(Receiver, loaded));
+    cache()->addImageAsync("missing.png", missing.get(), SEL(Receiver, loaded));
     ASSERT_TRUE(waitFor(*missing));
     EXPECT_EQ(missing->texture, nullptr);
 
@@ -199,7 +199,7 @@ TEST_F(TextureCacheTest, AsynchronousFailuresStillCallBack) {
     addPNG("orphan.png", 2, 2);
     auto orphan = make<Receiver>();
     ASSERT_TRUE(platform::GLContext::setCurrentContext(nullptr));
-    cache()->addImageAsync("orphan.png", orphan, SEL(Receiver, loaded));
+    cache()->addImageAsync("orphan.png", orphan.get(), SEL(Receiver, loaded));
     ASSERT_NE(test::headlessGL(), nullptr);
     ASSERT_TRUE(waitFor(*orphan));
     EXPECT_TRUE(orphan->onMainThread);
@@ -219,7 +219,7 @@ TEST_F(TextureCacheTest, AsynchronousLoadWithoutATargetStillCaches) {
 TEST_F(TextureCacheTest, LoaderOutlivesAPurgedCache) {
     addPNG("late.png", 2, 2);
     auto receiver = make<Receiver>();
-    cache()->addImageAsync("late.png", receiver, SEL(Receiver, loaded));
+    cache()->addImageAsync("late.png", receiver.get(), SEL(Receiver, loaded));
     CCTextureCache::purgeSharedTextureCache();
     ASSERT_TRUE(waitFor(*receiver));
     ASSERT_NE(receiver->texture, nullptr);
@@ -240,7 +240,7 @@ TEST_F(TextureCacheTest, ProgrammingErrorsAreAssertions) {
         const char* message;
     } cases[] = {
         {[] { cache()->addImage(""); }, "TextureCache: fileimage MUST not be nill"},
-        {[&] { cache()->addImageAsync("", receiver, SEL(Receiver, loaded)); },
+        {[&] { cache()->addImageAsync("", receiver.get(), SEL(Receiver, loaded)); },
          "TextureCache: fileimage MUST not be nill"},
         {[] { cache()->addPVRTCImage(""); }, "TextureCache: fileimage MUST not be nill"},
         {[] { cache()->addPVRTCImage("raw.pvrtc", 3, false, 8); }, "TextureCache: bpp must be either 2 or 4"},
@@ -261,7 +261,7 @@ TEST_F(TextureCacheTest, ProgrammingErrorsAreAssertions) {
 TEST_F(TextureCacheTest, Description) {
     auto image = platform::Image::imageWithPixels(std::vector<uint8_t>(16, 255), 2, 2,
                                                   platform::ImagePixelFormat::RGBA8);
-    cache()->addCGImage(image, "one");
+    cache()->addCGImage(image.get(), "one");
     EXPECT_TRUE(std::regex_match(cache()->description(),
                                  std::regex("<CCTextureCache = [0-9A-F]{8,} \\| num of textures =  1>")))
         << cache()->description();

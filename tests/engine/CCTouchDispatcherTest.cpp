@@ -55,8 +55,8 @@ private:
     void record(const char* phase, const TouchSet& touches) {
         lastSet = &touches;
         std::string names;
-        for (Touch* touch : touches)
-            names += (*names_)[touch];
+        for (const Ref<Touch>& touch : touches)
+            names += (*names_)[touch.get()];
         log_->push_back(name_ + "." + phase + ":" + names);
         if (onTouches) onTouches();
     }
@@ -157,12 +157,12 @@ TEST_F(CCTouchDispatcherTest, ServesTargetedHandlersByPriorityNewestFirstThenSta
             Ref<Recorder> delegate = recorder(r.name);
             delegate->claims = r.claims;
             if (r.targeted)
-                dispatcher()->addTargetedDelegate(delegate, r.priority, r.swallows);
+                dispatcher()->addTargetedDelegate(delegate.get(), r.priority, r.swallows);
             else
-                dispatcher()->addStandardDelegate(delegate, r.priority);
+                dispatcher()->addStandardDelegate(delegate.get(), r.priority);
             keep.push_back(delegate);
         }
-        dispatcher()->touchesBegan(TouchSet{a}, nullptr);
+        dispatcher()->touchesBegan(TouchSet{a.get()}, nullptr);
         EXPECT_EQ(log, c.expected);
     }
 }
@@ -170,41 +170,42 @@ TEST_F(CCTouchDispatcherTest, ServesTargetedHandlersByPriorityNewestFirstThenSta
 TEST_F(CCTouchDispatcherTest, AClaimFollowsItsTouchUntilItEndsOrIsCancelled) {
     auto claimer = recorder("c"), other = recorder("o");
     other->claims = false;
-    dispatcher()->addTargetedDelegate(claimer, 0, false);
-    dispatcher()->addTargetedDelegate(other, 1, false);
+    dispatcher()->addTargetedDelegate(claimer.get(), 0, false);
+    dispatcher()->addTargetedDelegate(other.get(), 1, false);
     auto handler = static_cast<CCTargetedTouchHandler*>(dispatcher()->targetedHandlers()[0].get());
     // Without its moved callback the claimer keeps the claim through the moves.
     handler->setEnabledSelectors(kCCTouchSelectorAllBits & ~kCCTouchSelectorMovedBit);
 
-    dispatcher()->touchesBegan(TouchSet{a, b}, nullptr);
-    EXPECT_TRUE(handler->claimedTouches().contains(a) && handler->claimedTouches().contains(b));
-    dispatcher()->touchesMoved(TouchSet{a}, nullptr);
-    dispatcher()->touchesEnded(TouchSet{a}, nullptr);
-    dispatcher()->touchesCancelled(TouchSet{b}, nullptr);
+    dispatcher()->touchesBegan(TouchSet{a.get(), b.get()}, nullptr);
+    EXPECT_TRUE(handler->claimedTouches().contains(a.get()) && handler->claimedTouches().contains(b.get()));
+    dispatcher()->touchesMoved(TouchSet{a.get()}, nullptr);
+    dispatcher()->touchesEnded(TouchSet{a.get()}, nullptr);
+    dispatcher()->touchesCancelled(TouchSet{b.get()}, nullptr);
     EXPECT_EQ(log, (Log{"c.began:a", "o.began:a", "c.began:b", "o.began:b", "c.ended:a", "c.cancelled:b"}));
     EXPECT_TRUE(handler->claimedTouches().empty());
 
     // A touch no longer claimed reaches nobody.
     log.clear();
-    dispatcher()->touchesEnded(TouchSet{a}, nullptr);
+    dispatcher()->touchesEnded(TouchSet{a.get()}, nullptr);
     EXPECT_TRUE(log.empty());
 }
 
 TEST_F(CCTouchDispatcherTest, StandardHandlersGetWhatTheSwallowingHandlersLeft) {
     auto swallower = recorder("t"), standard = recorder("s");
     swallower->onBegan = [&](Touch* touch) { swallower->claims = touch == a.get(); };
-    dispatcher()->addStandardDelegate(standard, 0);
+    dispatcher()->addStandardDelegate(standard.get(), 0);
 
     // Alone, the standard handlers get the caller's own set.
-    TouchSet both{a, b};
+    TouchSet both{a.get(), b.get()};
     dispatcher()->touchesBegan(both, nullptr);
     EXPECT_EQ(standard->lastSet, &both);
 
-    dispatcher()->addTargetedDelegate(swallower, 0, true);
+    dispatcher()->addTargetedDelegate(swallower.get(), 0, true);
     log.clear();
     dispatcher()->touchesBegan(both, nullptr);
     dispatcher()->touchesMoved(both, nullptr);
-    dispatcher()->touchesEnded(TouchSet{a}, nullptr); // all swallowed: the standard handler hears nothing
+    dispatcher()->touchesEnded(TouchSet{a.get()},
+                               nullptr); // all swallowed: the standard handler hears nothing
     EXPECT_EQ(log, (Log{"t.began:a", "t.began:b", "s.Began:b", "t.moved:a", "s.Moved:b", "t.ended:a"}));
     EXPECT_EQ(both.count(), 2u);
 }
@@ -262,12 +263,12 @@ TEST_F(CCTouchDispatcherTest, ChangesDuringADispatchWaitForItsEnd) {
         trigger->claims = false;
         bool acted = false;
         trigger->onBegan = [&](Touch*) {
-            if (!std::exchange(acted, true)) c.act(trigger, x, y);
+            if (!std::exchange(acted, true)) c.act(trigger.get(), x.get(), y.get());
             EXPECT_TRUE(dispatcher()->isLocked());
         };
-        dispatcher()->addTargetedDelegate(trigger, 0, false);
-        dispatcher()->addStandardDelegate(y, 0);
-        dispatcher()->touchesBegan(TouchSet{a, b}, nullptr);
+        dispatcher()->addTargetedDelegate(trigger.get(), 0, false);
+        dispatcher()->addStandardDelegate(y.get(), 0);
+        dispatcher()->touchesBegan(TouchSet{a.get(), b.get()}, nullptr);
         EXPECT_EQ(log, c.served);
         EXPECT_EQ(registered(), c.after);
         EXPECT_FALSE(dispatcher()->isLocked());
@@ -278,12 +279,12 @@ TEST_F(CCTouchDispatcherTest, ADuplicateAddedDuringADispatchIsRaisedAtItsEndAfte
     auto trigger = named("trigger"), x = named("x");
     trigger->claims = false;
     trigger->onBegan = [&](Touch*) {
-        dispatcher()->addTargetedDelegate(trigger, 3, false); // already registered
-        dispatcher()->addStandardDelegate(x, 0);
+        dispatcher()->addTargetedDelegate(trigger.get(), 3, false); // already registered
+        dispatcher()->addStandardDelegate(x.get(), 0);
     };
-    dispatcher()->addTargetedDelegate(trigger, 0, false);
+    dispatcher()->addTargetedDelegate(trigger.get(), 0, false);
     try {
-        dispatcher()->touchesBegan(TouchSet{a}, nullptr);
+        dispatcher()->touchesBegan(TouchSet{a.get()}, nullptr);
         FAIL() << "no exception";
     } catch (const platform::Exception& e) {
         EXPECT_EQ(e.name(), platform::kInvalidArgumentException);
@@ -292,18 +293,18 @@ TEST_F(CCTouchDispatcherTest, ADuplicateAddedDuringADispatchIsRaisedAtItsEndAfte
     EXPECT_EQ(registered(), (std::vector<std::string>{"t:trigger", "s:x"}));
     // Nothing is left queued to fail again.
     trigger->onBegan = nullptr;
-    EXPECT_NO_THROW(dispatcher()->touchesBegan(TouchSet{b}, nullptr));
+    EXPECT_NO_THROW(dispatcher()->touchesBegan(TouchSet{b.get()}, nullptr));
     EXPECT_EQ(registered(), (std::vector<std::string>{"t:trigger", "s:x"}));
 }
 
 TEST_F(CCTouchDispatcherTest, ACallbackThatThrowsLeavesTheDispatcherUnlockedWithItsChangesMade) {
     auto trigger = named("trigger");
     trigger->onBegan = [&](Touch*) {
-        dispatcher()->removeDelegate(trigger);
+        dispatcher()->removeDelegate(trigger.get());
         throw std::runtime_error("callback failed");
     };
-    dispatcher()->addTargetedDelegate(trigger, 0, true);
-    EXPECT_THROW(dispatcher()->touchesBegan(TouchSet{a}, nullptr), std::runtime_error);
+    dispatcher()->addTargetedDelegate(trigger.get(), 0, true);
+    EXPECT_THROW(dispatcher()->touchesBegan(TouchSet{a.get()}, nullptr), std::runtime_error);
     EXPECT_FALSE(dispatcher()->isLocked());
     EXPECT_TRUE(registered().empty());
 }
@@ -311,50 +312,51 @@ TEST_F(CCTouchDispatcherTest, ACallbackThatThrowsLeavesTheDispatcherUnlockedWith
 TEST_F(CCTouchDispatcherTest, RegistrationsHoldTheirDelegatesAndOneRemovalDropsBothKinds) {
     auto both = named("both");
     Recorder* raw = both.get();
-    dispatcher()->addTargetedDelegate(both, 0, false);
-    dispatcher()->addStandardDelegate(both, 0);
+    dispatcher()->addTargetedDelegate(both.get(), 0, false);
+    dispatcher()->addStandardDelegate(both.get(), 0);
     both = nullptr; // the dispatcher keeps it alive
-    dispatcher()->touchesBegan(TouchSet{a}, nullptr);
+    dispatcher()->touchesBegan(TouchSet{a.get()}, nullptr);
     EXPECT_EQ(log, (Log{"both.began:a", "both.Began:a"}));
 
     Ref<Recorder> keep(raw);
     EXPECT_EQ(keep->retainCount(), 3u);
     dispatcher()->removeDelegate(nullptr);
-    dispatcher()->removeDelegate(recorder("stranger"));
-    dispatcher()->removeDelegate(keep);
+    dispatcher()->removeDelegate(recorder("stranger").get());
+    dispatcher()->removeDelegate(keep.get());
     EXPECT_TRUE(registered().empty());
     EXPECT_EQ(keep->retainCount(), 1u);
 }
 
 TEST_F(CCTouchDispatcherTest, DuplicatesArePerKindAndRaiseAtOnce) {
     auto d = named("d");
-    dispatcher()->addTargetedDelegate(d, 0, false);
-    dispatcher()->addStandardDelegate(d, 4);
+    dispatcher()->addTargetedDelegate(d.get(), 0, false);
+    dispatcher()->addStandardDelegate(d.get(), 4);
     try {
-        dispatcher()->addTargetedDelegate(d, 2, true);
+        dispatcher()->addTargetedDelegate(d.get(), 2, true);
         FAIL() << "no exception";
     } catch (const platform::Exception& e) {
         EXPECT_EQ(e.name(), platform::kInvalidArgumentException);
         EXPECT_EQ(e.reason(), "Delegate already added to touch dispatcher.");
     }
-    EXPECT_THROW(dispatcher()->addStandardDelegate(d, 4), platform::Exception);
+    EXPECT_THROW(dispatcher()->addStandardDelegate(d.get(), 4), platform::Exception);
     EXPECT_EQ(registered(), (std::vector<std::string>{"t:d", "s:d"}));
 }
 
 TEST_F(CCTouchDispatcherTest, DroppedPhasesWhileOffAndMisuse) {
     auto d = named("d");
-    dispatcher()->addTargetedDelegate(d, 0, true);
-    dispatcher()->touchesBegan(TouchSet{a}, nullptr);
+    dispatcher()->addTargetedDelegate(d.get(), 0, true);
+    dispatcher()->touchesBegan(TouchSet{a.get()}, nullptr);
     dispatcher()->setDispatchEvents(false);
-    dispatcher()->touchesEnded(TouchSet{a}, nullptr);
-    dispatcher()->touchesBegan(TouchSet{b}, nullptr);
+    dispatcher()->touchesEnded(TouchSet{a.get()}, nullptr);
+    dispatcher()->touchesBegan(TouchSet{b.get()}, nullptr);
     EXPECT_EQ(log, (Log{"d.began:a"}));
     auto handler = static_cast<CCTargetedTouchHandler*>(dispatcher()->targetedHandlers()[0].get());
-    EXPECT_TRUE(handler->claimedTouches().contains(a)); // the claim outlives the dropped end
+    EXPECT_TRUE(handler->claimedTouches().contains(a.get())); // the claim outlives the dropped end
 
-    EXPECT_EQ(test::assertionWithUnit([&] { dispatcher()->touches(TouchSet{a}, nullptr, kCCTouchMax); }),
-              "engine/CCTouchDispatcher: Invalid idx value");
-    EXPECT_EQ(test::assertionWithUnit([&] { dispatcher()->setPriority(3, d); }),
+    EXPECT_EQ(
+        test::assertionWithUnit([&] { dispatcher()->touches(TouchSet{a.get()}, nullptr, kCCTouchMax); }),
+        "engine/CCTouchDispatcher: Invalid idx value");
+    EXPECT_EQ(test::assertionWithUnit([&] { dispatcher()->setPriority(3, d.get()); }),
               "engine/CCTouchDispatcher: Set priority no implemented yet. Don't forget to report this bug!");
     EXPECT_EQ(test::assertionWithUnit([&] { dispatcher()->addStandardDelegate(nullptr, 0); }),
               "engine/CCTouchHandler: Touch delegate may not be nil");

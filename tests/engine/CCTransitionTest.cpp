@@ -306,7 +306,7 @@ TEST_F(CCTransitionTest, TouchesReachNoDelegateFromEnteringToTheHandOver) {
     counter->setIsTouchEnabled(true);
     b->addChild(counter.get());
     auto touch = [&] {
-        director->openGLView()->touchesBegan(platform::TouchSet{driver.down(platform::Point{20, 20})},
+        director->openGLView()->touchesBegan(platform::TouchSet{driver.down(platform::Point{20, 20}).get()},
                                              nullptr);
         driver.up();
     };
@@ -383,7 +383,7 @@ TEST_F(CCTransitionTest, ATransitionDroppedBeforeItsHandOverTurnsTouchesBackOn) 
         EXPECT_TRUE(director->runningScene()->isRunning()); // a scene replacing a transition is entered
         EXPECT_FALSE(b->isRunning());
         EXPECT_EQ(a->isRunning(), c.popped);
-        director->openGLView()->touchesBegan(platform::TouchSet{driver.down(platform::Point{20, 20})},
+        director->openGLView()->touchesBegan(platform::TouchSet{driver.down(platform::Point{20, 20}).get()},
                                              nullptr);
         driver.up();
         EXPECT_EQ(counter->began, 0); // the scene that never came in takes no touches

@@ -144,17 +144,17 @@ struct TouchRecorder : platform::View, EAGLTouchDelegate {
 TEST_F(EAGLViewTest, TouchesGoToTheDelegateOrNowhere) {
     Ref<platform::Window> window = platform::makeView<platform::Window>(CGRect{{0, 0}, {480, 320}});
     Ref<TouchRecorder> host = platform::makeView<TouchRecorder>(CGRect{{0, 0}, {480, 320}});
-    window->addSubview(host);
+    window->addSubview(host.get());
     window->makeKeyAndVisible();
     Ref<EAGLView> view = makeGLView(CGSize{480, 320}, kEAGLColorFormatRGBA8, 0);
     ASSERT_TRUE(view);
-    host->addSubview(view);
+    host->addSubview(view.get());
 
     touches.tap(CGPoint{5, 6}); // no delegate: dropped, not passed up to the host
     EXPECT_TRUE(host->calls.empty());
 
     Ref<TouchRecorder> delegate = make<TouchRecorder>();
-    view->setTouchDelegate(delegate);
+    view->setTouchDelegate(delegate.get());
     touches.drag(CGPoint{10, 20}, CGPoint{30, 40}, 2);
     EXPECT_EQ(delegate->calls,
               (std::vector<std::string>{"began 10,20", "moved 20,30", "moved 30,40", "ended 30,40"}));
@@ -171,7 +171,7 @@ TEST_F(EAGLViewTest, TouchesGoToTheDelegateOrNowhere) {
 class EAGLViewDirectorTest : public test::DirectorFixture {};
 
 TEST_F(EAGLViewDirectorTest, LayoutDrawsTheNewSizeAtOnce) {
-    director->runWithScene(CCScene::node());
+    director->runWithScene(CCScene::node().get());
     refreshes(1);
     uint64_t presented = presentedFrames();
     view->setFrame(CGRect{{0, 0}, {320, 480}});

@@ -30,7 +30,7 @@ TEST(ES1RendererTest, MakesItsContextCurrentAndSizesTheFramebufferFromTheDrawabl
 
     Ref<GLDrawable> layer = drawable(200, 100);
     layer->setContentsScale(2);
-    EXPECT_TRUE(renderer->resizeFromLayer(layer));
+    EXPECT_TRUE(renderer->resizeFromLayer(layer.get()));
     EXPECT_EQ(renderer->backingSize(), (CGSize{400, 200}));
     EXPECT_NE(renderer->depthBuffer(), 0u);
     GLint bound = 0;
@@ -45,7 +45,7 @@ TEST(ES1RendererTest, ADrawableWithoutPixelsLeavesTheFramebufferIncomplete) {
     Ref<ES1Renderer> renderer = platform::make<ES1Renderer>();
     ASSERT_TRUE(renderer->initWithDepthFormat(0));
     platform::LogCapture logs; // the storage refusal is logged by the GL layer
-    EXPECT_FALSE(renderer->resizeFromLayer(drawable(0, 0)));
+    EXPECT_FALSE(renderer->resizeFromLayer(drawable(0, 0).get()));
     EXPECT_EQ(renderer->backingSize(), CGSizeZero);
 }
 
@@ -58,10 +58,10 @@ TEST(ES1RendererTest, GoingAwayFreesItsNamesInItsOwnContext) {
 
     // Destroyed while another context is current: that one stays current.
     GLContext::setCurrentContext(other);
-    Ref<GLContext> context = renderer->context();
+    Ref<GLContext> context(renderer->context());
     renderer = nullptr;
     EXPECT_EQ(GLContext::currentContext(), other);
-    GLContext::setCurrentContext(context);
+    GLContext::setCurrentContext(context.get());
     EXPECT_FALSE(glIsFramebufferOES(framebuffer));
 
     // Destroyed while its own context is current: none is current afterwards.

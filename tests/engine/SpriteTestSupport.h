@@ -35,7 +35,7 @@ inline Ref<CCTexture2D> premultipliedTexture(int width, int height) {
     auto image =
         platform::Image::imageWithPixels(std::move(pixels), width, height, platform::ImagePixelFormat::RGBA8);
     auto texture = make<CCTexture2D>();
-    if (!image || !texture->initWithImage(image)) return nullptr;
+    if (!image || !texture->initWithImage(image.get())) return nullptr;
     return texture;
 }
 

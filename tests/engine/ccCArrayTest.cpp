@@ -25,10 +25,10 @@ TEST(ccCArrayTest, FullRemoveTakesEveryOccurrence) {
     EXPECT_EQ(arr->capacity, 8u);
 
     ccArray* minus = ccArrayNew(2);
-    ccArrayAppendObject(minus, a);
-    ccArrayAppendObject(minus, b);
+    ccArrayAppendObject(minus, a.get());
+    ccArrayAppendObject(minus, b.get());
     ccArrayFullRemoveArray(arr, minus);
-    EXPECT_EQ(elements(arr), (std::vector<Object*>{c}));
+    EXPECT_EQ(elements(arr), (std::vector<Object*>{c.get()}));
     EXPECT_EQ(a->retainCount(), 2u);
     ccArrayFree(minus);
     EXPECT_EQ(a->retainCount(), 1u);
@@ -39,10 +39,10 @@ TEST(ccCArrayTest, FullRemoveTakesEveryOccurrence) {
 TEST(ccCArrayTest, AppendingAnArrayToItselfCopiesWhatItHeld) {
     auto a = platform::make<Object>(), b = platform::make<Object>();
     ccArray* arr = ccArrayNew(2);
-    ccArrayAppendObject(arr, a);
-    ccArrayAppendObject(arr, b);
+    ccArrayAppendObject(arr, a.get());
+    ccArrayAppendObject(arr, b.get());
     ccArrayAppendArrayWithResize(arr, arr);
-    EXPECT_EQ(elements(arr), (std::vector<Object*>{a, b, a, b}));
+    EXPECT_EQ(elements(arr), (std::vector<Object*>{a.get(), b.get(), a.get(), b.get()}));
     EXPECT_EQ(arr->capacity, 4u);
     ccArrayFree(arr);
     EXPECT_EQ(a->retainCount(), 1u);

@@ -25,7 +25,7 @@ protected:
         window = platform::makeView<platform::Window>(platform::makeRect(0, 0, 480, 320));
         window->makeKeyAndVisible();
         scene = CCScene::node();
-        director->runWithScene(scene);
+        director->runWithScene(scene.get());
         refreshes(1);
     }
     void TearDown() override {

@@ -28,8 +28,8 @@ TEST_F(LargeTextureLoaderTest, OneTexturePerIntervalThenTheCompletionOnEveryTick
     auto listener = make<Listener>();
     listener->init();
     scene->addChild(listener.get());
-    Ref<LargeTextureLoader> loader =
-        LargeTextureLoader::largeTextureLoaderWithDelegate(listener, {"a.png", "missing.png", "b.png"}, 1);
+    Ref<LargeTextureLoader> loader = LargeTextureLoader::largeTextureLoaderWithDelegate(
+        listener.get(), {"a.png", "missing.png", "b.png"}, 1);
     ASSERT_TRUE(loader);
     EXPECT_EQ(loader->parent(), listener.get());
     EXPECT_EQ(loader->numLeftToLoad(), 3);
@@ -49,14 +49,14 @@ TEST_F(LargeTextureLoaderTest, OneTexturePerIntervalThenTheCompletionOnEveryTick
     EXPECT_EQ(listener->log.back(), "completed");
     EXPECT_EQ(listener->log.size(), 8u) << "the completion comes on every tick";
 
-    listener->removeChild(loader, true);
+    listener->removeChild(loader.get(), true);
     refreshes(120);
     EXPECT_EQ(listener->log.size(), 8u);
 }
 
 TEST_F(LargeTextureLoaderTest, TheDelegateMustBeALoaderDelegate) {
     EXPECT_NE(test::assertionMessage(
-                  [] { LargeTextureLoader::largeTextureLoaderWithDelegate(CCNode::node(), {}, 1); }),
+                  [] { LargeTextureLoader::largeTextureLoaderWithDelegate(CCNode::node().get(), {}, 1); }),
               "");
 }
 

@@ -44,7 +44,7 @@ TEST_F(LayoutHelperTest, ACopyOfTheSpriteIsShownWithItsPositionOverTheParent) {
     ball->setPosition(CGPoint{30, 40});
     ball->setAnchorPoint(CGPoint{0, 1});
     const unsigned parentCount = parent->retainCount();
-    Ref<LayoutHelper> helper = LayoutHelper::helperWithSprite(ball, parent);
+    Ref<LayoutHelper> helper = LayoutHelper::helperWithSprite(ball.get(), parent.get());
     ASSERT_TRUE(helper);
 
     EXPECT_EQ(helper->parent(), parent.get());
@@ -71,7 +71,8 @@ TEST_F(LayoutHelperTest, ACopyOfTheSpriteIsShownWithItsPositionOverTheParent) {
 }
 
 TEST_F(LayoutHelperTest, DraggingMovesTheHelperAndWritesItsPosition) {
-    Ref<LayoutHelper> helper = LayoutHelper::helperWithSprite(CCSprite::spriteWithFile("ball.png"), parent);
+    Ref<LayoutHelper> helper =
+        LayoutHelper::helperWithSprite(CCSprite::spriteWithFile("ball.png").get(), parent.get());
     touches(kCCTouchBegan, CGPoint{10, 10});
     EXPECT_TRUE(helper->isDragging());
     EXPECT_EQ(helper->sprite()->opacity(), 80);
@@ -98,7 +99,8 @@ TEST_F(LayoutHelperTest, TheHelperGoesWithItsParent) {
     Weak<LayoutHelper> helper;
     {
         Ref<CCNode> owner = CCNode::node();
-        helper = LayoutHelper::helperWithSprite(CCSprite::spriteWithFile("ball.png"), owner).get();
+        helper =
+            LayoutHelper::helperWithSprite(CCSprite::spriteWithFile("ball.png").get(), owner.get()).get();
         ASSERT_TRUE(helper);
     }
     EXPECT_FALSE(helper) << "no cycle keeps the parent and the helper alive";
@@ -108,7 +110,7 @@ TEST_F(LayoutHelperTest, ALabelIsCopiedFromItsTexture) {
     Ref<CCLabel> label = CCLabel::labelWithString("Hi", "Verdana", 16);
     ASSERT_TRUE(label->texture());
     label->setPosition(CGPoint{50, 60});
-    Ref<LayoutHelper> helper = LayoutHelper::helperWithLabel(label, parent);
+    Ref<LayoutHelper> helper = LayoutHelper::helperWithLabel(label.get(), parent.get());
     ASSERT_TRUE(helper);
     EXPECT_EQ(helper->sprite()->texture(), label->texture());
     EXPECT_EQ(helper->sprite()->anchorPoint(), CGPointZero);
@@ -123,7 +125,7 @@ TEST_F(LayoutHelperTest, AButtonIsReplacedByACopyOfItsNormalPictureAndDisabled) 
     parent->addChild(button.get());
     auto* item = static_cast<CCMenuItemSprite*>(button->menu()->children()->objectAtIndex(0));
 
-    Ref<LayoutHelper> helper = LayoutHelper::helperWithSimpleButton(button);
+    Ref<LayoutHelper> helper = LayoutHelper::helperWithSimpleButton(button.get());
     ASSERT_TRUE(helper);
     EXPECT_EQ(helper->parent(), button.get());
     EXPECT_EQ(helper->parentNode(), button.get());
@@ -136,7 +138,7 @@ TEST_F(LayoutHelperTest, AButtonIsReplacedByACopyOfItsNormalPictureAndDisabled) 
     Ref<SimpleButton> bare =
         SimpleButton::simpleButtonAtPosition(CGPoint{}, "ball", target.get(), SEL(Target, pressed));
     bare->menu()->removeAllChildrenWithCleanup(true);
-    EXPECT_EQ(test::assertionMessage([&] { LayoutHelper::helperWithSimpleButton(bare); }),
+    EXPECT_EQ(test::assertionMessage([&] { LayoutHelper::helperWithSimpleButton(bare.get()); }),
               "source sprite not found!");
 }
 

@@ -69,43 +69,43 @@ TEST_F(MenuGridTest, ItemsAreLaidOutInRowsOrColumnsFromTheGridsPosition) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Ref<MenuGrid> grid = MenuGrid::menuWithArray(items(7), kMenuGridFillRows, 3, CGPoint{50, 40});
+        Ref<MenuGrid> grid = MenuGrid::menuWithArray(items(7).get(), kMenuGridFillRows, 3, CGPoint{50, 40});
         grid->setPosition(c.gridAt);
         grid->layoutWithStyle(c.style, c.limit);
         Points got;
         for (unsigned i = 0; i < 7; ++i) {
-            got.push_back(child(grid, i)->position());
-            EXPECT_EQ(child(grid, i)->tag(), int(i));
-            EXPECT_EQ(child(grid, i)->zOrder(), int(i));
+            got.push_back(child(grid.get(), i)->position());
+            EXPECT_EQ(child(grid.get(), i)->tag(), int(i));
+            EXPECT_EQ(child(grid.get(), i)->zOrder(), int(i));
         }
         EXPECT_EQ(got, c.expected);
     }
 }
 
 TEST_F(MenuGridTest, ANewPaddingWaitsForTheNextLayout) {
-    Ref<MenuGrid> grid = MenuGrid::menuWithArray(items(2), kMenuGridFillRows, 3, CGPoint{50, 40});
+    Ref<MenuGrid> grid = MenuGrid::menuWithArray(items(2).get(), kMenuGridFillRows, 3, CGPoint{50, 40});
     EXPECT_EQ(grid->padding(), (CGPoint{50, 40}));
     EXPECT_TRUE(grid->isTouchEnabled());
     grid->setPadding(CGPoint{20, 10});
-    EXPECT_EQ(child(grid, 1)->position(), (CGPoint{50, 0}));
+    EXPECT_EQ(child(grid.get(), 1)->position(), (CGPoint{50, 0}));
     grid->layoutWithStyle(kMenuGridFillRows, 3);
-    EXPECT_EQ(child(grid, 1)->position(), (CGPoint{20, 0}));
+    EXPECT_EQ(child(grid.get(), 1)->position(), (CGPoint{20, 0}));
 }
 
 TEST_F(MenuGridTest, OnlyMenuItemsMayBeChildren) {
     const std::string message = "MenuGrid only supports MenuItem objects as children";
     Ref<CCArray> array = items(1);
     array->addObject(CCNode::node().get());
-    EXPECT_EQ(
-        test::assertionMessage([&] { MenuGrid::menuWithArray(array, kMenuGridFillRows, 3, CGPoint{}); }),
-        message);
-    Ref<MenuGrid> grid = MenuGrid::menuWithArray(items(1), kMenuGridFillRows, 3, CGPoint{});
+    EXPECT_EQ(test::assertionMessage(
+                  [&] { MenuGrid::menuWithArray(array.get(), kMenuGridFillRows, 3, CGPoint{}); }),
+              message);
+    Ref<MenuGrid> grid = MenuGrid::menuWithArray(items(1).get(), kMenuGridFillRows, 3, CGPoint{});
     EXPECT_EQ(test::assertionMessage([&] { grid->addChild(CCNode::node().get(), 0, 0); }), message);
 }
 
 TEST_F(MenuGridTest, ATouchSlidingToTheSecondItemActivatesOnlyIt) {
     // Items of 40 × 30 centred at (100, 200) and (150, 200) in GL points.
-    Ref<MenuGrid> grid = MenuGrid::menuWithArray(items(3), kMenuGridFillRows, 3, CGPoint{50, 40});
+    Ref<MenuGrid> grid = MenuGrid::menuWithArray(items(3).get(), kMenuGridFillRows, 3, CGPoint{50, 40});
     grid->setPosition(CGPoint{100, 200});
     scene->addChild(grid.get());
     ASSERT_FALSE(dispatcher()->targetedHandlers().empty());
@@ -114,21 +114,21 @@ TEST_F(MenuGridTest, ATouchSlidingToTheSecondItemActivatesOnlyIt) {
 
     down(CGPoint{105, 205});
     EXPECT_EQ(grid->state(), 1);
-    EXPECT_EQ(grid->selectedItem(), child(grid, 0));
-    EXPECT_TRUE(child(grid, 0)->isSelected());
+    EXPECT_EQ(grid->selectedItem(), child(grid.get(), 0));
+    EXPECT_TRUE(child(grid.get(), 0)->isSelected());
     move(CGPoint{125, 200}); // the gap between the items: nothing selected
     EXPECT_EQ(grid->selectedItem(), nullptr);
-    EXPECT_FALSE(child(grid, 0)->isSelected());
+    EXPECT_FALSE(child(grid.get(), 0)->isSelected());
     move(CGPoint{160, 190});
-    EXPECT_EQ(grid->selectedItem(), child(grid, 1));
-    EXPECT_TRUE(child(grid, 1)->isSelected());
+    EXPECT_EQ(grid->selectedItem(), child(grid.get(), 1));
+    EXPECT_TRUE(child(grid.get(), 1)->isSelected());
     up();
     EXPECT_EQ(presses->tags, std::vector<int>{1});
-    EXPECT_FALSE(child(grid, 1)->isSelected());
+    EXPECT_FALSE(child(grid.get(), 1)->isSelected());
     EXPECT_EQ(grid->state(), 0);
 
     // Disabled and invisible items are still found; a touch off every item is not claimed.
-    child(grid, 2)->setVisible(false);
+    child(grid.get(), 2)->setVisible(false);
     EXPECT_EQ(grid->state(), 0);
     down(CGPoint{200, 200});
     EXPECT_EQ(grid->state(), 1);
@@ -139,19 +139,19 @@ TEST_F(MenuGridTest, ATouchSlidingToTheSecondItemActivatesOnlyIt) {
 }
 
 TEST_F(MenuGridTest, TouchPhasesOutOfTurnAreProgrammingErrors) {
-    Ref<MenuGrid> grid = MenuGrid::menuWithArray(items(1), kMenuGridFillRows, 3, CGPoint{});
+    Ref<MenuGrid> grid = MenuGrid::menuWithArray(items(1).get(), kMenuGridFillRows, 3, CGPoint{});
     test::TouchDriver fingers(clock);
     Ref<platform::Touch> touch = fingers.down(platform::Point{0, 0});
-    EXPECT_EQ(test::assertionMessage([&] { grid->ccTouchMoved(touch, nullptr); }),
+    EXPECT_EQ(test::assertionMessage([&] { grid->ccTouchMoved(touch.get(), nullptr); }),
               "[Menu ccTouchMoved] -- invalid state");
-    EXPECT_EQ(test::assertionMessage([&] { grid->ccTouchEnded(touch, nullptr); }),
+    EXPECT_EQ(test::assertionMessage([&] { grid->ccTouchEnded(touch.get(), nullptr); }),
               "[Menu ccTouchEnded] -- invalid state");
-    EXPECT_EQ(test::assertionMessage([&] { grid->ccTouchCancelled(touch, nullptr); }),
+    EXPECT_EQ(test::assertionMessage([&] { grid->ccTouchCancelled(touch.get(), nullptr); }),
               "[Menu ccTouchCancelled] -- invalid state");
 }
 
 TEST_F(MenuGridTest, ACancelledTouchActivatesNothingAndLeavingTheStageForgetsTheTouch) {
-    Ref<MenuGrid> grid = MenuGrid::menuWithArray(items(1), kMenuGridFillRows, 3, CGPoint{});
+    Ref<MenuGrid> grid = MenuGrid::menuWithArray(items(1).get(), kMenuGridFillRows, 3, CGPoint{});
     grid->setPosition(CGPoint{100, 200});
     scene->addChild(grid.get());
 
@@ -159,12 +159,12 @@ TEST_F(MenuGridTest, ACancelledTouchActivatesNothingAndLeavingTheStageForgetsThe
     Ref<platform::Touch> touch = driver.up(0);
     dispatcher()->touchesCancelled(platform::TouchSet{touch.get()}, nullptr);
     EXPECT_EQ(grid->state(), 0);
-    EXPECT_FALSE(child(grid, 0)->isSelected());
+    EXPECT_FALSE(child(grid.get(), 0)->isSelected());
 
     down(CGPoint{100, 200});
     scene->removeChild(grid.get(), false);
     EXPECT_EQ(grid->state(), 0);
-    EXPECT_FALSE(child(grid, 0)->isSelected());
+    EXPECT_FALSE(child(grid.get(), 0)->isSelected());
     up();
     scene->addChild(grid.get());
     tap(CGPoint{100, 200});
@@ -173,11 +173,11 @@ TEST_F(MenuGridTest, ACancelledTouchActivatesNothingAndLeavingTheStageForgetsThe
 
 TEST_F(MenuGridTest, ColourAndOpacityReachEveryChild) {
     Ref<CCArray> array = CCArray::array();
-    Ref<CCMenuItemSprite> a = CCMenuItemSprite::itemFromNormalSprite(CCSprite::node(), nullptr);
+    Ref<CCMenuItemSprite> a = CCMenuItemSprite::itemFromNormalSprite(CCSprite::node().get(), nullptr);
     Ref<CCMenuItem> plain = CCMenuItem::itemWithTarget(nullptr, {});
     array->addObject(a.get());
     array->addObject(plain.get());
-    Ref<MenuGrid> grid = MenuGrid::menuWithArray(array, kMenuGridFillRows, 3, CGPoint{});
+    Ref<MenuGrid> grid = MenuGrid::menuWithArray(array.get(), kMenuGridFillRows, 3, CGPoint{});
     EXPECT_EQ(grid->opacity(), 255);
     grid->setOpacity(90);
     grid->setColor(ccColor3B{1, 2, 3});

@@ -17,8 +17,9 @@ TEST_F(RemoveFromParentActionTest, AtTheEndOfASequenceItRemovesTheNodeAndStopsTh
         Ref<CCNode> node = CCNode::node();
         gone = node.get();
         scene->addChild(node.get());
-        node->runAction(
-            CCSequence::actionOne(CCDelayTime::actionWithDuration(0.1f), RemoveFromParentAction::action()));
+        node->runAction(CCSequence::actionOne(CCDelayTime::actionWithDuration(0.1f).get(),
+                                              RemoveFromParentAction::action().get())
+                            .get());
     }
     refreshes(3);
     ASSERT_TRUE(gone);
@@ -33,7 +34,7 @@ TEST_F(RemoveFromParentActionTest, AtTheEndOfASequenceItRemovesTheNodeAndStopsTh
 TEST_F(RemoveFromParentActionTest, OnItsOwnItRemovesAtOnceAndANodeWithoutParentIsLeftAlone) {
     Ref<CCNode> node = CCNode::node();
     scene->addChild(node.get());
-    node->runAction(RemoveFromParentAction::action());
+    node->runAction(RemoveFromParentAction::action().get());
     EXPECT_EQ(node->parent(), nullptr);
     EXPECT_EQ(scene->children()->count(), 0u);
     refreshes(1);
@@ -41,7 +42,7 @@ TEST_F(RemoveFromParentActionTest, OnItsOwnItRemovesAtOnceAndANodeWithoutParentI
 
     Ref<CCNode> orphan = CCNode::node();
     Ref<RemoveFromParentAction> action = RemoveFromParentAction::action();
-    action->startWithTarget(orphan);
+    action->startWithTarget(orphan.get());
     EXPECT_EQ(orphan->parent(), nullptr);
     EXPECT_TRUE(dynamic_cast<RemoveFromParentAction*>(action->copy().get()));
 }

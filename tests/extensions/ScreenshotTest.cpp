@@ -24,7 +24,7 @@ protected:
             layer->setPosition(q.at);
             quartered->addChild(layer.get());
         }
-        director->replaceScene(quartered);
+        director->replaceScene(quartered.get());
         refreshes(2);
     }
 
@@ -65,10 +65,10 @@ TEST_F(ScreenshotTest, APNGRoundTripKeepsTopBottomLeftAndRightInEveryOrientation
             platform::Image::imageWithPixels(image->pixels(platform::ImagePixelFormat::RGBA8), c.width,
                                              c.height, platform::ImagePixelFormat::RGBA8);
         const int right = c.width - 5, bottom = c.height - 5;
-        expectPixel(rgba, 4, 4, kTopLeft);
-        expectPixel(rgba, right, 4, kTopRight);
-        expectPixel(rgba, 4, bottom, kBottomLeft);
-        expectPixel(rgba, right, bottom, kBottomRight);
+        expectPixel(rgba.get(), 4, 4, kTopLeft);
+        expectPixel(rgba.get(), right, 4, kTopRight);
+        expectPixel(rgba.get(), 4, bottom, kBottomLeft);
+        expectPixel(rgba.get(), right, bottom, kBottomRight);
     }
 }
 

@@ -79,10 +79,10 @@ TEST_F(SimpleButtonTest, PicturesAreFoundByTheBaseNameAndTheClassWideSuffixes) {
         EXPECT_EQ(b->menu()->position(), (CGPoint{100, 100}));
         ASSERT_EQ(b->menu()->children()->count(), 1u);
         ASSERT_NE(fileTexture(c.normalFile), nullptr);
-        EXPECT_EQ(textureOf(item(b)->normalImage()), fileTexture(c.normalFile));
+        EXPECT_EQ(textureOf(item(b.get())->normalImage()), fileTexture(c.normalFile));
         ASSERT_NE(fileTexture(c.selectedFile), nullptr);
-        EXPECT_EQ(textureOf(item(b)->selectedImage()), fileTexture(c.selectedFile));
-        EXPECT_EQ(item(b)->disabledImage(), nullptr);
+        EXPECT_EQ(textureOf(item(b.get())->selectedImage()), fileTexture(c.selectedFile));
+        EXPECT_EQ(item(b.get())->disabledImage(), nullptr);
     }
 }
 
@@ -93,27 +93,28 @@ TEST_F(SimpleButtonTest, AFrameOfTheNormalNameTakesBothPicturesFromTheSpriteShee
     addPicture("stop.png", 30, 20);
     Ref<CCTexture2D> sheet = CCTextureCache::sharedTextureCache()->addImage(addPicture("sheet.png", 64, 64));
     CCSpriteFrameCache* frames = CCSpriteFrameCache::sharedSpriteFrameCache();
-    frames->addSpriteFrame(CCSpriteFrame::frameWithTexture(sheet, CGRectMake(0, 0, 16, 8), CGPointZero),
-                           "play.png");
-    frames->addSpriteFrame(CCSpriteFrame::frameWithTexture(sheet, CGRectMake(0, 8, 16, 8), CGPointZero),
-                           "stop.png");
-    frames->addSpriteFrame(CCSpriteFrame::frameWithTexture(sheet, CGRectMake(16, 8, 16, 8), CGPointZero),
-                           "stop-selected.png");
+    frames->addSpriteFrame(
+        CCSpriteFrame::frameWithTexture(sheet.get(), CGRectMake(0, 0, 16, 8), CGPointZero).get(), "play.png");
+    frames->addSpriteFrame(
+        CCSpriteFrame::frameWithTexture(sheet.get(), CGRectMake(0, 8, 16, 8), CGPointZero).get(), "stop.png");
+    frames->addSpriteFrame(
+        CCSpriteFrame::frameWithTexture(sheet.get(), CGRectMake(16, 8, 16, 8), CGPointZero).get(),
+        "stop-selected.png");
 
     Ref<SimpleButton> play = button("play");
     ASSERT_TRUE(play);
-    auto* normal = dynamic_cast<CCSprite*>(item(play)->normalImage());
+    auto* normal = dynamic_cast<CCSprite*>(item(play.get())->normalImage());
     ASSERT_NE(normal, nullptr);
     EXPECT_EQ(normal->texture(), sheet.get());
     EXPECT_EQ(normal->textureRect(), CGRectMake(0, 0, 16, 8));
-    EXPECT_EQ(item(play)->selectedImage(), nullptr);
+    EXPECT_EQ(item(play.get())->selectedImage(), nullptr);
     EXPECT_EQ(fileTexture("play-selected.png"), nullptr) << "the selected file is not read";
-    item(play)->selected();
-    EXPECT_EQ(item(play)->shownImage(), normal) << "pressed, it shows the normal picture";
+    item(play.get())->selected();
+    EXPECT_EQ(item(play.get())->shownImage(), normal) << "pressed, it shows the normal picture";
 
     Ref<SimpleButton> stop = button("stop");
     ASSERT_TRUE(stop);
-    auto* selected = dynamic_cast<CCSprite*>(item(stop)->selectedImage());
+    auto* selected = dynamic_cast<CCSprite*>(item(stop.get())->selectedImage());
     ASSERT_NE(selected, nullptr);
     EXPECT_EQ(selected->textureRect(), CGRectMake(16, 8, 16, 8));
     EXPECT_EQ(fileTexture("stop.png"), nullptr);
@@ -123,10 +124,10 @@ TEST_F(SimpleButtonTest, ATapCallsTheTargetWithTheItemAndMissingPicturesGiveNoBu
     addPicture("play.png", 30, 20);
     Ref<SimpleButton> b = button("play");
     ASSERT_TRUE(b);
-    EXPECT_EQ(item(b)->selectedImage(), nullptr) << "no play-selected.png";
+    EXPECT_EQ(item(b.get())->selectedImage(), nullptr) << "no play-selected.png";
     scene->addChild(b.get());
     tap(CGPoint{105, 95});
-    EXPECT_EQ(presses->senders, std::vector<platform::Object*>{item(b)});
+    EXPECT_EQ(presses->senders, std::vector<platform::Object*>{item(b.get())});
 
     EXPECT_FALSE(button("nothing"));
     EXPECT_EQ(test::assertionMessage([] {
@@ -158,7 +159,7 @@ TEST_F(SimpleButtonTest, DisablingAllButtonsReachesButtonsNestedInLayers) {
     SimpleButton::setIsEnabledForAllButtons(scene->children(), true);
     tap(CGPoint{100, 100});
     tap(CGPoint{300, 100});
-    EXPECT_EQ(presses->senders, (std::vector<platform::Object*>{item(top), item(nested)}));
+    EXPECT_EQ(presses->senders, (std::vector<platform::Object*>{item(top.get()), item(nested.get())}));
 }
 
 TEST_F(SimpleButtonTest, ColourAndOpacityReachTheMenuAndItsPictures) {
@@ -172,7 +173,7 @@ TEST_F(SimpleButtonTest, ColourAndOpacityReachTheMenuAndItsPictures) {
     EXPECT_EQ(b->opacity(), 70);
     EXPECT_EQ(b->color(), (ccColor3B{10, 20, 30}));
     EXPECT_EQ(b->menu()->opacity(), 70);
-    for (CCNode* image : {item(b)->normalImage(), item(b)->selectedImage()}) {
+    for (CCNode* image : {item(b.get())->normalImage(), item(b.get())->selectedImage()}) {
         auto* sprite = static_cast<CCSprite*>(image);
         EXPECT_EQ(sprite->opacity(), 70);
         EXPECT_EQ(sprite->color(), (ccColor3B{10, 20, 30}));

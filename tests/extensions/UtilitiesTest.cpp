@@ -83,7 +83,7 @@ TEST_F(UtilitiesTest, PurgingDropsTheTexturesOfMarkedChildrenOnly) {
     button = nullptr;
     const size_t before = cache()->textureCount();
 
-    Utilities::removeChildrenAndPurgeUncachedTextures(node);
+    Utilities::removeChildrenAndPurgeUncachedTextures(node.get());
     EXPECT_EQ(node->children()->count(), 0u);
     for (const char* name : {"sprite.png", "btn.png", "btn-selected.png", "c.png", "c-sel.png", "c-off.png"})
         EXPECT_FALSE(cached(name)) << name;
@@ -97,7 +97,7 @@ TEST_F(UtilitiesTest, AMarkOnAnotherKindOfNodeIsAProgrammingError) {
     layer->setTag(kDontCacheTexture);
     node->addChild(layer.get());
     EXPECT_EQ(
-        test::assertionMessage([&] { Utilities::removeChildrenAndPurgeUncachedTextures(node); }),
+        test::assertionMessage([&] { Utilities::removeChildrenAndPurgeUncachedTextures(node.get()); }),
         "removeChildrenAndPurgeUncachedTextures - kDontCacheTexture tag used on unsupported class type");
     EXPECT_EQ(node->children()->count(), 1u) << "nothing removed";
 }

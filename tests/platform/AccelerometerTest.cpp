@@ -14,7 +14,7 @@ namespace {
 struct Listener : Object, AccelerometerDelegate {
     void accelerometer(Accelerometer* sender, Acceleration* reading) override {
         EXPECT_EQ(sender, Accelerometer::sharedAccelerometer());
-        readings.push_back(reading);
+        readings.push_back(platform::Ref<platform::Acceleration>(reading));
     }
     std::vector<Ref<Acceleration>> readings;
 };
@@ -33,7 +33,7 @@ protected:
 TEST_F(AccelerometerTest, TheDelegateGetsEachReadingWithTheTimeItWasTaken) {
     EXPECT_FALSE(accelerometer()->feed(0, 0, -1)); // nobody listening
     auto listener = make<Listener>();
-    accelerometer()->setDelegate(listener);
+    accelerometer()->setDelegate(listener.get());
     EXPECT_EQ(accelerometer()->delegate(), listener.get());
     clock.advance(0.5);
     EXPECT_TRUE(accelerometer()->feed(0.25, -0.5, -1));
@@ -61,7 +61,7 @@ TEST_F(AccelerometerTest, ReadingsComeAtMostOncePerUpdateInterval) {
         SCOPED_TRACE(c.interval);
         Accelerometer::resetSharedAccelerometer();
         auto listener = make<Listener>();
-        accelerometer()->setDelegate(listener);
+        accelerometer()->setDelegate(listener.get());
         accelerometer()->setUpdateInterval(c.interval);
         std::vector<bool> delivered;
         for (double step : c.steps) {
@@ -76,9 +76,9 @@ TEST_F(AccelerometerTest, ReadingsComeAtMostOncePerUpdateInterval) {
 TEST_F(AccelerometerTest, TheDelegateIsNotHeldAndANewOneIsServedAtOnce) {
     accelerometer()->setUpdateInterval(10);
     auto first = make<Listener>(), second = make<Listener>();
-    accelerometer()->setDelegate(first);
+    accelerometer()->setDelegate(first.get());
     EXPECT_TRUE(accelerometer()->feed(0, 1, 0));
-    accelerometer()->setDelegate(second);
+    accelerometer()->setDelegate(second.get());
     EXPECT_TRUE(accelerometer()->feed(0, 1, 0)); // within the interval, but the first for this delegate
     EXPECT_EQ(first->readings.size(), 1u);
     EXPECT_EQ(second->readings.size(), 1u);

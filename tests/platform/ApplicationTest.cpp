@@ -80,7 +80,7 @@ TEST_F(ApplicationTest, LifecycleStepsTellTheDelegateOnlyOnRealChanges) {
         SCOPED_TRACE(c.name);
         Application::resetSharedApplication();
         Ref<Recorder> delegate = make<Recorder>();
-        app()->setDelegate(delegate);
+        app()->setDelegate(delegate.get());
         EXPECT_TRUE(app()->launch());
         ASSERT_EQ(delegate->calls, (std::vector<std::string>{"launch:0", "didBecomeActive"}));
         delegate->calls.clear();
@@ -101,7 +101,7 @@ TEST_F(ApplicationTest, EachStepIsAlsoPostedWithTheApplicationAsSender) {
     app()->receiveMemoryWarning();
     app()->significantTimeChange();
     app()->terminate();
-    NotificationCenter::defaultCenter().removeObserver(token);
+    NotificationCenter::defaultCenter().removeObserver(token.get());
     EXPECT_EQ(
         posted,
         (std::vector<std::string>{
@@ -117,7 +117,7 @@ TEST_F(ApplicationTest, EachStepIsAlsoPostedWithTheApplicationAsSender) {
 TEST_F(ApplicationTest, NothingHappensBeforeLaunchAndLaunchIsOnce) {
     Ref<Recorder> delegate = make<Recorder>();
     delegate->launchAnswer = false;
-    app()->setDelegate(delegate);
+    app()->setDelegate(delegate.get());
     app()->becomeActive();
     app()->enterBackground();
     app()->terminate();
@@ -134,7 +134,7 @@ TEST_F(ApplicationTest, NothingHappensBeforeLaunchAndLaunchIsOnce) {
 
 TEST_F(ApplicationTest, DelegateIsNotOwned) {
     Ref<Recorder> delegate = make<Recorder>();
-    app()->setDelegate(delegate);
+    app()->setDelegate(delegate.get());
     EXPECT_EQ(app()->delegate(), static_cast<ApplicationDelegate*>(delegate.get()));
     delegate = nullptr;
     EXPECT_EQ(app()->delegate(), nullptr);
@@ -145,14 +145,14 @@ TEST_F(ApplicationTest, DelegateIsNotOwned) {
 TEST_F(ApplicationTest, WindowsBelongToTheApplicationWhileTheyLive) {
     Ref<Window> first = makeView<Window>(Screen::mainScreen()->bounds());
     Ref<Window> second = makeView<Window>(makeRect(0, 0, 100, 100));
-    EXPECT_EQ(app()->windows(), (std::vector<Window*>{first, second}));
+    EXPECT_EQ(app()->windows(), (std::vector<Window*>{first.get(), second.get()}));
     EXPECT_TRUE(first->isHidden());
     EXPECT_EQ(app()->keyWindow(), nullptr);
     second->makeKeyAndVisible();
     EXPECT_FALSE(second->isHidden());
     EXPECT_TRUE(second->isKeyWindow());
     second = nullptr;
-    EXPECT_EQ(app()->windows(), (std::vector<Window*>{first}));
+    EXPECT_EQ(app()->windows(), (std::vector<Window*>{first.get()}));
     EXPECT_EQ(app()->keyWindow(), nullptr);
 }
 

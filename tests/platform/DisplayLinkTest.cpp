@@ -49,7 +49,7 @@ TEST_F(DisplayLinkTest, CallsOncePerFrameIntervalOfRefreshes) {
     for (Case c : {Case{1, 10, 10}, Case{2, 10, 5}, Case{15, 30, 2}, Case{15, 31, 3}, Case{0, 4, 4}}) {
         SCOPED_TRACE(c.frameInterval);
         Ref<Target> target = make<Target>();
-        Ref<DisplayLink> link = DisplayLink::make(target, SEL(Target, step));
+        Ref<DisplayLink> link = DisplayLink::make(target.get(), SEL(Target, step));
         link->setFrameInterval(c.frameInterval); // 0 is ignored
         link->addToRunLoop(loop);
         EXPECT_EQ(target->calls, 0);
@@ -61,7 +61,7 @@ TEST_F(DisplayLinkTest, CallsOncePerFrameIntervalOfRefreshes) {
 
 TEST_F(DisplayLinkTest, FirstCallComesAtTheNextRefreshWithItsTime) {
     Ref<Target> target = make<Target>();
-    Ref<DisplayLink> link = DisplayLink::make(target, SEL(Target, step));
+    Ref<DisplayLink> link = DisplayLink::make(target.get(), SEL(Target, step));
     double start = clock.now();
     link->addToRunLoop(loop);
     loop.runOnce();
@@ -75,7 +75,7 @@ TEST_F(DisplayLinkTest, FirstCallComesAtTheNextRefreshWithItsTime) {
 
 TEST_F(DisplayLinkTest, MissedRefreshesGiveOneCall) {
     Ref<Target> target = make<Target>();
-    Ref<DisplayLink> link = DisplayLink::make(target, SEL(Target, step));
+    Ref<DisplayLink> link = DisplayLink::make(target.get(), SEL(Target, step));
     link->addToRunLoop(loop);
     clock.advance(1);
     loop.runOnce();
@@ -87,7 +87,7 @@ TEST_F(DisplayLinkTest, MissedRefreshesGiveOneCall) {
 
 TEST_F(DisplayLinkTest, PausedLinkSkipsAndResumesAtTheNextRefresh) {
     Ref<Target> target = make<Target>();
-    Ref<DisplayLink> link = DisplayLink::make(target, SEL(Target, step));
+    Ref<DisplayLink> link = DisplayLink::make(target.get(), SEL(Target, step));
     link->setFrameInterval(15);
     link->addToRunLoop(loop);
     refreshes(1);
@@ -107,7 +107,7 @@ TEST_F(DisplayLinkTest, PausedLinkSkipsAndResumesAtTheNextRefresh) {
 
 TEST_F(DisplayLinkTest, NewFrameIntervalAppliesAfterTheNextCall) {
     Ref<Target> target = make<Target>();
-    Ref<DisplayLink> link = DisplayLink::make(target, SEL(Target, step));
+    Ref<DisplayLink> link = DisplayLink::make(target.get(), SEL(Target, step));
     link->setFrameInterval(4);
     link->addToRunLoop(loop);
     refreshes(1); // call 1; the next is due 4 refreshes later
@@ -124,7 +124,7 @@ TEST_F(DisplayLinkTest, InvalidateStopsCallsAndReleasesTheTarget) {
     Weak<Target> weakTarget = target.get();
     Weak<DisplayLink> weakLink;
     {
-        Ref<DisplayLink> link = DisplayLink::make(target, SEL(Target, step));
+        Ref<DisplayLink> link = DisplayLink::make(target.get(), SEL(Target, step));
         weakLink = link.get();
         link->addToRunLoop(loop);
     }

@@ -81,7 +81,7 @@ TEST_F(GLContextTest, HeadlessContextIsOpenGLES11) {
 
 TEST_F(GLContextTest, ScaledDrawableGivesFullSizeColourAndDepthAndCompleteFramebuffer) {
     Ref<GLDrawable> surface = drawable(480, 320, 2);
-    Framebuffer fb(context(), surface, GL_DEPTH_COMPONENT24_OES);
+    Framebuffer fb(context(), surface.get(), GL_DEPTH_COMPONENT24_OES);
     ASSERT_TRUE(fb.storageOk);
     EXPECT_EQ(glCheckFramebufferStatusOES(GL_FRAMEBUFFER_OES),
               static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE_OES));
@@ -103,7 +103,7 @@ TEST_F(GLContextTest, ClearColourReadsBackAfterPresent) {
     };
     for (Case c : {Case{GLColorFormat::RGBA8, 1}, Case{GLColorFormat::RGB565, 9}}) {
         Ref<GLDrawable> surface = drawable(480, 320, 1, c.format);
-        Framebuffer fb(context(), surface, GL_DEPTH_COMPONENT16_OES);
+        Framebuffer fb(context(), surface.get(), GL_DEPTH_COMPONENT16_OES);
         glViewport(0, 0, 480, 320);
         glClearColor(0.2f, 0.4f, 0.6f, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -134,20 +134,21 @@ TEST_F(GLContextTest, StorageFailsWithoutSizeOrBoundRenderbuffer) {
     GLuint rb = 0;
     glGenRenderbuffersOES(1, &rb);
     glBindRenderbufferOES(GL_RENDERBUFFER_OES, rb);
-    EXPECT_FALSE(context()->renderbufferStorage(GL_RENDERBUFFER_OES, drawable(0, 320, 2)));
-    EXPECT_FALSE(context()->renderbufferStorage(GL_RENDERBUFFER_OES, drawable(100000, 10, 1)));
+    EXPECT_FALSE(context()->renderbufferStorage(GL_RENDERBUFFER_OES, drawable(0, 320, 2).get()));
+    EXPECT_FALSE(context()->renderbufferStorage(GL_RENDERBUFFER_OES, drawable(100000, 10, 1).get()));
     EXPECT_TRUE(log.contains("cannot have storage"));
     // A renderbuffer that never got drawable storage cannot be presented.
     EXPECT_FALSE(context()->presentRenderbuffer(GL_RENDERBUFFER_OES));
     EXPECT_TRUE(log.contains("no drawable storage"));
     glBindRenderbufferOES(GL_RENDERBUFFER_OES, 0);
     glDeleteRenderbuffersOES(1, &rb);
-    EXPECT_FALSE(context()->renderbufferStorage(GL_RENDERBUFFER_OES, drawable(10, 10, 1)));
+    EXPECT_FALSE(context()->renderbufferStorage(GL_RENDERBUFFER_OES, drawable(10, 10, 1).get()));
     EXPECT_TRUE(log.contains("no renderbuffer is bound"));
 }
 
 TEST_F(GLContextTest, MisuseIsAnAssertion) {
-    EXPECT_THROW(context()->renderbufferStorage(GL_FRAMEBUFFER_OES, drawable(1, 1, 1)), AssertionFailure);
+    EXPECT_THROW(context()->renderbufferStorage(GL_FRAMEBUFFER_OES, drawable(1, 1, 1).get()),
+                 AssertionFailure);
     EXPECT_THROW(context()->renderbufferStorage(GL_RENDERBUFFER_OES, nullptr), AssertionFailure);
     Ref<GLContext> other = GLContext::make();
     ASSERT_TRUE(other);
@@ -162,7 +163,7 @@ TEST_F(GLContextTest, SharedContextOnAnotherThreadMakesTexturesTheMainContextSee
     GLuint texture = 0;
     bool madeCurrent = false;
     std::thread([&] {
-        madeCurrent = GLContext::setCurrentContext(loader);
+        madeCurrent = GLContext::setCurrentContext(loader.get());
         if (!madeCurrent) return;
         const uint8_t green[4 * 4] = {0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255};
         glGenTextures(1, &texture);
@@ -192,7 +193,7 @@ TEST_F(GLContextTest, SharedContextOnAnotherThreadMakesTexturesTheMainContextSee
     Ref<GLContext> stranger = GLContext::make();
     ASSERT_TRUE(stranger);
     EXPECT_NE(stranger->sharegroup(), context()->sharegroup());
-    ASSERT_TRUE(GLContext::setCurrentContext(stranger));
+    ASSERT_TRUE(GLContext::setCurrentContext(stranger.get()));
     EXPECT_FALSE(glIsTexture(texture));
     ASSERT_TRUE(GLContext::setCurrentContext(context()));
     EXPECT_TRUE(glIsTexture(texture));
@@ -202,11 +203,11 @@ TEST_F(GLContextTest, SharedContextOnAnotherThreadMakesTexturesTheMainContextSee
 TEST_F(GLContextTest, DrawableReadBackWorksWhileAnotherSharegroupIsCurrent) {
     Ref<GLDrawable> surface = drawable(8, 8, 1);
     {
-        Framebuffer fb(context(), surface, 0);
+        Framebuffer fb(context(), surface.get(), 0);
         glClearColor(0, 0, 1, 1);
         glClear(GL_COLOR_BUFFER_BIT);
         Ref<GLContext> stranger = GLContext::make();
-        ASSERT_TRUE(GLContext::setCurrentContext(stranger));
+        ASSERT_TRUE(GLContext::setCurrentContext(stranger.get()));
         PixelBuffer pixels = surface->readPixels();
         EXPECT_EQ(GLContext::currentContext(), stranger.get());
         ASSERT_TRUE(GLContext::setCurrentContext(context()));

@@ -15,7 +15,7 @@ namespace {
 Ref<Label> label(Rect frame, const char* text, float size = 20) {
     Ref<Label> l = makeView<Label>(frame);
     l->setText(text);
-    l->setFont(Font::systemFontWithName("Helvetica", size));
+    l->setFont(Font::systemFontWithName("Helvetica", size).get());
     return l;
 }
 
@@ -30,7 +30,7 @@ InkBox drawn(Label* l) {
 TEST(LabelTest, Defaults) {
     Ref<Label> l = makeView<Label>(makeRect(0, 0, 100, 20));
     EXPECT_EQ(l->font()->pointSize(), 17.0f);
-    EXPECT_TRUE(l->textColor()->isEqual(Color::blackColor()));
+    EXPECT_TRUE(l->textColor()->isEqual(Color::blackColor().get()));
     EXPECT_EQ(l->numberOfLines(), 1);
     EXPECT_EQ(l->lineBreakMode(), LineBreakModeTailTruncation);
     EXPECT_EQ(l->textAlignment(), TextAlignmentLeft);
@@ -55,7 +55,7 @@ TEST(LabelTest, AlignmentPlacesTheLineInTheWidth) {
         SCOPED_TRACE(int(c.alignment));
         Ref<Label> l = label(makeRect(0, 0, 200, 40), "Hello");
         l->setTextAlignment(c.alignment);
-        InkBox ink = drawn(l);
+        InkBox ink = drawn(l.get());
         ASSERT_FALSE(ink.empty());
         EXPECT_NEAR(ink.centerX(), c.expectedCenter, 2.5);
         // The line box is centred vertically: the ink sits inside it.
@@ -77,7 +77,7 @@ TEST(LabelTest, ShrinkToFitDownToTheMinimumSize) {
     Rect rect = l->textRectForBounds(l->bounds(), 1);
     EXPECT_LE(rect.size.width, 120);
     EXPECT_NEAR(rect.size.height, std::ceil(l->font()->fontWithSize(expected)->lineHeight()), 1);
-    InkBox ink = drawn(l);
+    InkBox ink = drawn(l.get());
     EXPECT_GT(ink.right - ink.left, 110); // the whole text, not cut
     EXPECT_LE(ink.right, 121);
 
@@ -91,13 +91,13 @@ TEST(LabelTest, ShrinkToFitDownToTheMinimumSize) {
 TEST(LabelTest, BaselineAdjustmentOfAShrunkLine) {
     // "HH" has no descenders: the ink's bottom is the baseline.
     Ref<Label> full = label(makeRect(0, 0, 300, 40), "HHHHHH");
-    int unshrunkBaseline = drawn(full).bottom;
+    int unshrunkBaseline = drawn(full.get()).bottom;
     auto baseline = [](BaselineAdjustment adjustment) {
         Ref<Label> l = label(makeRect(0, 0, 40, 40), "HHHHHH");
         l->setAdjustsFontSizeToFitWidth(true);
         l->setMinimumFontSize(4);
         l->setBaselineAdjustment(adjustment);
-        return drawn(l).bottom;
+        return drawn(l.get()).bottom;
     };
     int aligned = baseline(BaselineAdjustmentAlignBaselines);
     int centred = baseline(BaselineAdjustmentAlignCenters);
@@ -116,15 +116,15 @@ TEST(LabelTest, SeveralLinesAreLimitedAndCentred) {
     l->setNumberOfLines(0);
     Rect all = l->textRectForBounds(l->bounds(), 0);
     EXPECT_GT(all.size.height, 3 * lineHeight);
-    InkBox ink = drawn(l);
+    InkBox ink = drawn(l.get());
     EXPECT_NEAR(ink.centerY(), 100, lineHeight / 2 + 1);
     EXPECT_LE(ink.right, 80);
 }
 
 TEST(LabelTest, HighlightedAndDisabledColours) {
     Ref<Label> l = label(makeRect(0, 0, 100, 40), "IIII", 30);
-    l->setTextColor(Color::blueColor());
-    l->setHighlightedTextColor(Color::redColor());
+    l->setTextColor(Color::blueColor().get());
+    l->setHighlightedTextColor(Color::redColor().get());
     l->setHighlighted(true);
     Canvas canvas(100, 40);
     l->drawInContext(canvas.context());
@@ -137,5 +137,5 @@ TEST(LabelTest, HighlightedAndDisabledColours) {
 
     l->setHighlighted(false);
     l->setEnabled(false);
-    EXPECT_TRUE(l->currentTextColor()->isEqual(Color::colorWithRed(0, 0, 1, 0.5f)));
+    EXPECT_TRUE(l->currentTextColor()->isEqual(Color::colorWithRed(0, 0, 1, 0.5f).get()));
 }

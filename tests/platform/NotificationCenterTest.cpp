@@ -56,19 +56,19 @@ protected:
 TEST_F(NotificationCenterTest, DeliversByNameAndSenderInRegistrationOrder) {
     Ref<Object> s1 = make<Object>(), s2 = make<Object>();
     Ref<Listener> any = listener("any"), x = listener("x"), xFromS1 = listener("x@s1"), y = listener("y");
-    center.addObserver(any, SEL(Listener, onNote), "", nullptr);
-    center.addObserver(xFromS1, SEL(Listener, onNote), "x", s1);
+    center.addObserver(any.get(), SEL(Listener, onNote), "", nullptr);
+    center.addObserver(xFromS1.get(), SEL(Listener, onNote), "x", s1.get());
     Ref<Object> token = center.addObserverForName("x", nullptr, [&](Notification* n) {
         calls.push_back("block:" + n->name());
         EXPECT_EQ(n->userInfo()["score"].intValue(), 7);
     });
-    center.addObserver(x, SEL(Listener, onNote), "x", nullptr);
-    center.addObserver(y, SEL(Listener, onNote), "y", nullptr);
+    center.addObserver(x.get(), SEL(Listener, onNote), "x", nullptr);
+    center.addObserver(y.get(), SEL(Listener, onNote), "y", nullptr);
 
     Value::Dictionary info{{"score", 7}};
-    center.postNotificationName("x", s1, info);
+    center.postNotificationName("x", s1.get(), info);
     EXPECT_EQ(take(), (Calls{"any:x", "x@s1:x", "block:x", "x:x"}));
-    center.postNotificationName("x", s2, info);
+    center.postNotificationName("x", s2.get(), info);
     EXPECT_EQ(take(), (Calls{"any:x", "block:x", "x:x"}));
     center.postNotificationName("y", nullptr);
     EXPECT_EQ(take(), (Calls{"any:y", "y:y"}));
@@ -76,13 +76,13 @@ TEST_F(NotificationCenterTest, DeliversByNameAndSenderInRegistrationOrder) {
 
 TEST_F(NotificationCenterTest, NotificationKeepsItsSenderAndUserInfo) {
     Ref<Object> sender = make<Object>();
-    Ref<Notification> n = Notification::make("done", sender, Value::Dictionary{{"level", "park"}});
+    Ref<Notification> n = Notification::make("done", sender.get(), Value::Dictionary{{"level", "park"}});
     Object* seen = nullptr;
     Ref<Object> token =
         center.addObserverForName("done", nullptr, [&](Notification* got) { seen = got->object(); });
     Object* raw = sender.get();
     sender = nullptr;
-    center.postNotification(n);
+    center.postNotification(n.get());
     EXPECT_EQ(seen, raw);
     EXPECT_EQ(n->userInfo()["level"].stringValue(), "park");
     EXPECT_TRUE(Notification::make("empty")->userInfo().isNull());
@@ -92,11 +92,11 @@ TEST_F(NotificationCenterTest, DeadObserversAreNeverCalled) {
     Ref<Listener> survivor = listener("survivor");
     {
         Ref<Listener> dead = listener("dead");
-        center.addObserver(dead, SEL(Listener, onNote), "n", nullptr);
+        center.addObserver(dead.get(), SEL(Listener, onNote), "n", nullptr);
         Ref<SelfRemoving> tidy = make<SelfRemoving>(center);
-        center.addObserver(tidy, SEL(SelfRemoving, onNote), "n", nullptr);
+        center.addObserver(tidy.get(), SEL(SelfRemoving, onNote), "n", nullptr);
     }
-    center.addObserver(survivor, SEL(Listener, onNote), "n", nullptr);
+    center.addObserver(survivor.get(), SEL(Listener, onNote), "n", nullptr);
     center.postNotificationName("n", nullptr);
     center.postNotificationName("n", nullptr);
     EXPECT_EQ(take(), (Calls{"survivor:n", "survivor:n"}));
@@ -106,33 +106,33 @@ TEST_F(NotificationCenterTest, ADeadSenderFilterMatchesNothing) {
     Ref<Listener> l = listener("l");
     {
         Ref<Object> sender = make<Object>();
-        center.addObserver(l, SEL(Listener, onNote), "n", sender);
+        center.addObserver(l.get(), SEL(Listener, onNote), "n", sender.get());
     }
     center.postNotificationName("n", nullptr);
-    center.postNotificationName("n", make<Object>());
+    center.postNotificationName("n", make<Object>().get());
     EXPECT_TRUE(take().empty());
 }
 
 TEST_F(NotificationCenterTest, RemovalByNameAndSender) {
     Ref<Object> s1 = make<Object>(), s2 = make<Object>();
     Ref<Listener> l = listener("l");
-    center.addObserver(l, SEL(Listener, onNote), "a", nullptr);
-    center.addObserver(l, SEL(Listener, onNote), "b", s1);
-    center.addObserver(l, SEL(Listener, onNote), "b", s2);
+    center.addObserver(l.get(), SEL(Listener, onNote), "a", nullptr);
+    center.addObserver(l.get(), SEL(Listener, onNote), "b", s1.get());
+    center.addObserver(l.get(), SEL(Listener, onNote), "b", s2.get());
     auto postAll = [&] {
-        center.postNotificationName("a", s1);
-        center.postNotificationName("b", s1);
-        center.postNotificationName("b", s2);
+        center.postNotificationName("a", s1.get());
+        center.postNotificationName("b", s1.get());
+        center.postNotificationName("b", s2.get());
         return take();
     };
 
-    center.removeObserver(l, "b", s1);
+    center.removeObserver(l.get(), "b", s1.get());
     EXPECT_EQ(postAll(), (Calls{"l:a", "l:b"}));
-    center.removeObserver(l, "a", s1); // registered for any sender, so not this filter's
+    center.removeObserver(l.get(), "a", s1.get()); // registered for any sender, so not this filter's
     EXPECT_EQ(postAll(), (Calls{"l:a", "l:b"}));
-    center.removeObserver(l, "", s2);
+    center.removeObserver(l.get(), "", s2.get());
     EXPECT_EQ(postAll(), (Calls{"l:a"}));
-    center.removeObserver(l);
+    center.removeObserver(l.get());
     EXPECT_TRUE(postAll().empty());
 }
 
@@ -140,13 +140,13 @@ TEST_F(NotificationCenterTest, ObserversRemovedOrAddedDuringAPost) {
     Ref<Listener> first = listener("first"), removed = listener("removed"), added = listener("added");
     Ref<Object> blockToken;
     first->then = [&](Notification*) {
-        center.removeObserver(removed);
-        center.removeObserver(first); // itself, while being called
-        center.removeObserver(blockToken);
-        center.addObserver(added, SEL(Listener, onNote), "n", nullptr);
+        center.removeObserver(removed.get());
+        center.removeObserver(first.get()); // itself, while being called
+        center.removeObserver(blockToken.get());
+        center.addObserver(added.get(), SEL(Listener, onNote), "n", nullptr);
     };
-    center.addObserver(first, SEL(Listener, onNote), "n", nullptr);
-    center.addObserver(removed, SEL(Listener, onNote), "n", nullptr);
+    center.addObserver(first.get(), SEL(Listener, onNote), "n", nullptr);
+    center.addObserver(removed.get(), SEL(Listener, onNote), "n", nullptr);
     blockToken = center.addObserverForName("n", nullptr, [&](Notification*) { calls.push_back("block"); });
 
     center.postNotificationName("n", nullptr);
@@ -162,7 +162,7 @@ TEST_F(NotificationCenterTest, ABlockMayEndItsOwnRegistration) {
         Ref<Mortal> owned = make<Mortal>(&deaths);
         token = center.addObserverForName("n", nullptr, [&, owned](Notification*) {
             ++calls;
-            center.removeObserver(token);
+            center.removeObserver(token.get());
             token = nullptr;
             EXPECT_EQ(owned->retainCount(), 1u); // the block and what it holds live until it returns
         });
@@ -176,8 +176,8 @@ TEST_F(NotificationCenterTest, ABlockMayEndItsOwnRegistration) {
 TEST_F(NotificationCenterTest, AnObserverThatThrowsStopsThePost) {
     Ref<Listener> thrower = listener("thrower"), after = listener("after");
     thrower->then = [](Notification*) { throw Exception("Test", "observer failed"); };
-    center.addObserver(thrower, SEL(Listener, onNote), "n", nullptr);
-    center.addObserver(after, SEL(Listener, onNote), "n", nullptr);
+    center.addObserver(thrower.get(), SEL(Listener, onNote), "n", nullptr);
+    center.addObserver(after.get(), SEL(Listener, onNote), "n", nullptr);
     EXPECT_THROW(center.postNotificationName("n", nullptr), Exception);
     EXPECT_EQ(take(), (Calls{"thrower:n"}));
 }
@@ -198,7 +198,7 @@ TEST_F(NotificationCenterTest, PostsFromSeveralThreadsReachEveryObserver) {
 
 TEST_F(NotificationCenterTest, ResetDropsEveryRegistration) {
     Ref<Listener> l = listener("l");
-    center.addObserver(l, SEL(Listener, onNote), "", nullptr);
+    center.addObserver(l.get(), SEL(Listener, onNote), "", nullptr);
     center.reset();
     center.postNotificationName("n", nullptr);
     EXPECT_TRUE(take().empty());

@@ -6,6 +6,7 @@
 #include "platform/foundation/Exception.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Selector.h"
+#include "tests/support/Assertions.h"
 
 using namespace platform;
 
@@ -53,7 +54,7 @@ TEST(ObjectTest, RefOwnsOneReference) {
         Ref<Object> c = std::move(b);
         EXPECT_FALSE(b);
         EXPECT_EQ(a->retainCount(), 2u);
-        a = a.get(); // self-assignment through a raw pointer keeps it alive
+        a.reset(a.get()); // self-assignment through a raw pointer keeps it alive
         EXPECT_EQ(a->retainCount(), 2u);
     }
     EXPECT_EQ(deaths, 1);
@@ -114,6 +115,7 @@ TEST(AssertionTest, CarriesUnitLineAndExactMessage) {
 TEST(AssertionTest, UnitFromAbsolutePath) {
     EXPECT_EQ(detail::unitFromPath("/x/y/engine/Support/ccCArray.cpp"), "engine/Support/ccCArray");
     EXPECT_EQ(detail::unitFromPath("engine/CCNode.mm"), "engine/CCNode");
+    EXPECT_EQ(detail::unitFromPath("../../engine/Support/ccCArray.cpp"), "engine/Support/ccCArray");
 }
 
 TEST(ExceptionTest, NameAndReason) {
@@ -141,4 +143,118 @@ TEST(ClockTest, SleepAdvancesAManualClock) {
     double before = Clock::now();
     Clock::sleep(0.5);
     EXPECT_DOUBLE_EQ(Clock::now() - before, 0.5);
+}
+
+namespace {
+
+struct Lonely : Protocol { // implements the protocol without being an Object
+    int answer() override { return 0; }
+};
+
+// Takes a reference to itself while it is being destroyed, the way a destructor that hands `this` to a
+// retaining call would.
+struct SelfRetaining : Object {
+    explicit SelfRetaining(int* deaths, Weak<SelfRetaining>* probe = nullptr)
+        : deaths_(deaths), probe_(probe) {}
+    ~SelfRetaining() override {
+        ++*deaths_;
+        if (probe_) lockedWhileDying = bool(probe_->lock());
+        Ref<SelfRetaining> self(this);
+    }
+    int* deaths_;
+    Weak<SelfRetaining>* probe_;
+    static inline bool lockedWhileDying = false;
+};
+
+struct Releaser : Object {
+    explicit Releaser(Ref<Tracked> held) : held_(std::move(held)) {}
+    Ref<Tracked> held_;
+};
+
+struct TrackedChild : Tracked {
+    using Tracked::Tracked;
+};
+
+template <class P>
+concept Deletable = requires(P p) {
+    delete p;
+};
+
+} // namespace
+
+TEST(ObjectTest, ARawPointerBecomesARefOnlyExplicitly) {
+    static_assert(std::is_constructible_v<Ref<Tracked>, Tracked*>);
+    static_assert(!std::is_convertible_v<Tracked*, Ref<Tracked>>);
+    static_assert(!std::is_assignable_v<Ref<Tracked>&, Tracked*>);
+    static_assert(!std::is_convertible_v<Ref<Tracked>, Tracked*>);
+    static_assert(Deletable<Tracked*> && !Deletable<Ref<Tracked>>);
+
+    int deaths = 0;
+    {
+        Ref<Tracked> taken = adopt(new Tracked(&deaths));
+        EXPECT_EQ(taken->retainCount(), 1u);
+        Ref<Tracked> retained(taken.get());
+        EXPECT_EQ(taken->retainCount(), 2u);
+        EXPECT_EQ(retained, taken);
+        EXPECT_EQ(retained, taken.get());
+        EXPECT_NE(retained, nullptr);
+        Ref<Object> base = retained;
+        EXPECT_EQ(base, retained);
+    }
+    EXPECT_EQ(deaths, 1);
+}
+
+TEST(ObjectTest, AWeakReferenceToAnImplementerThatIsNoObjectAsserts) {
+    Lonely lonely;
+    const std::string message = "A weak reference was given an implementer that is not a platform::Object.";
+    Weak<Protocol> weak;
+    EXPECT_EQ(test::assertionMessage([&] { weak = &lonely; }), message);
+    EXPECT_EQ(test::assertionMessage([&] { Weak<Protocol> made(&lonely); }), message);
+    EXPECT_EQ(weak.get(), nullptr);
+    EXPECT_EQ(test::assertionMessage([&] { weak = static_cast<Protocol*>(nullptr); }), "");
+    Ref<Implementer> impl = make<Implementer>();
+    EXPECT_EQ(test::assertionMessage([&] { weak = impl.get(); }), "");
+    EXPECT_EQ(weak->answer(), 42);
+}
+
+TEST(ObjectTest, ADestructorTakingAReferenceToItsObjectAssertsOnceTheObjectIsGone) {
+    int deaths = 0;
+    Weak<SelfRetaining> weak;
+    auto* object = new SelfRetaining(&deaths, &weak);
+    weak = object;
+    SelfRetaining::lockedWhileDying = true;
+    EXPECT_EQ(test::assertionMessage([&] { object->release(); }),
+              "An object of class (anonymous namespace)::SelfRetaining took a new reference to itself in its "
+              "destructor.");
+    EXPECT_EQ(deaths, 1); // destroyed once, not again when the reference it took went away
+    EXPECT_FALSE(SelfRetaining::lockedWhileDying);
+    EXPECT_EQ(weak.get(), nullptr);
+
+    // A destructor that only lets other objects go is not mistaken for one.
+    int trackedDeaths = 0;
+    auto* releaser = new Releaser(make<Tracked>(&trackedDeaths));
+    EXPECT_EQ(test::assertionMessage([&] { releaser->release(); }), "");
+    EXPECT_EQ(trackedDeaths, 1);
+}
+
+TEST(SelectorTest, ATargetOfAnotherClassAsserts) {
+    int deaths = 0;
+    Ref<Tracked> tracked = make<Tracked>(&deaths);
+    Ref<TrackedChild> child = make<TrackedChild>(&deaths);
+    Ref<Implementer> stranger = make<Implementer>();
+    struct Case {
+        Object* target;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {tracked.get(), ""},
+        {child.get(), ""}, // a subclass answers its base's selectors
+        {stranger.get(), "The selector ping of (anonymous namespace)::Tracked was sent to an object of class "
+                         "(anonymous namespace)::Implementer."},
+        {nullptr, "The selector ping was sent to a null target."},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(test::assertionMessage([&] { SEL(Tracked, ping)(c.target); }), c.message);
+    EXPECT_EQ(tracked->pings, 1);
+    EXPECT_EQ(child->pings, 1);
 }

@@ -81,8 +81,8 @@ TEST_F(RunLoopTest, TimerHoldsItsTargetWhileValid) {
     Ref<Timer> repeating, oneShot;
     {
         Ref<Target> a = make<Target>(&deaths), b = make<Target>(&deaths);
-        repeating = loop.scheduleTimer(1, true, a, SEL(Target, tick));
-        oneShot = loop.scheduleTimer(1, false, b, SEL(Target, tick));
+        repeating = loop.scheduleTimer(1, true, a.get(), SEL(Target, tick));
+        oneShot = loop.scheduleTimer(1, false, b.get(), SEL(Target, tick));
     }
     EXPECT_EQ(deaths, 0);
     advanceAndRun(1);
@@ -242,7 +242,7 @@ TEST_F(RunLoopTest, DelayedPerformKeepsItsTargetAliveUntilItFires) {
     Target* target = new Target(&deaths);
     Ref<Target> argument = make<Target>();
     performSelectorAfterDelay(target, SEL(Target, ping), 2);
-    performSelectorAfterDelay(target, SEL(Target, take), argument, 1);
+    performSelectorAfterDelay(target, SEL(Target, take), argument.get(), 1);
     target->release();
 
     EXPECT_TRUE(advanceAndRun(1));
@@ -254,7 +254,7 @@ TEST_F(RunLoopTest, DelayedPerformKeepsItsTargetAliveUntilItFires) {
 
 TEST_F(RunLoopTest, DelayedPerformWithZeroDelayWaitsForTheNextPass) {
     Ref<Target> target = make<Target>();
-    loop.perform([&] { performSelectorAfterDelay(target, SEL(Target, ping), 0); });
+    loop.perform([&] { performSelectorAfterDelay(target.get(), SEL(Target, ping), 0); });
     loop.runOnce();
     EXPECT_EQ(target->pings, 0);
     loop.runOnce();
@@ -265,11 +265,11 @@ TEST_F(RunLoopTest, CancelReleasesTheTargetAndNothingFires) {
     int deaths = 0;
     Ref<Target> kept = make<Target>(&deaths);
     Ref<Target> argument = make<Target>();
-    performSelectorAfterDelay(kept, SEL(Target, ping), 1);
-    performSelectorAfterDelay(kept, SEL(Target, take), argument, 1);
-    performSelectorAfterDelay(kept, SEL(Target, take), kept, 1);
+    performSelectorAfterDelay(kept.get(), SEL(Target, ping), 1);
+    performSelectorAfterDelay(kept.get(), SEL(Target, take), argument.get(), 1);
+    performSelectorAfterDelay(kept.get(), SEL(Target, take), kept.get(), 1);
 
-    cancelPreviousPerformRequests(kept, SEL(Target, take), argument);
+    cancelPreviousPerformRequests(kept.get(), SEL(Target, take), argument.get());
     EXPECT_EQ(argument->retainCount(), 1u);
     advanceAndRun(1);
     EXPECT_EQ(kept->pings, 1);
@@ -277,8 +277,8 @@ TEST_F(RunLoopTest, CancelReleasesTheTargetAndNothingFires) {
 
     Target* dropped = new Target(&deaths);
     performSelectorAfterDelay(dropped, SEL(Target, ping), 1);
-    performSelectorAfterDelay(dropped, SEL(Target, take), argument, 1);
-    performSelectorAfterDelay(kept, SEL(Target, ping), 1);
+    performSelectorAfterDelay(dropped, SEL(Target, take), argument.get(), 1);
+    performSelectorAfterDelay(kept.get(), SEL(Target, ping), 1);
     dropped->release();
     cancelPreviousPerformRequests(dropped);
     EXPECT_EQ(deaths, 1);

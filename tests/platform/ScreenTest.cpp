@@ -44,5 +44,5 @@ TEST_F(ScreenTest, OrientationChangesArePostedOnlyWhileAsked) {
     device->endGeneratingDeviceOrientationNotifications();
     device->setOrientation(DeviceOrientation::LandscapeLeft);
     EXPECT_EQ(posts, 1);
-    NotificationCenter::defaultCenter().removeObserver(token);
+    NotificationCenter::defaultCenter().removeObserver(token.get());
 }

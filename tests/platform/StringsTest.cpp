@@ -51,3 +51,49 @@ TEST(StringsTest, InvalidInputBecomesReplacementCharacters) {
 TEST(StringsTest, FormatKeepsWorking) {
     EXPECT_EQ(format("%s-%03d", "n", 7), "n-007");
 }
+
+TEST(StringsTest, DecodersStepOneCharacterAtATime) {
+    struct Case {
+        std::string utf8;
+        std::vector<std::pair<char32_t, std::size_t>> steps; // character, position after it
+    };
+    const std::vector<Case> cases = {
+        {"a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", {{U'a', 1}, {0xE9, 3}, {0x20AC, 6}, {0x1F600, 10}}},
+        {"\xF0\x9F\x98", {{0xFFFD, 1}, {0xFFFD, 2}, {0xFFFD, 3}}}, // cut short: one byte at a time
+        {"\x80x", {{0xFFFD, 1}, {U'x', 2}}},
+        {"\xC0\x80", {{0xFFFD, 1}, {0xFFFD, 2}}}, // overlong NUL
+    };
+    for (const Case& c : cases) {
+        std::u32string expected;
+        std::size_t i = 0;
+        for (auto [character, after] : c.steps) {
+            EXPECT_EQ(decodeUtf8(c.utf8, i), character) << c.utf8;
+            EXPECT_EQ(i, after) << c.utf8;
+            expected += character;
+        }
+        EXPECT_EQ(utf32FromUtf8(c.utf8), expected);
+    }
+
+    const std::u16string units{u'a', 0xD83D, 0xDE00, 0xDE00, 0xD800};
+    std::size_t i = 0;
+    std::vector<char32_t> decoded;
+    while (i < units.size())
+        decoded.push_back(decodeUtf16(units, i));
+    EXPECT_EQ(decoded, (std::vector<char32_t>{U'a', 0x1F600, 0xFFFD, 0xFFFD}));
+}
+
+TEST(StringsTest, AppendWritesEveryScalarAndReplacesWhatIsNone) {
+    const std::vector<std::pair<char32_t, std::string>> cases = {
+        {U'A', "A"},
+        {0x7FF, "\xDF\xBF"},
+        {0xFFFF, "\xEF\xBF\xBF"},
+        {0x10FFFF, "\xF4\x8F\xBF\xBF"},
+        {0xD800, "\xEF\xBF\xBD"},
+        {0x110000, "\xEF\xBF\xBD"},
+    };
+    for (const auto& [character, encoded] : cases) {
+        std::string out = "<";
+        appendUtf8(out, character);
+        EXPECT_EQ(out, "<" + encoded) << std::hex << uint32_t(character);
+    }
+}

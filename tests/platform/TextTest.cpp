@@ -130,8 +130,8 @@ TEST(FontTest, MetricsAreInPointsAndScaleWithSize) {
 
     auto twice = font->fontWithSize(40);
     EXPECT_EQ(font->fontWithSize(20).get(), font.get());
-    EXPECT_TRUE(twice->isEqual(helvetica(40)));
-    EXPECT_FALSE(twice->isEqual(font));
+    EXPECT_TRUE(twice->isEqual(helvetica(40).get()));
+    EXPECT_FALSE(twice->isEqual(font.get()));
     EXPECT_FLOAT_EQ(twice->ascender(), 2 * font->ascender());
     EXPECT_FLOAT_EQ(twice->lineHeight(), 2 * font->lineHeight());
 }
@@ -139,9 +139,9 @@ TEST(FontTest, MetricsAreInPointsAndScaleWithSize) {
 TEST(FontTest, LookupHookAnswersFirstAndDefaultsToNoSuchFont) {
     auto serif = Font::fontWithName("DejaVu Serif", 10);
     ASSERT_TRUE(serif);
-    Ref<FontFace> registered = serif->face();
+    Ref<FontFace> registered(serif->face());
     Font::setLookupHook([registered](const std::string& name, float size) -> Ref<Font> {
-        return name == "Registered" ? Font::fontWithFace(registered, size, name) : nullptr;
+        return name == "Registered" ? Font::fontWithFace(registered.get(), size, name) : nullptr;
     });
     auto hooked = Font::fontWithName("Registered", 15);
     auto system = Font::fontWithName("Helvetica", 15);
@@ -173,39 +173,40 @@ TEST(FontTest, FacesLoadFromFilesAndDataAndRefuseOthers) {
 
 TEST(TextTest, MeasuresOneLine) {
     auto font = helvetica(20);
-    Size a = sizeWithFont("a", font), ab = sizeWithFont("ab", font), abab = sizeWithFont("abab", font);
+    Size a = sizeWithFont("a", font.get()), ab = sizeWithFont("ab", font.get()),
+         abab = sizeWithFont("abab", font.get());
     EXPECT_GT(a.width, 0);
     EXPECT_GT(abab.width, ab.width);
     EXPECT_GT(ab.width, a.width);
     EXPECT_EQ(a.height, std::ceil(font->lineHeight()));
-    EXPECT_EQ(sizeWithFont("", font), SizeZero);
+    EXPECT_EQ(sizeWithFont("", font.get()), SizeZero);
     EXPECT_EQ(sizeWithFont("abc", nullptr), SizeZero);
     // Unhinted advances: twice the size is twice as wide, give or take the rounding up.
-    Size big = sizeWithFont("Park Dash", helvetica(40)), small = sizeWithFont("Park Dash", font);
+    Size big = sizeWithFont("Park Dash", helvetica(40).get()), small = sizeWithFont("Park Dash", font.get());
     EXPECT_NEAR(big.width, 2 * small.width, 2);
     // Trailing spaces hang and do not widen the line.
-    EXPECT_EQ(sizeWithFont("ab   ", font), ab);
+    EXPECT_EQ(sizeWithFont("ab   ", font.get()), ab);
 }
 
 TEST(TextTest, WrapsIntoMoreLinesWhenNarrow) {
     auto font = helvetica(16);
     const char* text = "one two three four five six";
-    Size wide = sizeWithFont(text, font, Size{1000, kTextUnlimited});
-    Size narrow = sizeWithFont(text, font, Size{80, kTextUnlimited});
+    Size wide = sizeWithFont(text, font.get(), Size{1000, kTextUnlimited});
+    Size narrow = sizeWithFont(text, font.get(), Size{80, kTextUnlimited});
     EXPECT_EQ(wide.height, std::ceil(font->lineHeight()));
     EXPECT_GT(narrow.height, 2 * font->lineHeight());
     EXPECT_LE(narrow.width, 80);
 
-    float oneTwo = sizeWithFont("one two", font).width;
-    auto layout =
-        TextLayout::wrapped("one two three", font, Size{oneTwo + 1, kTextUnlimited}, LineBreakModeWordWrap);
+    float oneTwo = sizeWithFont("one two", font.get()).width;
+    auto layout = TextLayout::wrapped("one two three", font.get(), Size{oneTwo + 1, kTextUnlimited},
+                                      LineBreakModeWordWrap);
     EXPECT_EQ(lineTexts(layout), (std::vector<std::string>{"one two", "three"}));
     EXPECT_FALSE(layout.truncated());
 }
 
 TEST(TextTest, LineBreakingCases) {
     auto font = helvetica(16);
-    float w = sizeWithFont("abcd", font).width;
+    float w = sizeWithFont("abcd", font.get()).width;
     struct Case {
         const char* name;
         const char* text;
@@ -241,22 +242,25 @@ TEST(TextTest, LineBreakingCases) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto layout = TextLayout::wrapped(c.text, font, Size{c.width, kTextUnlimited}, c.mode, c.maxLines);
+        auto layout =
+            TextLayout::wrapped(c.text, font.get(), Size{c.width, kTextUnlimited}, c.mode, c.maxLines);
         EXPECT_EQ(lineTexts(layout), c.lines);
         EXPECT_EQ(layout.truncated(), c.truncated);
         EXPECT_EQ(layout.brokeWords(), c.brokeWords);
     }
     // The rectangle's height limits the lines too, to at least one.
     float lh = font->lineHeight();
-    EXPECT_EQ(TextLayout::wrapped("a b c d", font, Size{1, 2.5f * lh}, LineBreakModeWordWrap).lines().size(),
-              2u);
-    EXPECT_EQ(TextLayout::wrapped("a b c d", font, Size{1, 1}, LineBreakModeWordWrap).lines().size(), 1u);
+    EXPECT_EQ(
+        TextLayout::wrapped("a b c d", font.get(), Size{1, 2.5f * lh}, LineBreakModeWordWrap).lines().size(),
+        2u);
+    EXPECT_EQ(TextLayout::wrapped("a b c d", font.get(), Size{1, 1}, LineBreakModeWordWrap).lines().size(),
+              1u);
 }
 
 TEST(TextTest, TruncatesOneLineWithTheEllipsis) {
     auto font = helvetica(16);
     const std::string text = "Hello wonderful world";
-    float width = sizeWithFont(text, font).width * 0.6f;
+    float width = sizeWithFont(text, font.get()).width * 0.6f;
     struct Case {
         LineBreakMode mode;
         std::string prefix, suffix;
@@ -272,7 +276,7 @@ TEST(TextTest, TruncatesOneLineWithTheEllipsis) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
-        auto layout = TextLayout::singleLine(text, font, width, c.mode);
+        auto layout = TextLayout::singleLine(text, font.get(), width, c.mode);
         ASSERT_EQ(layout.lines().size(), 1u);
         const std::string& shown = layout.lines()[0].text;
         EXPECT_EQ(shown.rfind(c.prefix, 0), 0u) << shown;
@@ -285,8 +289,8 @@ TEST(TextTest, TruncatesOneLineWithTheEllipsis) {
             EXPECT_LE(layout.lines()[0].width, width + 0.01f);
         }
     }
-    EXPECT_EQ(sizeWithFont(text, font, width, LineBreakModeClip).width, std::ceil(width));
-    auto fits = TextLayout::singleLine("Hi", font, width, LineBreakModeTailTruncation);
+    EXPECT_EQ(sizeWithFont(text, font.get(), width, LineBreakModeClip).width, std::ceil(width));
+    auto fits = TextLayout::singleLine("Hi", font.get(), width, LineBreakModeTailTruncation);
     EXPECT_EQ(lineTexts(fits), (std::vector<std::string>{"Hi"}));
     EXPECT_FALSE(fits.truncated());
 }
@@ -300,14 +304,16 @@ TEST(TextTest, MalformedTextIsDrawnSafely) {
                                std::string("nul\0inside", 10),
                                "\x01\x02\x7F"};
     for (const std::string& text : bad) {
-        auto layout = TextLayout::wrapped(text, font, Size{50, kTextUnlimited}, LineBreakModeTailTruncation);
+        auto layout =
+            TextLayout::wrapped(text, font.get(), Size{50, kTextUnlimited}, LineBreakModeTailTruncation);
         EXPECT_FALSE(layout.lines().empty()) << text;
         Canvas canvas(64, 64);
-        EXPECT_TRUE(canvas.draw(text, makeRect(0, 0, 64, 64), font));
+        EXPECT_TRUE(canvas.draw(text, makeRect(0, 0, 64, 64), font.get()));
     }
-    auto replaced = TextLayout::singleLine("a\xFF", font, kTextUnlimited, LineBreakModeClip);
+    auto replaced = TextLayout::singleLine("a\xFF", font.get(), kTextUnlimited, LineBreakModeClip);
     EXPECT_EQ(replaced.lines()[0].text, "a\xEF\xBF\xBD");
-    EXPECT_EQ(TextLayout::singleLine("\x01\x02", font, kTextUnlimited, LineBreakModeClip).size().width, 0);
+    EXPECT_EQ(TextLayout::singleLine("\x01\x02", font.get(), kTextUnlimited, LineBreakModeClip).size().width,
+              0);
 }
 
 TEST(TextTest, AlignmentPlacesInkInTheRect) {
@@ -317,14 +323,16 @@ TEST(TextTest, AlignmentPlacesInkInTheRect) {
         float expectedCenter;
     };
     const float width = 200;
-    float textWidth = TextLayout::singleLine("HH", font, kTextUnlimited, LineBreakModeClip).lines()[0].width;
+    float textWidth =
+        TextLayout::singleLine("HH", font.get(), kTextUnlimited, LineBreakModeClip).lines()[0].width;
     const Case cases[] = {{TextAlignmentLeft, textWidth / 2},
                           {TextAlignmentCenter, width / 2},
                           {TextAlignmentRight, width - textWidth / 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.alignment);
         Canvas canvas(int(width), 40);
-        ASSERT_TRUE(canvas.draw("HH", makeRect(0, 4, width, 36), font, LineBreakModeWordWrap, c.alignment));
+        ASSERT_TRUE(
+            canvas.draw("HH", makeRect(0, 4, width, 36), font.get(), LineBreakModeWordWrap, c.alignment));
         auto box = canvas.ink();
         ASSERT_FALSE(box.empty());
         EXPECT_NEAR(box.centerX(), c.expectedCenter, 3);
@@ -338,7 +346,7 @@ TEST(TextTest, AlignmentPlacesInkInTheRect) {
 TEST(TextTest, DrawsLinesTopDownAndInColour) {
     auto font = helvetica(20);
     Canvas canvas(120, 80);
-    ASSERT_TRUE(canvas.draw("I\nI\nI", makeRect(10, 0, 100, 80), font));
+    ASSERT_TRUE(canvas.draw("I\nI\nI", makeRect(10, 0, 100, 80), font.get()));
     float lh = font->lineHeight();
     for (int line = 0; line < 3; ++line) {
         int y = int(line * lh + font->ascender() - font->capHeight() / 2); // the middle of each capital
@@ -351,8 +359,8 @@ TEST(TextTest, DrawsLinesTopDownAndInColour) {
     std::vector<uint8_t> rgba(size_t(60 * 30 * 4), 0);
     auto red = Color::redColor();
     ASSERT_TRUE(drawTextInBitmap(rgba.data(), 60, 30, 240, ImagePixelFormat::RGBA8Premultiplied, "W",
-                                 makeRect(0, 0, 60, 30), font, LineBreakModeWordWrap, TextAlignmentLeft,
-                                 red));
+                                 makeRect(0, 0, 60, 30), font.get(), LineBreakModeWordWrap, TextAlignmentLeft,
+                                 red.get()));
     int opaque = 0;
     for (size_t i = 0; i < rgba.size(); i += 4)
         if (rgba[i + 3] == 255) {
@@ -364,49 +372,49 @@ TEST(TextTest, DrawsLinesTopDownAndInColour) {
 
     LogCapture logs;
     uint8_t tiny[4];
-    EXPECT_FALSE(drawTextInBitmap(tiny, 4, 1, 4, ImagePixelFormat::RGBA8, "x", makeRect(0, 0, 4, 1), font,
-                                  LineBreakModeWordWrap, TextAlignmentLeft));
-    EXPECT_FALSE(drawTextInBitmap(tiny, 4, 1, 3, ImagePixelFormat::Alpha8, "x", makeRect(0, 0, 4, 1), font,
-                                  LineBreakModeWordWrap, TextAlignmentLeft));
+    EXPECT_FALSE(drawTextInBitmap(tiny, 4, 1, 4, ImagePixelFormat::RGBA8, "x", makeRect(0, 0, 4, 1),
+                                  font.get(), LineBreakModeWordWrap, TextAlignmentLeft));
+    EXPECT_FALSE(drawTextInBitmap(tiny, 4, 1, 3, ImagePixelFormat::Alpha8, "x", makeRect(0, 0, 4, 1),
+                                  font.get(), LineBreakModeWordWrap, TextAlignmentLeft));
     EXPECT_TRUE(logs.contains("Text:"));
 }
 
 TEST(TextTest, ShrinkToFitChoosesASmallerSize) {
     auto font = helvetica(30);
     const char* text = "A rather long headline";
-    float natural = sizeWithFont(text, font).width;
+    float natural = sizeWithFont(text, font.get()).width;
     Size box{natural / 2, 40};
 
-    float single = fitFontSize(text, font, box, 8, LineBreakModeTailTruncation, 1);
+    float single = fitFontSize(text, font.get(), box, 8, LineBreakModeTailTruncation, 1);
     EXPECT_LT(single, 30);
     EXPECT_GE(single, 8);
     EXPECT_EQ(single, std::floor(single)); // whole-point steps from a whole size
-    EXPECT_LE(sizeWithFont(text, font->fontWithSize(single)).width, box.width);
-    EXPECT_GT(sizeWithFont(text, font->fontWithSize(single + 1)).width, box.width);
+    EXPECT_LE(sizeWithFont(text, font->fontWithSize(single).get()).width, box.width);
+    EXPECT_GT(sizeWithFont(text, font->fontWithSize(single + 1).get()).width, box.width);
 
-    EXPECT_EQ(fitFontSize(text, font, Size{1000, 100}, 8, LineBreakModeTailTruncation, 1), 30);
-    EXPECT_EQ(fitFontSize(text, font, Size{10, 40}, 8, LineBreakModeTailTruncation, 1), 8);
-    EXPECT_EQ(fitFontSize(text, font, Size{10, 40}, 40, LineBreakModeTailTruncation, 1), 30);
+    EXPECT_EQ(fitFontSize(text, font.get(), Size{1000, 100}, 8, LineBreakModeTailTruncation, 1), 30);
+    EXPECT_EQ(fitFontSize(text, font.get(), Size{10, 40}, 8, LineBreakModeTailTruncation, 1), 8);
+    EXPECT_EQ(fitFontSize(text, font.get(), Size{10, 40}, 40, LineBreakModeTailTruncation, 1), 30);
 
     // Two lines of the box's width hold more than one: the size can stay larger.
-    float twoLines = fitFontSize(text, font, Size{box.width, 200}, 8, LineBreakModeWordWrap, 2);
+    float twoLines = fitFontSize(text, font.get(), Size{box.width, 200}, 8, LineBreakModeWordWrap, 2);
     EXPECT_GT(twoLines, single);
 
     // Drawing at a point shrinks the same way and reports the size used.
     float actual = 0;
-    Size drawn = sizeWithFont(text, font, 10, &actual, box.width, LineBreakModeTailTruncation);
+    Size drawn = sizeWithFont(text, font.get(), 10, &actual, box.width, LineBreakModeTailTruncation);
     EXPECT_LT(actual, 30);
     EXPECT_NEAR(actual, 30 * box.width / natural, 0.1f);
     EXPECT_LE(drawn.width, std::ceil(box.width));
     float floor = 0;
-    sizeWithFont(text, font, 25, &floor, box.width, LineBreakModeTailTruncation);
+    sizeWithFont(text, font.get(), 25, &floor, box.width, LineBreakModeTailTruncation);
     EXPECT_EQ(floor, 25);
 }
 
 TEST(TextTest, DrawAtPointWithBaselineAdjustment) {
     auto font = helvetica(30);
     const char* text = "HHHHHHHH";
-    float width = sizeWithFont(text, font).width / 2;
+    float width = sizeWithFont(text, font.get()).width / 2;
     struct Case {
         BaselineAdjustment adjustment;
         float (*baseline)(const Font& original, const Font& shrunk); // from the point's y
@@ -422,7 +430,7 @@ TEST(TextTest, DrawAtPointWithBaselineAdjustment) {
         cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 300, 60);
         cairo_t* cr = cairo_create(surface);
         float actual = 0;
-        Size drawn = drawAtPoint(cr, text, makePoint(0, 5), width, font, 5, &actual,
+        Size drawn = drawAtPoint(cr, text, makePoint(0, 5), width, font.get(), 5, &actual,
                                  LineBreakModeTailTruncation, c.adjustment);
         cairo_destroy(cr);
         auto image = Image::imageWithSurface(surface);
@@ -444,12 +452,12 @@ TEST(TextTest, DrawsOverWhatTheBufferHolds) {
     const int w = 240, h = 120;
     std::vector<uint8_t> rgba(size_t(w * h * 4), 255); // opaque white
     ASSERT_TRUE(drawTextInBitmap(rgba.data(), w, h, size_t(w * 4), ImagePixelFormat::RGBA8Premultiplied,
-                                 "Park Dash", makeRect(0, 4, w, 30), title, LineBreakModeTailTruncation,
-                                 TextAlignmentCenter, Color::blueColor()));
+                                 "Park Dash", makeRect(0, 4, w, 30), title.get(), LineBreakModeTailTruncation,
+                                 TextAlignmentCenter, Color::blueColor().get()));
     ASSERT_TRUE(drawTextInBitmap(rgba.data(), w, h, size_t(w * 4), ImagePixelFormat::RGBA8Premultiplied,
                                  "Lead every walker to the right door before time runs out, then try again.",
-                                 makeRect(10, 40, w - 20, 80), body, LineBreakModeTailTruncation,
-                                 TextAlignmentLeft, Color::blackColor()));
+                                 makeRect(10, 40, w - 20, 80), body.get(), LineBreakModeTailTruncation,
+                                 TextAlignmentLeft, Color::blackColor().get()));
     int blue = 0, black = 0, other = 0;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
@@ -482,16 +490,16 @@ TEST(TextTest, ThreadsShareFontsSafely) {
             auto own = Font::fontWithName(t % 2 ? "Arial" : "Helvetica", 15); // same face, other objects
             for (int k = 0; k < 20; ++k) {
                 canvases[size_t(t)].pixels.assign(canvases[size_t(t)].pixels.size(), 0);
-                canvases[size_t(t)].draw(text, makeRect(0, 0, 160, 60), own);
-                sizes[size_t(t)] = sizeWithFont(text, own, Size{160, 60});
+                canvases[size_t(t)].draw(text, makeRect(0, 0, 160, 60), own.get());
+                sizes[size_t(t)] = sizeWithFont(text, own.get(), Size{160, 60});
             }
         });
     for (auto& t : threads)
         t.join();
     // Drawn afterwards, so the threads met the Greek glyphs uncached.
     Canvas reference(160, 60);
-    ASSERT_TRUE(reference.draw(text, makeRect(0, 0, 160, 60), font));
-    Size size = sizeWithFont(text, font, Size{160, 60});
+    ASSERT_TRUE(reference.draw(text, makeRect(0, 0, 160, 60), font.get()));
+    Size size = sizeWithFont(text, font.get(), Size{160, 60});
     for (int t = 0; t < 4; ++t) {
         EXPECT_EQ(canvases[size_t(t)].pixels, reference.pixels) << t;
         EXPECT_EQ(sizes[size_t(t)], size) << t;

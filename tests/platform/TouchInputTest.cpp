@@ -21,7 +21,7 @@ struct Pad : View {
     void touchesCancelled(const TouchSet& t, Event* e) override { record("cancelled", t, e); }
     void record(const char* phase, const TouchSet& touches, Event* event) {
         calls.push_back(std::string(phase) + ":" + std::to_string(touches.count()));
-        for (Touch* touch : touches) {
+        for (const Ref<Touch>& touch : touches) {
             locations.push_back(touch->locationInView(this));
             previous.push_back(touch->previousLocationInView(this));
         }
@@ -41,8 +41,8 @@ protected:
         left = makeView<Pad>(makeRect(0, 0, 240, 320));
         right = makeView<Pad>(makeRect(240, 0, 240, 320));
         right->setMultipleTouchEnabled(true);
-        window->addSubview(left);
-        window->addSubview(right);
+        window->addSubview(left.get());
+        window->addSubview(right.get());
     }
 
     Ref<Window> window;
@@ -66,7 +66,7 @@ TEST_F(TouchInputTest, ATouchStaysWithTheViewItBeganIn) {
     EXPECT_EQ(left->locations, (std::vector<Point>{{100, 50}, {300, 60}, {310, 70}}));
     EXPECT_EQ(left->previous, (std::vector<Point>{{100, 50}, {100, 50}, {300, 60}}));
     // Locations in another view and in the window.
-    EXPECT_EQ(touch->locationInView(right), (Point{70, 70}));
+    EXPECT_EQ(touch->locationInView(right.get()), (Point{70, 70}));
     EXPECT_EQ(touch->locationInView(nullptr), (Point{310, 70}));
 }
 
@@ -148,7 +148,7 @@ TEST_F(TouchInputTest, TouchesGoToTheWindowUnderTheFinger) {
     alert->setWindowLevel(1);
     alert->setHidden(false);
     Ref<Pad> button = makeView<Pad>(makeRect(0, 0, 100, 50));
-    alert->addSubview(button);
+    alert->addSubview(button.get());
     Ref<Touch> touch = touches.tap(Point{150, 110});
     EXPECT_EQ(touch->window(), alert.get());
     EXPECT_EQ(button->calls, (std::vector<std::string>{"began:1", "ended:1"}));

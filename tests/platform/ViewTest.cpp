@@ -117,21 +117,21 @@ TEST_F(ViewTest, SettingTheFrameSetsCenterAndBoundsSize) {
 TEST_F(ViewTest, SubviewsInsertAtIndexAboveAndBelow) {
     Ref<View> parent = view(0, 0, 100, 100);
     Ref<View> a = view(0, 0, 1, 1), b = view(0, 0, 1, 1), c = view(0, 0, 1, 1), d = view(0, 0, 1, 1);
-    parent->addSubview(a);
-    parent->addSubview(b);
-    parent->insertSubview(c, 1);
-    parent->insertSubview(d, 99); // past the end: appended
+    parent->addSubview(a.get());
+    parent->addSubview(b.get());
+    parent->insertSubview(c.get(), 1);
+    parent->insertSubview(d.get(), 99); // past the end: appended
     EXPECT_EQ(parent->subviews(), (std::vector<Ref<View>>{a, c, b, d}));
-    parent->insertSubviewBelowSubview(d, c);
+    parent->insertSubviewBelowSubview(d.get(), c.get());
     EXPECT_EQ(parent->subviews(), (std::vector<Ref<View>>{a, d, c, b}));
-    parent->insertSubviewAboveSubview(a, b);
+    parent->insertSubviewAboveSubview(a.get(), b.get());
     EXPECT_EQ(parent->subviews(), (std::vector<Ref<View>>{d, c, b, a}));
-    parent->bringSubviewToFront(d);
-    parent->sendSubviewToBack(a);
+    parent->bringSubviewToFront(d.get());
+    parent->sendSubviewToBack(a.get());
     EXPECT_EQ(parent->subviews(), (std::vector<Ref<View>>{a, c, b, d}));
     parent->exchangeSubviewAtIndex(0, 3);
     EXPECT_EQ(parent->subviews(), (std::vector<Ref<View>>{d, c, b, a}));
-    parent->addSubview(c); // already here: to the front
+    parent->addSubview(c.get()); // already here: to the front
     EXPECT_EQ(parent->subviews(), (std::vector<Ref<View>>{d, b, a, c}));
     EXPECT_EQ(c->superview(), parent.get());
 
@@ -142,13 +142,14 @@ TEST_F(ViewTest, SubviewsInsertAtIndexAboveAndBelow) {
 
 TEST_F(ViewTest, HierarchyMisuseIsAnAssertion) {
     Ref<View> parent = view(0, 0, 10, 10), child = view(0, 0, 1, 1);
-    parent->addSubview(child);
-    EXPECT_THROW(parent->addSubview(parent), AssertionFailure);
-    EXPECT_THROW(child->addSubview(parent), AssertionFailure);
+    parent->addSubview(child.get());
+    EXPECT_THROW(parent->addSubview(parent.get()), AssertionFailure);
+    EXPECT_THROW(child->addSubview(parent.get()), AssertionFailure);
     EXPECT_THROW(parent->addSubview(nullptr), AssertionFailure);
-    EXPECT_THROW(parent->insertSubview(view(0, 0, 1, 1), -1), AssertionFailure);
+    EXPECT_THROW(parent->insertSubview(view(0, 0, 1, 1).get(), -1), AssertionFailure);
     EXPECT_THROW(parent->exchangeSubviewAtIndex(0, 1), AssertionFailure);
-    EXPECT_THROW(parent->insertSubviewAboveSubview(view(0, 0, 1, 1), view(0, 0, 1, 1)), AssertionFailure);
+    EXPECT_THROW(parent->insertSubviewAboveSubview(view(0, 0, 1, 1).get(), view(0, 0, 1, 1).get()),
+                 AssertionFailure);
     EXPECT_EQ(parent->subviews().size(), 1u);
 }
 
@@ -157,17 +158,17 @@ TEST_F(ViewTest, MovingBetweenSuperviewsAndWindowsTellsTheViewsInOrder) {
     Ref<Window> window = view<Window>(0, 0, 480, 320);
     Ref<Probe> box = make<Probe>("box", &log), child = make<Probe>("child", &log),
                other = make<Probe>("other", &log);
-    box->addSubview(child);
+    box->addSubview(child.get());
     log.clear();
 
-    window->addSubview(box);
+    window->addSubview(box.get());
     EXPECT_EQ(log, (std::vector<std::string>{"box.willMoveToSuperview", "box.willMoveToWindow",
                                              "child.willMoveToWindow", "box.didMoveToWindow",
                                              "child.didMoveToWindow", "box.didMoveToSuperview"}));
     EXPECT_EQ(child->window(), window.get());
 
     log.clear();
-    other->addSubview(box); // from the window to a view outside any window
+    other->addSubview(box.get()); // from the window to a view outside any window
     EXPECT_EQ(log, (std::vector<std::string>{"box.willMoveToSuperview", "box.willMoveToWindow(nil)",
                                              "child.willMoveToWindow(nil)", "box.didMoveToWindow",
                                              "child.didMoveToWindow", "box.didMoveToSuperview",
@@ -185,24 +186,24 @@ TEST_F(ViewTest, SubviewsOutliveTheirSuperviewWithoutDangling) {
     Ref<View> child = view(0, 0, 1, 1);
     {
         Ref<View> parent = view(0, 0, 10, 10);
-        parent->addSubview(child);
+        parent->addSubview(child.get());
     }
     EXPECT_EQ(child->superview(), nullptr);
 }
 
 TEST_F(ViewTest, ViewWithTagSearchesDepthFirstFromItself) {
     Ref<View> root = view(0, 0, 10, 10), a = view(0, 0, 1, 1), b = view(0, 0, 1, 1), c = view(0, 0, 1, 1);
-    root->addSubview(a);
-    root->addSubview(b);
-    a->addSubview(c);
+    root->addSubview(a.get());
+    root->addSubview(b.get());
+    a->addSubview(c.get());
     a->setTag(1);
     b->setTag(2);
     c->setTag(2);
     EXPECT_EQ(root->viewWithTag(0), root.get());
     EXPECT_EQ(root->viewWithTag(2), c.get()); // deeper in an earlier branch comes first
     EXPECT_EQ(root->viewWithTag(7), nullptr);
-    EXPECT_TRUE(c->isDescendantOfView(root));
-    EXPECT_FALSE(root->isDescendantOfView(c));
+    EXPECT_TRUE(c->isDescendantOfView(root.get()));
+    EXPECT_FALSE(root->isDescendantOfView(c.get()));
 }
 
 TEST_F(ViewTest, LayoutHappensOnSizeChangeOnly) {
@@ -241,8 +242,8 @@ TEST_F(ViewTest, ViewsInAWindowAreLaidOutOnTheNextRunLoopPass) {
     inside->initWithFrame(makeRect(0, 0, 10, 10));
     outside->initWithFrame(makeRect(0, 0, 10, 10));
     child->initWithFrame(makeRect(0, 0, 5, 5));
-    inside->addSubview(child);
-    window->addSubview(inside);
+    inside->addSubview(child.get());
+    window->addSubview(inside.get());
     EXPECT_EQ(inside->layouts, 0);
     RunLoop::main().runOnce();
     EXPECT_EQ(inside->layouts, 1);
@@ -281,14 +282,14 @@ TEST_F(ViewTest, AutoresizingMasksShareTheSuperviewsChange) {
         SCOPED_TRACE(c.name);
         Ref<View> parent = view(0, 0, 100, 100), child = view(10, 20, 40, 40);
         child->setAutoresizingMask(c.mask);
-        parent->addSubview(child);
+        parent->addSubview(child.get());
         parent->setFrame(makeRect(0, 0, 200, 150));
         expectRect(child->frame(), c.after);
     }
     Ref<View> parent = view(0, 0, 100, 100), child = view(10, 20, 40, 40);
     child->setAutoresizingMask(ViewAutoresizingFlexibleWidth);
     parent->setAutoresizesSubviews(false);
-    parent->addSubview(child);
+    parent->addSubview(child.get());
     parent->setFrame(makeRect(0, 0, 200, 150));
     expectRect(child->frame(), makeRect(10, 20, 40, 40));
 }
@@ -297,10 +298,10 @@ TEST_F(ViewTest, HitTestFindsTheFrontmostVisibleInteractiveView) {
     Ref<View> root = view(0, 0, 300, 300);
     Ref<View> back = view(0, 0, 200, 200), front = view(100, 100, 100, 100), inner = view(10, 10, 20, 20);
     Ref<View> turned = view(200, 0, 100, 50);
-    root->addSubview(back);
-    root->addSubview(front);
-    front->addSubview(inner);
-    root->addSubview(turned);
+    root->addSubview(back.get());
+    root->addSubview(front.get());
+    front->addSubview(inner.get());
+    root->addSubview(turned.get());
     turned->setTransform(affineTransformMakeRotation(kHalfPi)); // now covers x 225...275, y -25...75
 
     struct Case {
@@ -309,10 +310,10 @@ TEST_F(ViewTest, HitTestFindsTheFrontmostVisibleInteractiveView) {
         View* hit;
     };
     const Case cases[] = {
-        {"back only", {50, 50}, back},       {"front over back", {150, 150}, front},
-        {"deepest", {115, 115}, inner},      {"root", {250, 250}, root},
-        {"outside", {301, 10}, nullptr},     {"right edge is outside", {300, 10}, nullptr},
-        {"rotated view", {230, 70}, turned}, {"beside the rotated view", {210, 40}, root},
+        {"back only", {50, 50}, back.get()},       {"front over back", {150, 150}, front.get()},
+        {"deepest", {115, 115}, inner.get()},      {"root", {250, 250}, root.get()},
+        {"outside", {301, 10}, nullptr},           {"right edge is outside", {300, 10}, nullptr},
+        {"rotated view", {230, 70}, turned.get()}, {"beside the rotated view", {210, 40}, root.get()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -336,9 +337,9 @@ TEST_F(ViewTest, PointsAndRectsConvertThroughBoundsAndTransforms) {
     Ref<View> leaf = view(20, 30, 40, 40);
     Ref<View> scaled = view(300, 200, 100, 100);
     scaled->setTransform(affineTransformMakeScale(2, 2)); // 250...450 × 150...350 on screen
-    window->addSubview(panel);
-    panel->addSubview(leaf);
-    window->addSubview(scaled);
+    window->addSubview(panel.get());
+    panel->addSubview(leaf.get());
+    window->addSubview(scaled.get());
 
     struct Case {
         const char* name;
@@ -347,12 +348,12 @@ TEST_F(ViewTest, PointsAndRectsConvertThroughBoundsAndTransforms) {
         Point point, expected;
     };
     const Case cases[] = {
-        {"leaf to window", leaf, nullptr, {0, 0}, {110, 60}},
-        {"leaf to panel", leaf, panel, {5, 5}, {25, 35}},
-        {"window to leaf", window, leaf, {110, 60}, {0, 0}},
-        {"scaled to window", scaled, nullptr, {10, 10}, {270, 170}},
-        {"leaf to scaled", leaf, scaled, {0, 0}, {-70, -45}},
-        {"same view", leaf, leaf, {3, 4}, {3, 4}},
+        {"leaf to window", leaf.get(), nullptr, {0, 0}, {110, 60}},
+        {"leaf to panel", leaf.get(), panel.get(), {5, 5}, {25, 35}},
+        {"window to leaf", window.get(), leaf.get(), {110, 60}, {0, 0}},
+        {"scaled to window", scaled.get(), nullptr, {10, 10}, {270, 170}},
+        {"leaf to scaled", leaf.get(), scaled.get(), {0, 0}, {-70, -45}},
+        {"same view", leaf.get(), leaf.get(), {3, 4}, {3, 4}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -360,11 +361,11 @@ TEST_F(ViewTest, PointsAndRectsConvertThroughBoundsAndTransforms) {
         if (c.to) expectPoint(c.to->convertPointFromView(c.point, c.from), c.expected);
     }
     expectRect(scaled->convertRectToView(makeRect(0, 0, 10, 5), nullptr), makeRect(250, 150, 20, 10));
-    expectRect(leaf->convertRectFromView(makeRect(110, 60, 4, 4), window), makeRect(0, 0, 4, 4));
+    expectRect(leaf->convertRectFromView(makeRect(110, 60, 4, 4), window.get()), makeRect(0, 0, 4, 4));
 
     // Outside a window, null means the topmost superview.
     Ref<View> loose = view(5, 5, 50, 50), inner = view(1, 2, 3, 3);
-    loose->addSubview(inner);
+    loose->addSubview(inner.get());
     expectPoint(inner->convertPointToView(Point{0, 0}, nullptr), Point{1, 2});
 }
 
@@ -379,8 +380,8 @@ TEST_F(ViewTest, TouchesGoUpTheResponderChain) {
     window->makeKeyAndVisible();
     Ref<Catcher> catcher = view<Catcher>(0, 0, 200, 200);
     Ref<View> plain = view(10, 10, 50, 50); // does not handle touches itself
-    window->addSubview(catcher);
-    catcher->addSubview(plain);
+    window->addSubview(catcher.get());
+    catcher->addSubview(plain.get());
     Ref<Touch> touch = touches.down(Point{20, 20});
     EXPECT_EQ(touch->view(), plain.get());
     EXPECT_EQ(catcher->caught, 1);

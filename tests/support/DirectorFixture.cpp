@@ -48,7 +48,7 @@ void DirectorFixture::makeDirector(CGSize size, float scale, GLenum depthFormat)
     director = CCDirector::sharedDirector();
     view = EAGLView::viewWithFrame(CGRect{{0, 0}, size}, kEAGLColorFormatRGBA8, depthFormat, false);
     ASSERT_TRUE(view) << "no headless OpenGL ES 1.1 view";
-    director->setOpenGLView(view);
+    director->setOpenGLView(view.get());
     director->setContentScaleFactor(scale);
     view->layoutIfNeeded();
 }

@@ -4,7 +4,7 @@ namespace test {
 
 platform::GLContext* headlessGL() {
     static platform::Ref<platform::GLContext> context = platform::GLContext::make();
-    if (!context || !platform::GLContext::setCurrentContext(context)) return nullptr;
+    if (!context || !platform::GLContext::setCurrentContext(context.get())) return nullptr;
     return context.get();
 }
 

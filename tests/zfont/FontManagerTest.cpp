@@ -112,7 +112,7 @@ TEST_F(FontManagerTest, NamesAreLookedUpInTheEnginesLoadingBundle) {
     std::string elsewhere = sandbox.addBundleFile("other/Moved.ttf", contentsOf(fontfiles::kDejaVuSans));
     EXPECT_FALSE(manager->zFontWithName("Moved", 12));
     auto bundle = platform::make<platform::Bundle>(sandbox.bundle() + "/other");
-    CCConfiguration::sharedConfiguration()->setLoadingBundle(bundle);
+    CCConfiguration::sharedConfiguration()->setLoadingBundle(bundle.get());
     EXPECT_TRUE(manager->zFontWithName("Moved", 12));
     CCConfiguration::sharedConfiguration()->setLoadingBundle(nullptr);
 }

@@ -67,7 +67,7 @@ public:
 TEST(ZAttributedStringTest, EmptyStringHasOneRunAtZero) {
     auto s = platform::make<ZAttributedString>();
     s->init();
-    EXPECT_EQ(starts(s), std::vector<size_t>{0});
+    EXPECT_EQ(starts(s.get()), std::vector<size_t>{0});
     EXPECT_EQ(s->length(), 0u);
     EXPECT_EQ(s->description(), "{}");
 }
@@ -95,9 +95,9 @@ TEST(ZAttributedStringTest, CountsUTF16Units) {
 TEST(ZAttributedStringTest, AddingAnAttributeSplitsAndMerges) {
     auto s = mutableString("abcdefg");
     s->addAttribute("k", 1, Range{2, 3});
-    EXPECT_EQ(starts(s), (std::vector<size_t>{0, 2, 5}));
+    EXPECT_EQ(starts(s.get()), (std::vector<size_t>{0, 2, 5}));
     s->addAttribute("k", 1, Range{0, 2});
-    EXPECT_EQ(starts(s), (std::vector<size_t>{0, 5}));
+    EXPECT_EQ(starts(s.get()), (std::vector<size_t>{0, 5}));
     EXPECT_EQ(s->attribute("k", 4, nullptr), Value(1));
     EXPECT_TRUE(s->attribute("k", 5, nullptr).isNull());
 }
@@ -105,14 +105,14 @@ TEST(ZAttributedStringTest, AddingAnAttributeSplitsAndMerges) {
 TEST(ZAttributedStringTest, DeletingMovesLaterRunsBackAndMergesAtTheSeam) {
     auto equal = mutableString("abcdefg");
     equal->addAttribute("k", 1, Range{2, 3});
-    ASSERT_EQ(starts(equal), (std::vector<size_t>{0, 2, 5}));
+    ASSERT_EQ(starts(equal.get()), (std::vector<size_t>{0, 2, 5}));
     equal->deleteCharactersInRange(Range{2, 3});
     EXPECT_EQ(equal->string(), "abfg");
-    EXPECT_EQ(starts(equal), std::vector<size_t>{0});
+    EXPECT_EQ(starts(equal.get()), std::vector<size_t>{0});
 
     auto different = threeRuns();
     different->deleteCharactersInRange(Range{2, 3});
-    EXPECT_EQ(starts(different), (std::vector<size_t>{0, 2}));
+    EXPECT_EQ(starts(different.get()), (std::vector<size_t>{0, 2}));
     EXPECT_EQ(different->attribute("B", 2, nullptr), Value(2));
 }
 
@@ -121,7 +121,7 @@ TEST(ZAttributedStringTest, LongestEffectiveRangeJoinsRunsWithTheSameValue) {
     s->setAttributes({{"c", "red"}, {"x", 1}}, Range{0, 2});
     s->setAttributes({{"c", "red"}, {"x", 2}}, Range{2, 3});
     s->setAttributes({{"c", "red"}}, Range{5, 2});
-    ASSERT_EQ(starts(s), (std::vector<size_t>{0, 2, 5}));
+    ASSERT_EQ(starts(s.get()), (std::vector<size_t>{0, 2, 5}));
 
     Range r;
     EXPECT_EQ(s->attribute("c", 3, &r, Range{0, 7}), Value("red"));
@@ -144,7 +144,7 @@ TEST(ZAttributedStringTest, LongestEffectiveRangeJoinsRunsWithTheSameValue) {
 TEST(ZAttributedStringTest, SettingAttributesOverThreeRunsSplitsAtTheEnds) {
     auto s = threeRuns();
     s->setAttributes({{"N", 3}}, Range{1, 5});
-    EXPECT_EQ(starts(s), (std::vector<size_t>{0, 1, 6}));
+    EXPECT_EQ(starts(s.get()), (std::vector<size_t>{0, 1, 6}));
     EXPECT_EQ(s->attributesAtIndex(3, nullptr), (Attributes{{"N", 3}}));
     EXPECT_EQ(s->attributesAtIndex(6, nullptr), (Attributes{{"B", 2}}));
 }
@@ -154,13 +154,13 @@ TEST(ZAttributedStringTest, AttributeEditsOfEveryKind) {
     s->addAttributes({{"b", 2}, {"a", 3}}, Range{0, 3});
     EXPECT_EQ(s->attributesAtIndex(0, nullptr), (Attributes{{"a", 3}, {"b", 2}}));
     s->removeAttribute("a", Range{1, 4});
-    EXPECT_EQ(starts(s), (std::vector<size_t>{0, 1, 3, 5}));
+    EXPECT_EQ(starts(s.get()), (std::vector<size_t>{0, 1, 3, 5}));
     EXPECT_EQ(s->attributesAtIndex(1, nullptr), (Attributes{{"b", 2}}));
     EXPECT_EQ(s->attributesAtIndex(3, nullptr), Attributes{});
     // An empty range changes nothing and leaves no split behind.
     s->setAttributes({{"z", 0}}, Range{4, 0});
     s->setAttributes({{"z", 0}}, Range{6, 0});
-    EXPECT_EQ(starts(s), (std::vector<size_t>{0, 1, 3, 5}));
+    EXPECT_EQ(starts(s.get()), (std::vector<size_t>{0, 1, 3, 5}));
 }
 
 TEST(ZAttributedStringTest, ReverseEnumerationVisitsLastRunFirst) {
@@ -242,7 +242,7 @@ TEST(ZAttributedStringTest, SubstringKeepsTheRunsOfItsRange) {
     auto s = threeRuns();
     auto sub = s->attributedSubstringFromRange(Range{1, 5});
     EXPECT_EQ(sub->string(), "bcdef");
-    EXPECT_EQ(starts(sub), (std::vector<size_t>{0, 1, 4}));
+    EXPECT_EQ(starts(sub.get()), (std::vector<size_t>{0, 1, 4}));
     EXPECT_EQ(sub->attributesAtIndex(4, nullptr), (Attributes{{"B", 2}}));
     EXPECT_EQ(dynamic_cast<ZMutableAttributedString*>(sub.get()), nullptr);
 }
@@ -255,51 +255,51 @@ TEST(ZAttributedStringTest, CopiesAndEquality) {
     auto frozen = s->copy();
     EXPECT_NE(frozen.get(), s.get());
     EXPECT_EQ(dynamic_cast<ZMutableAttributedString*>(frozen.get()), nullptr);
-    EXPECT_TRUE(frozen->isEqual(s));
+    EXPECT_TRUE(frozen->isEqual(s.get()));
 
     auto other = frozen->mutableCopy();
     other->addAttribute("k", 1, Range{0, 1});
-    EXPECT_FALSE(other->isEqual(s));
-    EXPECT_TRUE(frozen->isEqualToAttributedString(s)); // the copy shares nothing
+    EXPECT_FALSE(other->isEqual(s.get()));
+    EXPECT_TRUE(frozen->isEqualToAttributedString(s.get())); // the copy shares nothing
 
     auto target = mutableString("x");
-    target->setAttributedString(s);
-    EXPECT_TRUE(target->isEqual(s));
+    target->setAttributedString(s.get());
+    EXPECT_TRUE(target->isEqual(s.get()));
     s->addAttribute("later", 1, Range{0, 7});
-    EXPECT_FALSE(target->isEqual(s));
+    EXPECT_FALSE(target->isEqual(s.get()));
 }
 
 TEST(ZAttributedStringTest, ReplacingCharactersKeepsRunsNormalised) {
     auto s = threeRuns();
-    s->replaceCharactersInRange(Range{3, 3}, immutableString("XY", {{"A", 1}}));
+    s->replaceCharactersInRange(Range{3, 3}, immutableString("XY", {{"A", 1}}).get());
     EXPECT_EQ(s->string(), "abcXYg");
-    EXPECT_EQ(starts(s), (std::vector<size_t>{0, 2, 5}));
+    EXPECT_EQ(starts(s.get()), (std::vector<size_t>{0, 2, 5}));
 
     // Plain text carries no attributes.
     s->replaceCharactersInRange(Range{0, 0}, "__");
     EXPECT_EQ(s->string(), "__abcXYg");
-    EXPECT_EQ(starts(s), (std::vector<size_t>{0, 4, 7}));
+    EXPECT_EQ(starts(s.get()), (std::vector<size_t>{0, 4, 7}));
 
     // Inserting a string into itself.
-    s->insertAttributedString(s, 8);
+    s->insertAttributedString(s.get(), 8);
     EXPECT_EQ(s->string(), "__abcXYg__abcXYg");
-    EXPECT_EQ(starts(s), (std::vector<size_t>{0, 4, 7, 8, 12, 15}));
+    EXPECT_EQ(starts(s.get()), (std::vector<size_t>{0, 4, 7, 8, 12, 15}));
 }
 
 TEST(ZAttributedStringTest, EditsAtTheEndsLeaveNoEmptyRuns) {
     // Appending after different attributes, and filling an empty string, make no empty run at the end.
     auto s = mutableString("ab", {{"A", 1}});
-    s->appendAttributedString(immutableString("cd", {{"B", 2}}));
-    EXPECT_EQ(starts(s), (std::vector<size_t>{0, 2}));
+    s->appendAttributedString(immutableString("cd", {{"B", 2}}).get());
+    EXPECT_EQ(starts(s.get()), (std::vector<size_t>{0, 2}));
     auto empty = mutableString("");
-    empty->insertAttributedString(immutableString("xy", {{"B", 2}}), 0);
-    EXPECT_EQ(starts(empty), std::vector<size_t>{0});
+    empty->insertAttributedString(immutableString("xy", {{"B", 2}}).get(), 0);
+    EXPECT_EQ(starts(empty.get()), std::vector<size_t>{0});
     EXPECT_EQ(empty->attributesAtIndex(1, nullptr), (Attributes{{"B", 2}}));
     // Replacing with nothing, and deleting everything.
     s->replaceCharactersInRange(Range{2, 2}, "");
-    EXPECT_EQ(starts(s), std::vector<size_t>{0});
+    EXPECT_EQ(starts(s.get()), std::vector<size_t>{0});
     s->deleteCharactersInRange(Range{0, 2});
-    EXPECT_EQ(starts(s), std::vector<size_t>{0});
+    EXPECT_EQ(starts(s.get()), std::vector<size_t>{0});
     EXPECT_EQ(s->description(), "{}");
 }
 
@@ -311,9 +311,9 @@ TEST(ZAttributedStringTest, KeyedArchiveRoundTrip) {
     auto decoded = back.objectAs<ZMutableAttributedString>();
     ASSERT_TRUE(decoded);
     EXPECT_NE(decoded.get(), s.get());
-    EXPECT_TRUE(decoded->isEqual(s));
+    EXPECT_TRUE(decoded->isEqual(s.get()));
     decoded->addAttribute("more", 1, Range{0, 7}); // decoded strings stay editable
-    EXPECT_EQ(starts(decoded), (std::vector<size_t>{0, 1, 2, 5}));
+    EXPECT_EQ(starts(decoded.get()), (std::vector<size_t>{0, 1, 2, 5}));
 
     auto immutable = immutableString("\u00E9t\u00E9", {{"k", 2.5}});
     back = platform::KeyedUnarchiver::unarchiveObjectWithData(
@@ -321,7 +321,7 @@ TEST(ZAttributedStringTest, KeyedArchiveRoundTrip) {
     auto plain = back.objectAs<ZAttributedString>();
     ASSERT_TRUE(plain);
     EXPECT_EQ(dynamic_cast<ZMutableAttributedString*>(plain.get()), nullptr);
-    EXPECT_TRUE(plain->isEqual(immutable));
+    EXPECT_TRUE(plain->isEqual(immutable.get()));
 }
 
 TEST(ZAttributedStringTest, ArchivedRunsThatDoNotFitAreRejected) {

@@ -21,7 +21,7 @@ Ref<platform::FontFace> dejaVu() {
 TEST(ZFontTest, RatioAndRoundedMetricsAt16Points) {
     // DejaVu Sans: 2048 units per em, ascent 1901, descent -483, no heights in its OS/2 table, so the 'H'
     // (top 1493) and 'x' (top 1120) glyph boxes give them.
-    auto font = ZFont::fontWithCGFont(dejaVu(), 16);
+    auto font = ZFont::fontWithCGFont(dejaVu().get(), 16);
     ASSERT_TRUE(font);
     EXPECT_EQ(font->ratio(), 0.0078125f);
     EXPECT_EQ(font->pointSize(), 16.0f);
@@ -41,26 +41,26 @@ TEST(ZFontTest, HeightsComeFromTheOS2TableWhenItHasThem) {
     fontfiles::put16(data, os2 + 88, 1536); // sCapHeight
     auto cg = platform::FontFace::faceWithData(std::move(data), "patched");
     ASSERT_TRUE(cg);
-    auto font = ZFont::fontWithCGFont(cg, 16);
+    auto font = ZFont::fontWithCGFont(cg.get(), 16);
     EXPECT_EQ(font->xHeight(), 8.0f);
     EXPECT_EQ(font->capHeight(), 12.0f);
 }
 
 TEST(ZFontTest, FontWithSizeAnswersTheSameObjectForTheSameSize) {
-    auto font = ZFont::fontWithCGFont(dejaVu(), 16);
+    auto font = ZFont::fontWithCGFont(dejaVu().get(), 16);
     EXPECT_EQ(font->fontWithSize(16).get(), font.get());
     auto bigger = font->fontWithSize(32);
     EXPECT_NE(bigger.get(), font.get());
     EXPECT_EQ(bigger->cgFont(), font->cgFont());
     EXPECT_EQ(bigger->pointSize(), 32.0f);
-    EXPECT_FALSE(bigger->isEqual(font));
-    EXPECT_TRUE(font->isEqual(ZFont::fontWithCGFont(font->cgFont(), 16)));
-    EXPECT_FALSE(font->isEqual(ZFont::fontWithCGFont(dejaVu(), 16))); // another platform font
+    EXPECT_FALSE(bigger->isEqual(font.get()));
+    EXPECT_TRUE(font->isEqual(ZFont::fontWithCGFont(font->cgFont(), 16).get()));
+    EXPECT_FALSE(font->isEqual(ZFont::fontWithCGFont(dejaVu().get(), 16).get())); // another platform font
 }
 
 TEST(ZFontTest, ProgrammingErrorsAreAssertions) {
     platform::LogCapture quiet;
-    auto font = ZFont::fontWithCGFont(dejaVu(), 16);
+    auto font = ZFont::fontWithCGFont(dejaVu().get(), 16);
     for (float bad : {0.0f, -1.0f}) {
         try {
             font->fontWithSize(bad);
@@ -83,7 +83,7 @@ TEST(ZFontTest, ProgrammingErrorsAreAssertions) {
 TEST(ZFontTest, FromASystemFont) {
     Ref<platform::Font> system = platform::Font::systemFontWithName("Helvetica", 13);
     ASSERT_TRUE(system);
-    auto font = ZFont::fontWithUIFont(system);
+    auto font = ZFont::fontWithUIFont(system.get());
     EXPECT_EQ(font->cgFont(), system->face());
     EXPECT_EQ(font->pointSize(), 13.0f);
     EXPECT_EQ(font->textFont()->face(), system->face());
@@ -98,7 +98,7 @@ TEST(ZFontTest, FromASystemFont) {
 
 TEST(ZFontTest, NamesFromTheNameTable) {
     // DejaVu's first records are on the Mac platform in Mac Roman.
-    auto font = ZFont::fontWithCGFont(dejaVu(), 12);
+    auto font = ZFont::fontWithCGFont(dejaVu().get(), 12);
     EXPECT_EQ(font->familyName(), "DejaVu Sans");
     EXPECT_EQ(font->fontName(), "DejaVu Sans");
     EXPECT_EQ(font->postScriptName(), "DejaVuSans");
@@ -127,7 +127,7 @@ TEST(ZFontTest, AFontWithoutAUsableNameTableHasNoNames) {
         c.mangle(data);
         auto cg = platform::FontFace::faceWithData(std::move(data), "mangled.ttf");
         ASSERT_TRUE(cg);
-        auto font = ZFont::fontWithCGFont(cg, 12);
+        auto font = ZFont::fontWithCGFont(cg.get(), 12);
         platform::LogCapture log;
         EXPECT_EQ(font->fontName(), "");
         EXPECT_EQ(font->familyName(), "");

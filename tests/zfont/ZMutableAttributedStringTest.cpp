@@ -115,7 +115,7 @@ TEST(ZMutableAttributedStringTest, RandomEditsMatchAPerCharacterModel) {
         case 0: { // replace with an attributed string
             Range r = random.range(m.size());
             auto [piece, pieceModel] = random.piece();
-            s->replaceCharactersInRange(r, piece);
+            s->replaceCharactersInRange(r, piece.get());
             replaceModel(m, r, pieceModel);
             break;
         }
@@ -131,9 +131,9 @@ TEST(ZMutableAttributedStringTest, RandomEditsMatchAPerCharacterModel) {
             bool append = random.below(2) == 0;
             size_t at = append ? m.size() : random.below(m.size() + 1);
             if (append)
-                s->appendAttributedString(piece);
+                s->appendAttributedString(piece.get());
             else
-                s->insertAttributedString(piece, at);
+                s->insertAttributedString(piece.get(), at);
             replaceModel(m, Range{at, 0}, pieceModel);
             break;
         }
@@ -181,11 +181,11 @@ TEST(ZMutableAttributedStringTest, RandomEditsMatchAPerCharacterModel) {
             Range r = random.range(m.size());
             auto sub = s->attributedSubstringFromRange(r);
             Model subModel(m.begin() + long(r.location), m.begin() + long(maxRange(r)));
-            expectMatches(sub, subModel);
+            expectMatches(sub.get(), subModel);
             break;
         }
         }
-        expectMatches(s, m);
+        expectMatches(s.get(), m);
         if (testing::Test::HasFatalFailure() || testing::Test::HasNonfatalFailure()) return;
         // Keep the string short enough for edits to overlap often.
         if (m.size() > 40) {

@@ -17,7 +17,7 @@ using platform::Ref;
 namespace {
 
 Ref<ZFont> dejaVu(float size) {
-    return ZFont::fontWithCGFont(platform::FontFace::faceWithFile(fontfiles::kDejaVuSans), size);
+    return ZFont::fontWithCGFont(platform::FontFace::faceWithFile(fontfiles::kDejaVuSans).get(), size);
 }
 
 // Twenty I's: the first ten red, the last ten blue.
@@ -42,7 +42,7 @@ std::array<uint8_t, 3> colourOfColumn(const Canvas& canvas, const InkBox& box, i
 
 TEST(ZStringDrawingTest, SingleLinesMeasureByTheFontsLeading) {
     auto font = dejaVu(16);
-    platform::Size size = sizeWithZFont("Hello", font);
+    platform::Size size = sizeWithZFont("Hello", font.get());
     EXPECT_EQ(size.height, 19.0f);
     EXPECT_EQ(size.width, platform::sizeWithFont("Hello", font->textFont()).width);
     EXPECT_EQ(sizeWithZFont("Hello", nullptr), platform::SizeZero);
@@ -64,8 +64,8 @@ TEST(ZStringDrawingTest, TruncatedAttributedLinesKeepEachCharactersColour) {
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.mode));
         Canvas canvas(80, 40);
-        drawAttributedStringInRect(canvas.context(), text, platform::makeRect(0, 0, 80, 40), font, c.mode,
-                                   platform::TextAlignmentLeft, 1, Color::blackColor());
+        drawAttributedStringInRect(canvas.context(), text.get(), platform::makeRect(0, 0, 80, 40), font.get(),
+                                   c.mode, platform::TextAlignmentLeft, 1, Color::blackColor().get());
         InkBox box = canvas.ink(250);
         ASSERT_FALSE(box.empty());
         EXPECT_EQ(colourOfColumn(canvas, box, box.left, 1), c.first);

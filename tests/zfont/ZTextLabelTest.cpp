@@ -109,7 +109,7 @@ TEST_F(ZTextLabelTest, OneLineIsAlignedInTheRectangle) {
         SCOPED_TRACE(int(c.alignment));
         auto l = label(makeRect(0, 0, 200, 40), "Hello");
         l->setTextAlignment(c.alignment);
-        InkBox ink = drawn(l);
+        InkBox ink = drawn(l.get());
         ASSERT_FALSE(ink.empty());
         EXPECT_NEAR(ink.centerX(), c.center, 2.5);
         // The line box of height 19 is centred: it starts at round(21 / 2) = 11 (rounded half away).
@@ -121,7 +121,7 @@ TEST_F(ZTextLabelTest, OneLineIsAlignedInTheRectangle) {
 TEST_F(ZTextLabelTest, ShrinkToFitAndBaselines) {
     const char* text = "HHHHHHHHHHHH"; // no descenders: the ink's bottom is the baseline
     auto wide = label(makeRect(0, 0, 400, 40), text);
-    InkBox unshrunk = drawn(wide);
+    InkBox unshrunk = drawn(wide.get());
     float natural = sizeWithZFont(text, wide->zFont()).width;
     ASSERT_GT(natural, 100);
 
@@ -130,7 +130,7 @@ TEST_F(ZTextLabelTest, ShrinkToFitAndBaselines) {
         l->setAdjustsFontSizeToFitWidth(true);
         l->setMinimumFontSize(minimum);
         l->setBaselineAdjustment(adjustment);
-        return drawn(l);
+        return drawn(l.get());
     };
     // Shrunk to width / natural width x 16 points: the whole line fits the width.
     InkBox fitted = shrink(4, platform::BaselineAdjustmentAlignBaselines);
@@ -153,12 +153,12 @@ TEST_F(ZTextLabelTest, ShrinkToFitAndBaselines) {
 
     // Without shrinking the font keeps its size.
     auto fixed = label(makeRect(0, 0, 100, 40), text);
-    EXPECT_NEAR(drawn(fixed).bottom - drawn(fixed).top, unshrunk.bottom - unshrunk.top, 1);
+    EXPECT_NEAR(drawn(fixed.get()).bottom - drawn(fixed.get()).top, unshrunk.bottom - unshrunk.top, 1);
 }
 
 TEST_F(ZTextLabelTest, ColoursOfTextAndAttributedText) {
     auto l = label(makeRect(0, 0, 120, 40), "IIIIIIII", 30);
-    l->setTextColor(Color::blueColor());
+    l->setTextColor(Color::blueColor().get());
     Canvas canvas(120, 40);
     l->drawInContext(canvas.context());
     InkBox ink = canvas.ink(250);
@@ -172,7 +172,7 @@ TEST_F(ZTextLabelTest, ColoursOfTextAndAttributedText) {
     auto attributed = platform::make<ZMutableAttributedString>();
     attributed->initWithString("IIIIIIII");
     attributed->addAttribute(ZForegroundColorAttributeName, platform::Value(Color::redColor()), Range{0, 4});
-    l->setZAttributedText(attributed);
+    l->setZAttributedText(attributed.get());
     EXPECT_NE(l->zAttributedText(), attributed.get()); // a copy
     auto colourAt = [&](bool highlighted, bool firstHalf) {
         l->setHighlighted(highlighted);

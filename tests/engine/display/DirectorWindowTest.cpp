@@ -34,7 +34,7 @@ protected:
         ASSERT_TRUE(host) << "no window (is a display set?)";
         host->glWindow()->setCapturesFrames(true);
         window = platform::makeView<platform::Window>(view->frame());
-        window->addSubview(view);
+        window->addSubview(view.get());
         window->makeKeyAndVisible();
     }
     void TearDown() override {
@@ -50,7 +50,7 @@ protected:
 TEST_F(DirectorWindowTest, SixtyFramesOfASceneReachTheWindow) {
     Ref<ClearScene> scene = platform::make<ClearScene>();
     scene->init();
-    director->runWithScene(scene);
+    director->runWithScene(scene.get());
     for (int i = 0; i < 60; ++i) {
         SDL_PumpEvents();
         clock.advance(platform::DisplayLink::kRefreshPeriod);

@@ -64,7 +64,7 @@ protected:
 TEST_F(GLWindowTest, SixtyFramesOfAClearColourReachTheWindow) {
     Ref<GLDrawable> drawable = GLDrawable::make();
     drawable->setBounds(Size{480, 320});
-    makeFramebuffer(drawable);
+    makeFramebuffer(drawable.get());
 
     int frames = 0;
     Ref<DisplayLink> link = DisplayLink::make([&](DisplayLink*) {
@@ -96,7 +96,7 @@ TEST_F(GLWindowTest, ScaledFrameFillsTheWindowTheRightWayUp) {
     Ref<GLDrawable> drawable = GLDrawable::make();
     drawable->setBounds(Size{480, 320});
     drawable->setContentsScale(2);
-    makeFramebuffer(drawable);
+    makeFramebuffer(drawable.get());
     glViewport(0, 0, 960, 640);
     glClearColor(0, 0, 1, 1);
     glClear(GL_COLOR_BUFFER_BIT);

@@ -49,10 +49,10 @@ protected:
         SDL_PumpEvents();
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT); // what the display itself sent
         delegate = make<Recorder>();
-        Application::sharedApplication()->setDelegate(delegate);
+        Application::sharedApplication()->setDelegate(delegate.get());
         window = makeView<Window>(Screen::mainScreen()->bounds());
         pad = makeView<Pad>(makeRect(100, 100, 200, 100));
-        window->addSubview(pad);
+        window->addSubview(pad.get());
         window->makeKeyAndVisible();
         Application::sharedApplication()->launch();
         delegate->calls.clear();
