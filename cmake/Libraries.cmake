@@ -77,6 +77,8 @@ function(parkdash_library name)
         return()
     endif()
     add_library(${name} STATIC ${sources})
+    # Our headers are C++20, so whoever includes them compiles as C++20 too.
+    target_compile_features(${name} PUBLIC cxx_std_20)
     parkdash_target_options(${name})
     parkdash_include_folders(${name} ${A_DIRS})
     foreach(dep IN LISTS A_DEPS)
