@@ -141,7 +141,9 @@ private:
 template <class T, class... A> Ref<T> make(A&&... args) {
     return Ref<T>::adopt(new T(std::forward<A>(args)...));
 }
-template <class T> Ref<T> adopt(T* p) noexcept { return Ref<T>::adopt(p); }
+template <class T> Ref<T> adopt(T* p) noexcept {
+    return Ref<T>::adopt(p);
+}
 
 // A zeroing reference: `get()` answers null once the object has died. `lock()` answers a strong
 // reference (or null) and is the only safe way to use the object from another thread.

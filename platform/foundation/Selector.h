@@ -27,7 +27,9 @@ public:
         };
     }
 
-    void operator()(Object* target, Args... args) const { invoker_(target, storage_, std::forward<Args>(args)...); }
+    void operator()(Object* target, Args... args) const {
+        invoker_(target, storage_, std::forward<Args>(args)...);
+    }
 
     std::string_view name() const { return name_ ? name_ : ""; }
     explicit operator bool() const { return invoker_ != nullptr; }
@@ -44,7 +46,8 @@ private:
     const char* name_ = nullptr;
 };
 
-template <class C, class... Args> Selector<Args...> makeSelector(void (C::*method)(Args...), const char* name) {
+template <class C, class... Args>
+Selector<Args...> makeSelector(void (C::*method)(Args...), const char* name) {
     return Selector<Args...>(method, name);
 }
 
