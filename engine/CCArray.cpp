@@ -1,15 +1,12 @@
 #include "engine/CCArray.h"
 
+#include "engine/CCCodingClasses.h"
 #include "platform/foundation/Exception.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Strings.h"
 
 using platform::Object;
 using platform::Ref;
-
-namespace {
-const bool registeredForCoding = platform::registerCodingClass<CCArray>("CCArray");
-}
 
 Ref<CCArray> CCArray::array() {
     auto a = platform::adopt(new CCArray);
@@ -32,6 +29,7 @@ Ref<CCArray> CCArray::arrayWithNSArray(const PlatformArray& other) {
 }
 
 CCArray::CCArray() {
+    CCRegisterCodingClasses();
     reset(2);
 }
 
@@ -167,7 +165,6 @@ void CCArray::encodeWithCoder(platform::KeyedArchiver& coder) const {
 }
 
 bool CCArray::initWithCoder(platform::KeyedUnarchiver& coder) {
-    (void)registeredForCoding;
     platform::Value value = coder.decodeValue("nsarray");
     if (!value.isArray()) {
         platform::log("CCArray: archive has no element array under \"nsarray\"");

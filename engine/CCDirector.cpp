@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "engine/CCActionManager.h"
+#include "engine/CCCodingClasses.h"
 #include "engine/CCDirectorServices.h"
 #include "engine/CCFileUtils.h"
 #include "engine/CCProtocols.h"
@@ -126,6 +127,7 @@ void CCDirector::leaveShared() {
 }
 
 bool CCDirector::init() {
+    CCRegisterCodingClasses();
     return true;
 }
 

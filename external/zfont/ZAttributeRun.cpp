@@ -1,11 +1,12 @@
 #include "external/zfont/ZAttributeRun.h"
 
+#include "external/zfont/ZCodingClasses.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Strings.h"
 
-namespace {
-[[maybe_unused]] const bool registered = platform::registerCodingClass<ZAttributeRun>("ZAttributeRun");
-} // namespace
+ZAttributeRun::ZAttributeRun() {
+    ZRegisterCodingClasses();
+}
 
 std::string ZDescribeAttributeValue(const platform::Value& value) {
     return value.isString() ? value.asString() : value.description();

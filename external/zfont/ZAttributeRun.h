@@ -11,6 +11,9 @@
 
 class ZAttributeRun : public platform::Object, public platform::Coding {
 public:
+    // The first construction registers the library's archivable classes (ZRegisterCodingClasses).
+    ZAttributeRun();
+
     using Attributes = platform::Value::Dictionary;
 
     static platform::Ref<ZAttributeRun> attributeRunWithIndex(std::size_t index,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "external/zfont/ZCodingClasses.h"
 #include "external/zfont/ZMutableAttributedString.h"
 #include "platform/foundation/Exception.h"
 #include "platform/foundation/Log.h"
@@ -14,9 +15,6 @@ using platform::Value;
 const char* const ZForegroundColorAttributeName = "ZForegroundColorAttributeName";
 
 namespace {
-
-[[maybe_unused]] const bool registered =
-    platform::registerCodingClass<ZAttributedString>("ZAttributedString");
 
 [[noreturn]] void raiseRange(const char* reason) {
     throw platform::Exception(platform::kRangeException, reason);
@@ -33,6 +31,10 @@ bool sameValue(const Value* a, const Value* b) {
 }
 
 } // namespace
+
+ZAttributedString::ZAttributedString() {
+    ZRegisterCodingClasses();
+}
 
 bool ZAttributedString::init() {
     return initWithString(std::string_view(), Attributes());

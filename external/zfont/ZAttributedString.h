@@ -25,6 +25,9 @@ class ZMutableAttributedString;
 
 class ZAttributedString : public platform::Object, public platform::Coding {
 public:
+    // The first construction registers the library's archivable classes (ZRegisterCodingClasses).
+    ZAttributedString();
+
     using Attributes = platform::Value::Dictionary;
     using Runs = std::vector<platform::Ref<ZAttributeRun>>;
     using AttributesBlock =

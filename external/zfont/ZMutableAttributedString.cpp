@@ -7,11 +7,6 @@ using platform::Range;
 using platform::Ref;
 using platform::Value;
 
-namespace {
-[[maybe_unused]] const bool registered =
-    platform::registerCodingClass<ZMutableAttributedString>("ZMutableAttributedString");
-} // namespace
-
 Ref<ZAttributedString> ZMutableAttributedString::copy() {
     auto copy = platform::make<ZAttributedString>();
     copy->initWithAttributedString(this);

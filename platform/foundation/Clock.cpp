@@ -20,9 +20,15 @@ double Clock::wallTime() {
     return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
-void Clock::install(ClockSource* source) { current.store(source, std::memory_order_release); }
-ClockSource* Clock::installed() { return current.load(std::memory_order_acquire); }
-bool Clock::isManual() { return installed() != nullptr; }
+void Clock::install(ClockSource* source) {
+    current.store(source, std::memory_order_release);
+}
+ClockSource* Clock::installed() {
+    return current.load(std::memory_order_acquire);
+}
+bool Clock::isManual() {
+    return installed() != nullptr;
+}
 
 void Clock::sleep(double seconds) {
     if (seconds <= 0) return;
@@ -37,15 +43,25 @@ ManualClock::ManualClock() : now_(1000.0), wall_(1767225600.0) {}
 ManualClock::~ManualClock() {
     if (Clock::installed() == this) Clock::install(nullptr);
 }
-double ManualClock::now() const { return now_; }
-double ManualClock::wallTime() const { return wall_; }
+double ManualClock::now() const {
+    return now_;
+}
+double ManualClock::wallTime() const {
+    return wall_;
+}
 void ManualClock::advance(double seconds) {
     now_ += seconds;
     wall_ += seconds;
 }
-void ManualClock::setWallTime(double seconds) { wall_ = seconds; }
+void ManualClock::setWallTime(double seconds) {
+    wall_ = seconds;
+}
 
-ScopedManualClock::ScopedManualClock() : previous_(Clock::installed()) { Clock::install(this); }
-ScopedManualClock::~ScopedManualClock() { Clock::install(previous_); }
+ScopedManualClock::ScopedManualClock() : previous_(Clock::installed()) {
+    Clock::install(this);
+}
+ScopedManualClock::~ScopedManualClock() {
+    Clock::install(previous_);
+}
 
 } // namespace platform

@@ -12,8 +12,8 @@ Exception::Exception(std::string name, std::string reason)
     : name_(std::move(name)), reason_(std::move(reason)), what_(name_ + ": " + reason_) {}
 
 AssertionFailure::AssertionFailure(std::string unit, int line, std::string function, std::string message)
-    : std::logic_error(unit + ":" + std::to_string(line) + ": " + message), unit_(std::move(unit)), line_(line),
-      function_(std::move(function)), message_(std::move(message)) {}
+    : std::logic_error(unit + ":" + std::to_string(line) + ": " + message), unit_(std::move(unit)),
+      line_(line), function_(std::move(function)), message_(std::move(message)) {}
 
 namespace detail {
 
@@ -21,9 +21,9 @@ std::string unitFromPath(const char* file) {
     std::string path(file ? file : "");
     // The build maps the source root away; absolute paths and paths relative to the build folder (other
     // build setups, or a compiler cache that rewrites paths) keep the project part.
-    static const char* const roots[] = {"/platform/", "/engine/",  "/audio/",  "/external/",
+    static const char* const roots[] = {"/platform/",       "/engine/",       "/audio/",  "/external/",
                                         "/QuibExtensions/", "/ClassesUIKit/", "/social/", "/uitoolkit/",
-                                        "/game/", "/tests/", "/bench/", "/tools/"};
+                                        "/game/",           "/tests/",        "/bench/",  "/tools/"};
     if (!path.empty() && (path[0] == '/' || path.rfind("../", 0) == 0)) {
         size_t best = std::string::npos;
         for (const char* root : roots) {

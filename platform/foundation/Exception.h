@@ -52,5 +52,5 @@ std::string unitFromPath(const char* file);
 // Always on. The message is printf-style.
 #define PLATFORM_ASSERT(cond, ...)                                                                           \
     do {                                                                                                     \
-        if (!(cond)) ::platform::detail::assertionFailed(__FILE__, __LINE__, __func__, __VA_ARGS__);        \
+        if (!(cond)) ::platform::detail::assertionFailed(__FILE__, __LINE__, __func__, __VA_ARGS__);         \
     } while (0)

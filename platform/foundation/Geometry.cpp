@@ -18,15 +18,37 @@ Rect rectStandardize(const Rect& r) {
     return s;
 }
 
-float rectMinX(const Rect& r) { return rectStandardize(r).origin.x; }
-float rectMaxX(const Rect& r) { Rect s = rectStandardize(r); return s.origin.x + s.size.width; }
-float rectMidX(const Rect& r) { Rect s = rectStandardize(r); return s.origin.x + s.size.width / 2; }
-float rectMinY(const Rect& r) { return rectStandardize(r).origin.y; }
-float rectMaxY(const Rect& r) { Rect s = rectStandardize(r); return s.origin.y + s.size.height; }
-float rectMidY(const Rect& r) { Rect s = rectStandardize(r); return s.origin.y + s.size.height / 2; }
-float rectWidth(const Rect& r) { return std::fabs(r.size.width); }
-float rectHeight(const Rect& r) { return std::fabs(r.size.height); }
-bool rectIsEmpty(const Rect& r) { return r.size.width == 0 || r.size.height == 0; }
+float rectMinX(const Rect& r) {
+    return rectStandardize(r).origin.x;
+}
+float rectMaxX(const Rect& r) {
+    Rect s = rectStandardize(r);
+    return s.origin.x + s.size.width;
+}
+float rectMidX(const Rect& r) {
+    Rect s = rectStandardize(r);
+    return s.origin.x + s.size.width / 2;
+}
+float rectMinY(const Rect& r) {
+    return rectStandardize(r).origin.y;
+}
+float rectMaxY(const Rect& r) {
+    Rect s = rectStandardize(r);
+    return s.origin.y + s.size.height;
+}
+float rectMidY(const Rect& r) {
+    Rect s = rectStandardize(r);
+    return s.origin.y + s.size.height / 2;
+}
+float rectWidth(const Rect& r) {
+    return std::fabs(r.size.width);
+}
+float rectHeight(const Rect& r) {
+    return std::fabs(r.size.height);
+}
+bool rectIsEmpty(const Rect& r) {
+    return r.size.width == 0 || r.size.height == 0;
+}
 
 bool rectContainsPoint(const Rect& r, Point p) {
     Rect s = rectStandardize(r);
@@ -85,8 +107,12 @@ Rect rectInset(const Rect& r, float dx, float dy) {
 AffineTransform affineTransformMake(float a, float b, float c, float d, float tx, float ty) {
     return AffineTransform{a, b, c, d, tx, ty};
 }
-AffineTransform affineTransformMakeTranslation(float tx, float ty) { return {1, 0, 0, 1, tx, ty}; }
-AffineTransform affineTransformMakeScale(float sx, float sy) { return {sx, 0, 0, sy, 0, 0}; }
+AffineTransform affineTransformMakeTranslation(float tx, float ty) {
+    return {1, 0, 0, 1, tx, ty};
+}
+AffineTransform affineTransformMakeScale(float sx, float sy) {
+    return {sx, 0, 0, sy, 0, 0};
+}
 AffineTransform affineTransformMakeRotation(float radians) {
     float s = std::sin(radians), c = std::cos(radians);
     return {c, s, -s, c, 0, 0};
@@ -103,23 +129,26 @@ AffineTransform affineTransformRotate(const AffineTransform& t, float radians) {
 }
 
 AffineTransform affineTransformConcat(const AffineTransform& t1, const AffineTransform& t2) {
-    return {t1.a * t2.a + t1.b * t2.c,
-            t1.a * t2.b + t1.b * t2.d,
-            t1.c * t2.a + t1.d * t2.c,
-            t1.c * t2.b + t1.d * t2.d,
-            t1.tx * t2.a + t1.ty * t2.c + t2.tx,
-            t1.tx * t2.b + t1.ty * t2.d + t2.ty};
+    return {t1.a * t2.a + t1.b * t2.c,           t1.a * t2.b + t1.b * t2.d,
+            t1.c * t2.a + t1.d * t2.c,           t1.c * t2.b + t1.d * t2.d,
+            t1.tx * t2.a + t1.ty * t2.c + t2.tx, t1.tx * t2.b + t1.ty * t2.d + t2.ty};
 }
 
 AffineTransform affineTransformInvert(const AffineTransform& t) {
     float det = t.a * t.d - t.b * t.c;
     if (det == 0) return t;
     float inv = 1 / det;
-    return {t.d * inv, -t.b * inv, -t.c * inv, t.a * inv, (t.c * t.ty - t.d * t.tx) * inv,
+    return {t.d * inv,
+            -t.b * inv,
+            -t.c * inv,
+            t.a * inv,
+            (t.c * t.ty - t.d * t.tx) * inv,
             (t.b * t.tx - t.a * t.ty) * inv};
 }
 
-bool affineTransformIsIdentity(const AffineTransform& t) { return t == AffineTransformIdentity; }
+bool affineTransformIsIdentity(const AffineTransform& t) {
+    return t == AffineTransformIdentity;
+}
 
 Point pointApplyAffineTransform(Point p, const AffineTransform& t) {
     return {t.a * p.x + t.c * p.y + t.tx, t.b * p.x + t.d * p.y + t.ty};

@@ -31,9 +31,15 @@ inline constexpr Size SizeZero{};
 inline constexpr Rect RectZero{};
 inline constexpr AffineTransform AffineTransformIdentity{};
 
-inline Point makePoint(float x, float y) { return Point{x, y}; }
-inline Size makeSize(float w, float h) { return Size{w, h}; }
-inline Rect makeRect(float x, float y, float w, float h) { return Rect{{x, y}, {w, h}}; }
+inline Point makePoint(float x, float y) {
+    return Point{x, y};
+}
+inline Size makeSize(float w, float h) {
+    return Size{w, h};
+}
+inline Rect makeRect(float x, float y, float w, float h) {
+    return Rect{{x, y}, {w, h}};
+}
 
 // Rectangles with a negative size are standardised first, as the platform does.
 Rect rectStandardize(const Rect& r);

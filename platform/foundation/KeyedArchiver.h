@@ -3,9 +3,10 @@
 // dictionaries), so archives from the platform read here and ours read there.
 //
 // Objects take part by implementing platform::Coding and registering their class name once
-// (registerCodingClass<T>("CCArray"), typically from a static in the class's unit). Strings, numbers, data,
-// dates, arrays, dictionaries and null travel as platform::Value; an archived object comes back as a Value
-// holding the object.
+// (registerCodingClass<T>("CCArray")) from their library's registration call, made at start-up or on the
+// class's first use: never from a static initialiser, which the linker drops with a static library's unit
+// nothing references. Strings, numbers, data, dates, arrays, dictionaries and null travel as
+// platform::Value; an archived object comes back as a Value holding the object.
 //
 // Error model: encoding cannot fail; a value that cannot be archived (an object that does not implement
 // Coding) is written as nil and logged. Decoding never trusts the archive: a malformed or truncated

@@ -395,6 +395,13 @@ void Font::setLookupHook(LookupHook hook) {
     fonts.hook = std::move(hook);
 }
 
+void Font::resetMatchedNames() {
+    SystemFonts& fonts = systemFonts();
+    std::lock_guard<std::mutex> lock(fonts.mutex);
+    fonts.byDescription.clear();
+    fonts.reportedNames.clear();
+}
+
 Ref<Font> Font::fontWithName(const std::string& name, float pointSize) {
     LookupHook hook;
     {

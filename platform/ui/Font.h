@@ -95,6 +95,9 @@ public:
     using LookupHook = std::function<Ref<Font>(const std::string& name, float pointSize)>;
     // An empty hook restores the default, which knows no fonts.
     static void setLookupHook(LookupHook hook);
+    // Tests: forgets which names were matched to system faces, so the next ask for an unknown name logs
+    // again (otherwise each is logged once per process). Faces already made are kept and shared.
+    static void resetMatchedNames();
 
     // The hook's font when it has one, else the system's.
     static Ref<Font> fontWithName(const std::string& name, float pointSize);

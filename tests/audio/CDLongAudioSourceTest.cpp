@@ -38,21 +38,24 @@ TEST_F(CDLongAudioSourceTest, SameFileRestartsOnTheSamePlayerAndAnotherReplacesI
     EXPECT_EQ(source->state(), kCDLongAudioStateLoaded);
     EXPECT_EQ(source->audioSourceFilePath(), first);
     EXPECT_EQ(recorder->changed, 1);
-    platform::AudioPlayer* player = source->audioSourcePlayer();
+    // Held so that its address cannot be reused by the player that replaces it.
+    platform::Ref<platform::AudioPlayer> player(source->audioSourcePlayer());
     ASSERT_TRUE(player);
     source->play();
     render(0.3);
     EXPECT_NEAR(player->currentTime(), 0.3, 0.02);
 
     source->load(first);
-    EXPECT_EQ(source->audioSourcePlayer(), player);
+    EXPECT_EQ(source->audioSourcePlayer(), player.get());
     EXPECT_EQ(player->currentTime(), 0);
     EXPECT_FALSE(source->isPlaying());
     EXPECT_EQ(recorder->changed, 1);
 
     source->load(second);
-    EXPECT_NE(source->audioSourcePlayer(), nullptr);
-    EXPECT_NE(source->audioSourcePlayer(), player);
+    ASSERT_NE(source->audioSourcePlayer(), nullptr);
+    EXPECT_NE(source->audioSourcePlayer(), player.get());
+    EXPECT_EQ(source->audioSourcePlayer()->path(), second);
+    EXPECT_FALSE(player->isPlaying());
     EXPECT_EQ(source->audioSourceFilePath(), second);
     EXPECT_EQ(recorder->changed, 2);
 }

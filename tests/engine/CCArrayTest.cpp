@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/CCCodingClasses.h"
 #include "platform/foundation/Exception.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/Log.h"
@@ -287,6 +288,7 @@ struct FakeArray : Object, platform::Coding {
 };
 
 Ref<CCArray> roundTrip(Object* root) {
+    CCRegisterCodingClasses(); // what a program does before it reads archives
     platform::Bytes bytes = platform::KeyedArchiver::archivedDataWithRootObject(platform::Value(root));
     return platform::KeyedUnarchiver::unarchiveObjectWithData(bytes).objectAs<CCArray>();
 }

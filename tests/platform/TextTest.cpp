@@ -106,6 +106,7 @@ TEST(FontTest, NamesResolveToInstalledFaces) {
     EXPECT_EQ(Font::systemFontOfSize(14)->face(), Font::fontWithName("Arial", 9)->face()); // one shared face
     EXPECT_TRUE(Font::italicSystemFontOfSize(14)->face()->isItalic());
 
+    Font::resetMatchedNames();
     LogCapture logs;
     auto unknown = Font::fontWithName("Zapfino", 20);
     ASSERT_TRUE(unknown);
@@ -114,6 +115,7 @@ TEST(FontTest, NamesResolveToInstalledFaces) {
     EXPECT_TRUE(logs.contains("no font named \"Zapfino\""));
     EXPECT_FALSE(Font::fontWithName("Helvetica", 0));
     EXPECT_FALSE(Font::fontWithName("Helvetica", NAN));
+    Font::resetMatchedNames();
 }
 
 TEST(FontTest, MetricsAreInPointsAndScaleWithSize) {

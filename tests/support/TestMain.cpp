@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 // Third-party libraries (Mesa, fontconfig, openal-soft) keep process-lifetime allocations.
-extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
+extern "C" const char* __asan_default_options() {
+    return "detect_leaks=0";
+}
 
 int main(int argc, char** argv) {
     namespace fs = std::filesystem;

@@ -17,8 +17,17 @@ std::string contentsOf(const char* path) {
     return std::string(bytes.begin(), bytes.end());
 }
 
+// Making the shared registry installs the text module's lookup hook: each test starts and ends without
+// either, so no lookup asks a registry another test left behind.
 class FontManagerTest : public testing::Test {
 protected:
+    void SetUp() override { resetRegistry(); }
+    void TearDown() override { resetRegistry(); }
+    static void resetRegistry() {
+        platform::Font::setLookupHook({});
+        FontManager::resetSharedManager();
+    }
+
     fixtures::TempSandbox sandbox;
     Ref<FontManager> manager = platform::make<FontManager>();
 };
@@ -88,11 +97,12 @@ TEST(FontManagerSharedTest, OneSharedRegistryUntilReset) {
     EXPECT_EQ(FontManager::sharedManager(), shared);
     FontManager::resetSharedManager();
     EXPECT_TRUE(FontManager::sharedManager());
+    platform::Font::setLookupHook({});
+    FontManager::resetSharedManager();
 }
 
 TEST_F(FontManagerTest, TextLookupsAskTheRegistryFirst) {
     sandbox.addBundleFile("Arial.ttf", contentsOf(fontfiles::kDejaVuSans));
-    FontManager::resetSharedManager();
     EXPECT_EQ(platform::Font::fontWithName("Arial", 12)->familyName(), "Liberation Sans");
 
     FontManager::installFontLookupHook();
@@ -103,9 +113,6 @@ TEST_F(FontManagerTest, TextLookupsAskTheRegistryFirst) {
     EXPECT_EQ(arial->pointSize(), 12.0f);
     // Names the bundle has no font for still reach the system's fonts.
     EXPECT_EQ(platform::Font::fontWithName("Helvetica", 12)->familyName(), "Liberation Sans");
-
-    platform::Font::setLookupHook({});
-    FontManager::resetSharedManager();
 }
 
 TEST_F(FontManagerTest, NamesAreLookedUpInTheEnginesLoadingBundle) {
