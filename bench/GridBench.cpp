@@ -22,7 +22,7 @@ namespace {
 struct GridSurface {
     GridSurface() {
         context = platform::GLContext::make();
-        if (!context || !platform::GLContext::setCurrentContext(context)) return;
+        if (!context || !platform::GLContext::setCurrentContext(context.get())) return;
         GLuint framebuffer = 0, renderbuffer = 0;
         glGenFramebuffersOES(1, &framebuffer);
         glBindFramebufferOES(GL_FRAMEBUFFER_OES, framebuffer);

@@ -24,7 +24,7 @@ constexpr int kParticles = 10000;
 struct Surface {
     Surface() {
         context = platform::GLContext::make();
-        if (!context || !platform::GLContext::setCurrentContext(context)) return;
+        if (!context || !platform::GLContext::setCurrentContext(context.get())) return;
         glGenFramebuffersOES(1, &framebuffer);
         glBindFramebufferOES(GL_FRAMEBUFFER_OES, framebuffer);
         glGenRenderbuffersOES(1, &renderbuffer);

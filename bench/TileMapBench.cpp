@@ -70,7 +70,7 @@ std::string layerElement(const std::string& name, const std::vector<uint32_t>& g
 struct Fixture {
     Fixture() {
         context = platform::GLContext::make();
-        if (!context || !platform::GLContext::setCurrentContext(context)) return;
+        if (!context || !platform::GLContext::setCurrentContext(context.get())) return;
         GLuint framebuffer = 0, renderbuffer = 0;
         glGenFramebuffersOES(1, &framebuffer);
         glBindFramebufferOES(GL_FRAMEBUFFER_OES, framebuffer);

@@ -18,7 +18,7 @@ struct AlertScreen {
     AlertScreen() {
         RunLoop::main().adoptCurrentThread();
         game = makeView<Window>(Screen::mainScreen()->bounds());
-        game->addSubview(makeView<View>(game->bounds()));
+        game->addSubview(makeView<View>(game->bounds()).get());
         game->makeKeyAndVisible();
         alert = make<AlertView>();
         alert->initWithTitle("Game Over", "You scored 12 loads.", nullptr, "Menu", {"Play Again"});

@@ -110,7 +110,7 @@ bool CCGridBase::initWithSize(ccGridSize gridSize, CCTexture2D* texture, bool fl
     active_ = false;
     reuseGrid_ = 0;
     gridSize_ = gridSize;
-    texture_ = texture;
+    texture_.reset(texture);
     isTextureFlipped_ = flipped;
     CGSize content = texture->contentSize();
     step_ = CGPoint{content.width / gridSize.x, content.height / gridSize.y};
@@ -140,11 +140,11 @@ void CCGridBase::setActive(bool active) {
 }
 
 void CCGridBase::setTexture(CCTexture2D* texture) {
-    texture_ = texture;
+    texture_.reset(texture);
 }
 
 void CCGridBase::setGrabber(CCGrabber* grabber) {
-    grabber_ = grabber;
+    grabber_.reset(grabber);
 }
 
 void CCGridBase::setIsTextureFlipped(bool flipped) {

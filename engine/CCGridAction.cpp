@@ -181,7 +181,7 @@ template <class T> Ref<T> amplitudeOver(CCFiniteTimeAction* inner, ccTime durati
     bool Class::initWithAction(CCIntervalAction* action, ccTime duration) {                                  \
         if (!action || !initWithDuration(duration)) return false;                                            \
         rate_ = 1;                                                                                           \
-        other_ = action;                                                                                     \
+        other_.reset(action);                                                                                \
         return true;                                                                                         \
     }                                                                                                        \
     void Class::startWithTarget(CCNode* target) {                                                            \

@@ -355,7 +355,7 @@ RADIUS_PROPERTY(rotatePerSecondVar, setRotatePerSecondVar, rotatePerSecondVar)
 // ---- Texture and blending.
 
 void CCParticleSystem::setTexture(CCTexture2D* texture) {
-    texture_ = texture;
+    texture_.reset(texture);
     if (texture && !texture->hasPremultipliedAlpha() && blendFunc_.src == CC_BLEND_SRC &&
         blendFunc_.dst == CC_BLEND_DST) {
         blendFunc_ = ccBlendFunc{GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA};

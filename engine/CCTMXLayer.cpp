@@ -69,7 +69,7 @@ bool CCTMXLayer::initWithTilesetInfo(CCTMXTilesetInfo* tilesetInfo, CCTMXLayerIn
     // The atlas grows on demand, up to what its 16-bit indices address.
     const double cells = double(size.width) * double(size.height);
     const unsigned capacity = unsigned(std::min(1 + cells * 0.35, double(CCTextureAtlas::kMaxCapacity)));
-    if (!CCSpriteBatchNode::initWithTexture(texture, capacity)) return false;
+    if (!CCSpriteBatchNode::initWithTexture(texture.get(), capacity)) return false;
 
     layerName_ = layerInfo->name();
     layerSize_ = size;
@@ -79,7 +79,7 @@ bool CCTMXLayer::initWithTilesetInfo(CCTMXTilesetInfo* tilesetInfo, CCTMXLayerIn
     maxGID_ = layerInfo->maxGID();
     opacity_ = layerInfo->opacity();
     properties_ = layerInfo->properties();
-    tileset_ = tilesetInfo;
+    tileset_.reset(tilesetInfo);
     mapTileSize_ = mapInfo->tileSize();
     layerOrientation_ = mapInfo->orientation();
     setPosition(calculateLayerOffset(offset));
@@ -176,7 +176,7 @@ CCSprite* CCTMXLayer::tileAt(CGPoint position) {
     tile->setVertexZ(float(vertexZForPos(position)));
     tile->setAnchorPoint(CGPointZero);
     tile->setOpacity(opacity_);
-    addSpriteWithoutQuad(tile, atlasIndexForExistantZ(z), int(z));
+    addSpriteWithoutQuad(tile.get(), atlasIndexForExistantZ(z), int(z));
     return tile.get();
 }
 

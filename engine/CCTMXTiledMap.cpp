@@ -35,9 +35,9 @@ bool CCTMXTiledMap::initWithTMXFile(std::string_view tmxFile) {
     int index = 0;
     for (const Ref<CCTMXLayerInfo>& layerInfo : mapInfo->layers()) {
         if (!layerInfo->visible()) continue;
-        Ref<CCTMXLayer> layer = parseLayer(layerInfo, mapInfo);
+        Ref<CCTMXLayer> layer = parseLayer(layerInfo.get(), mapInfo.get());
         if (!layer) return false;
-        CCNode::addChild(layer, index, index);
+        CCNode::addChild(layer.get(), index, index);
         ++index;
         const CGSize own = contentSize(), size = layer->contentSize();
         setContentSize(CGSizeMake(std::max(own.width, size.width), std::max(own.height, size.height)));

@@ -173,16 +173,16 @@ bool AboutTamblewickController::acceptsOutlet(const std::string& name, platform:
 void AboutTamblewickController::setOutlet(const std::string& name, platform::View* view) {
     auto* label = dynamic_cast<platform::Label*>(view);
     auto* button = dynamic_cast<platform::Button*>(view);
-    if (name == "versionLabel") versionLabel_ = label;
-    if (name == "versionLabelPortrait") versionLabelPortrait_ = label;
-    if (name == "emailButton") emailButton_ = button;
-    if (name == "facebookButton") facebookButton_ = button;
-    if (name == "twitterButton") twitterButton_ = button;
-    if (name == "moreGoodiesButton") moreGoodiesButton_ = button;
-    if (name == "subscribeButton") subscribeButton_ = button;
-    if (name == "rateButton") rateButton_ = button;
-    if (name == "landscapeView") landscapeView_ = view;
-    if (name == "portraitView") portraitView_ = view;
+    if (name == "versionLabel") versionLabel_.reset(label);
+    if (name == "versionLabelPortrait") versionLabelPortrait_.reset(label);
+    if (name == "emailButton") emailButton_.reset(button);
+    if (name == "facebookButton") facebookButton_.reset(button);
+    if (name == "twitterButton") twitterButton_.reset(button);
+    if (name == "moreGoodiesButton") moreGoodiesButton_.reset(button);
+    if (name == "subscribeButton") subscribeButton_.reset(button);
+    if (name == "rateButton") rateButton_.reset(button);
+    if (name == "landscapeView") landscapeView_.reset(view);
+    if (name == "portraitView") portraitView_.reset(view);
 }
 
 platform::Control::Action AboutTamblewickController::actionNamed(const std::string& name) const {

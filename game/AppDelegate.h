@@ -54,10 +54,10 @@ public:
     void orientationChanged(platform::Notification* notification);
 
     platform::Window* window() const { return window_.get(); }
-    void setWindow(platform::Window* window) { window_ = window; }
+    void setWindow(platform::Window* window) { window_.reset(window); }
     // The root view controller: an EngineViewController after start-up.
     platform::ViewController* controller() const { return controller_.get(); }
-    void setController(platform::ViewController* controller) { controller_ = controller; }
+    void setController(platform::ViewController* controller) { controller_.reset(controller); }
 
     bool isPlaying() const { return isPlaying_; }
     void setIsPlaying(bool playing) { isPlaying_ = playing; }

@@ -41,7 +41,7 @@ bool URLConnection::initWithRequest(const URLRequest* request, URLConnectionDele
     link_ = std::make_shared<Link>();
     link_->owner = this;
     loading_ = true;
-    self_ = this;
+    self_.reset(this);
     lastActivity_ = Clock::now();
 
     std::shared_ptr<Link> link = link_;

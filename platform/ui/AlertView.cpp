@@ -113,9 +113,9 @@ public:
 
 Ref<Label> makeLabel(const Ref<Font>& font) {
     Ref<Label> label = makeView<Label>(RectZero);
-    label->setFont(font);
-    label->setTextColor(Color::whiteColor());
-    label->setShadowColor(Color::colorWithWhite(0, 0.5f));
+    label->setFont(font.get());
+    label->setTextColor(Color::whiteColor().get());
+    label->setShadowColor(Color::colorWithWhite(0, 0.5f).get());
     label->setShadowOffset(Size{0, -1});
     label->setTextAlignment(TextAlignmentCenter);
     label->setLineBreakMode(LineBreakModeWordWrap);
@@ -147,9 +147,9 @@ bool AlertView::initWithFrame(Rect frame) {
     titleLabel_ = makeLabel(Font::boldSystemFontOfSize(17));
     messageLabel_ = makeLabel(Font::systemFontOfSize(15));
     messageLabel_->setLineBreakMode(LineBreakModeTailTruncation);
-    addSubview(background_);
-    addSubview(titleLabel_);
-    addSubview(messageLabel_);
+    addSubview(background_.get());
+    addSubview(titleLabel_.get());
+    addSubview(messageLabel_.get());
     return true;
 }
 
@@ -188,12 +188,12 @@ int AlertView::addButtonWithTitle(const std::string& title) {
     Ref<AlertButton> button = make<AlertButton>();
     button->initWithFrame(RectZero);
     button->setTitle(title, ControlStateNormal);
-    button->titleLabel()->setFont(Font::boldSystemFontOfSize(17));
-    button->setTitleColor(Color::whiteColor(), ControlStateNormal);
-    button->setTitleShadowColor(Color::colorWithWhite(0, 0.5f), ControlStateNormal);
+    button->titleLabel()->setFont(Font::boldSystemFontOfSize(17).get());
+    button->setTitleColor(Color::whiteColor().get(), ControlStateNormal);
+    button->setTitleShadowColor(Color::colorWithWhite(0, 0.5f).get(), ControlStateNormal);
     button->titleLabel()->setShadowOffset(Size{0, -1});
     button->addTarget(this, SEL(AlertView, buttonPressed), ControlEventTouchUpInside);
-    addSubview(button);
+    addSubview(button.get());
     buttons_.push_back(button);
     if (visible_) placeSubviews();
     return numberOfButtons() - 1;
@@ -272,7 +272,7 @@ void AlertView::show() {
     placeSubviews();
     Ref<Window> window = makeView<Window>(Screen::mainScreen()->bounds());
     window->setWindowLevel(kWindowLevel);
-    window->setBackgroundColor(Color::colorWithWhite(0, 0.4f));
+    window->setBackgroundColor(Color::colorWithWhite(0, 0.4f).get());
     window->setOpaque(false);
     window->addSubview(this);
     previousKeyWindow_ = Application::sharedApplication()->keyWindow();
@@ -289,7 +289,7 @@ void AlertView::show() {
             Ref<AlertView> alert = self.lock();
             if (!alert || !alert->visible_ || alert->shows_ != show) return;
             if (Ref<AlertViewDelegate> delegate = alert->delegate_.lock())
-                delegate->didPresentAlertView(alert);
+                delegate->didPresentAlertView(alert.get());
         });
 }
 

@@ -39,13 +39,13 @@ bool Button::initWithFrame(Rect frame) {
     imageView_ = makeView<ImageView>(RectZero);
     imageView_->setContentMode(ViewContentMode::Center);
     titleLabel_ = makeView<Label>(RectZero);
-    titleLabel_->setFont(Font::boldSystemFontOfSize(15));
+    titleLabel_->setFont(Font::boldSystemFontOfSize(15).get());
     titleLabel_->setTextAlignment(TextAlignmentCenter);
     titleLabel_->setLineBreakMode(LineBreakModeMiddleTruncation);
     titleLabel_->setShadowOffset(Size{0, 0});
     titleLabel_->setBackgroundColor(nullptr);
-    addSubview(imageView_);
-    addSubview(titleLabel_);
+    addSubview(imageView_.get());
+    addSubview(titleLabel_.get());
     if (type_ == ButtonType::RoundedRect) {
         titleColors_[ControlStateNormal] = Color::colorWithRed(0.196f, 0.310f, 0.522f, 1);
         titleColors_[ControlStateHighlighted] = Color::whiteColor();
@@ -73,22 +73,22 @@ void Button::setTitle(const std::string& title, unsigned state) {
 }
 
 void Button::setTitleColor(Color* color, unsigned state) {
-    titleColors_[state] = color;
+    titleColors_[state].reset(color);
     updateContent();
 }
 
 void Button::setTitleShadowColor(Color* color, unsigned state) {
-    shadowColors_[state] = color;
+    shadowColors_[state].reset(color);
     updateContent();
 }
 
 void Button::setImage(Image* image, unsigned state) {
-    images_[state] = image;
+    images_[state].reset(image);
     updateContent();
 }
 
 void Button::setBackgroundImage(Image* image, unsigned state) {
-    backgrounds_[state] = image;
+    backgrounds_[state].reset(image);
     updateContent();
 }
 
@@ -146,8 +146,9 @@ void Button::setHighlighted(bool highlighted) {
 void Button::updateContent() {
     if (!titleLabel_) return;
     titleLabel_->setText(currentTitle());
-    titleLabel_->setTextColor(currentTitleColor() ? Ref<Color>(currentTitleColor()) : Color::whiteColor());
-    titleLabel_->setShadowColor(current(shadowColors_));
+    titleLabel_->setTextColor(
+        (currentTitleColor() ? Ref<Color>(currentTitleColor()) : Color::whiteColor()).get());
+    titleLabel_->setShadowColor(current(shadowColors_).get());
     titleLabel_->setEnabled(isEnabled() || !adjustsImageWhenDisabled_);
     imageView_->setImage(currentImage());
     imageView_->setAlpha(!isEnabled() && adjustsImageWhenDisabled_ ? 0.5f : 1);
@@ -201,7 +202,7 @@ void Button::drawRect(Rect) {
                 {Color::colorWithRed(0.35f, 0.58f, 0.96f, 1), Color::colorWithRed(0.05f, 0.33f, 0.85f, 1)},
                 {}, Point{0, b.origin.y}, Point{0, rectMaxY(b)});
         } else {
-            gc->setFillColor(Color::whiteColor());
+            gc->setFillColor(Color::whiteColor().get());
             gc->fillPath();
         }
         gc->restoreGState();

@@ -74,7 +74,7 @@ void Control::sendActionsForControlEvents(unsigned events) {
         if (!(events & bit)) continue;
         for (const Entry& e : snapshot) {
             if (!(e.events & bit)) continue;
-            if (Ref<Object> target = e.target.lock()) e.action(target, this);
+            if (Ref<Object> target = e.target.lock()) e.action(target.get(), this);
         }
     }
 }

@@ -99,7 +99,7 @@ void GraphicsContext::setFillColor(const Color* color) {
 
 void GraphicsContext::setFillColor(float red, float green, float blue, float alpha) {
     Ref<Color> c = Color::colorWithRed(red, green, blue, alpha);
-    copyColor(fill_, c);
+    copyColor(fill_, c.get());
 }
 
 void GraphicsContext::setStrokeColor(const Color* color) {
@@ -108,7 +108,7 @@ void GraphicsContext::setStrokeColor(const Color* color) {
 
 void GraphicsContext::setStrokeColor(float red, float green, float blue, float alpha) {
     Ref<Color> c = Color::colorWithRed(red, green, blue, alpha);
-    copyColor(stroke_, c);
+    copyColor(stroke_, c.get());
 }
 
 void GraphicsContext::setLineWidth(float width) {
@@ -244,7 +244,7 @@ void GraphicsContext::drawLinearGradient(const std::vector<Ref<Color>>& colors,
         float at = i < locations.size() ? locations[i]
                    : colors.size() == 1 ? 0
                                         : float(i) / float(colors.size() - 1);
-        const Color* c = colors[i];
+        const Color* c = colors[i].get();
         if (!c) continue;
         cairo_pattern_add_color_stop_rgba(pattern, std::clamp(at, 0.0f, 1.0f), c->red(), c->green(),
                                           c->blue(), c->alpha());

@@ -19,19 +19,19 @@ bool ImageView::initWithFrame(Rect frame) {
 
 bool ImageView::initWithImage(Image* image) {
     if (!initWithFrame(Rect{PointZero, image ? image->size() : SizeZero})) return false;
-    image_ = image;
+    image_.reset(image);
     return true;
 }
 
 void ImageView::setImage(Image* image) {
     if (image == image_.get()) return;
-    image_ = image;
+    image_.reset(image);
     setNeedsDisplay();
 }
 
 void ImageView::setHighlightedImage(Image* image) {
     if (image == highlightedImage_.get()) return;
-    highlightedImage_ = image;
+    highlightedImage_.reset(image);
     setNeedsDisplay();
 }
 

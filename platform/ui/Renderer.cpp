@@ -71,7 +71,7 @@ void hashView(Hasher& hash, const View* view) {
     }
     hash.add(view->subviews().size());
     for (const auto& subview : view->subviews())
-        hashView(hash, subview);
+        hashView(hash, subview.get());
 }
 
 } // namespace
@@ -100,7 +100,7 @@ void Renderer::drawView(GraphicsContext& context, View* view) {
     view->clearNeedsDisplay();
     context.restoreGState();
     for (const auto& subview : std::vector<Ref<View>>(view->subviews()))
-        drawView(context, subview);
+        drawView(context, subview.get());
     if (group) {
         cairo_pop_group_to_source(cr);
         cairo_paint_with_alpha(cr, view->alpha() * context.alpha());

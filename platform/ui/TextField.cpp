@@ -175,7 +175,7 @@ void TextField::drawRect(Rect) {
         gc->strokeRect(rectInset(b, 0.5f, 0.5f));
         break;
     case TextBorderStyle::Bezel:
-        gc->setFillColor(Color::whiteColor());
+        gc->setFillColor(Color::whiteColor().get());
         gc->fillRect(b);
         gc->setLineWidth(1);
         gc->setStrokeColor(0.45f, 0.45f, 0.45f, 1);
@@ -186,7 +186,7 @@ void TextField::drawRect(Rect) {
     case TextBorderStyle::RoundedRect:
         gc->beginPath();
         gc->addRoundedRect(rectInset(b, 0.5f, 0.5f), 6);
-        gc->setFillColor(Color::whiteColor());
+        gc->setFillColor(Color::whiteColor().get());
         gc->fillPath();
         gc->beginPath();
         gc->addRoundedRect(rectInset(b, 0.5f, 0.5f), 6);
@@ -210,15 +210,15 @@ void TextField::drawRect(Rect) {
         if (showPlaceholder)
             gc->setFillColor(0.7f, 0.7f, 0.7f, 1);
         else
-            gc->setFillColor(textColor_);
+            gc->setFillColor(textColor_.get());
         // While editing, the end of a long text stays in sight.
         LineBreakMode mode = editing_ ? LineBreakModeHeadTruncation : LineBreakModeTailTruncation;
-        gc->drawText(shown, line, font_, mode, textAlignment_);
+        gc->drawText(shown, line, font_.get(), mode, textAlignment_);
         gc->restoreGState();
     }
     if (editing_ && !showPlaceholder) {
         // The caret after the text.
-        Size size = sizeWithFont(text_, font_, textRect.size.width, LineBreakModeHeadTruncation);
+        Size size = sizeWithFont(text_, font_.get(), textRect.size.width, LineBreakModeHeadTruncation);
         float x = textRect.origin.x + std::min(size.width, textRect.size.width) + 1;
         if (textAlignment_ == TextAlignmentCenter) x = rectMidX(textRect) + size.width / 2 + 1;
         if (textAlignment_ == TextAlignmentRight) x = rectMaxX(textRect) + 1;

@@ -42,7 +42,7 @@ void finishLater(PendingAnimation animation) {
     RunLoop::main().scheduleTimer(after, false, [animation = std::move(animation)](Timer*) {
         if (animation.didStop) {
             if (Ref<Object> delegate = animation.delegate.lock())
-                animation.didStop(delegate, animation.id, true, animation.context);
+                animation.didStop(delegate.get(), animation.id, true, animation.context);
         }
         if (animation.completion) animation.completion(true);
     });

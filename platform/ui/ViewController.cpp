@@ -34,7 +34,7 @@ View* ViewController::view() {
 }
 
 void ViewController::setView(View* view) {
-    view_ = view;
+    view_.reset(view);
 }
 
 void ViewController::loadView() {
@@ -178,7 +178,7 @@ void Window::setRootViewController(ViewController* controller) {
             previous->view()->removeFromSuperview();
         device->endGeneratingDeviceOrientationNotifications();
     }
-    rootViewController_ = controller;
+    rootViewController_.reset(controller);
     if (!controller) return;
     View* view = controller->view();
     view->setFrame(convertRectFromView(Screen::mainScreen()->applicationFrame(), nullptr));
@@ -187,7 +187,7 @@ void Window::setRootViewController(ViewController* controller) {
     // One follower per window, held by the window (the centre holds observers weakly).
     Ref<RootRotation> follower = make<RootRotation>();
     follower->window = this;
-    NotificationCenter::defaultCenter().addObserver(follower, SEL(RootRotation, deviceTurned),
+    NotificationCenter::defaultCenter().addObserver(follower.get(), SEL(RootRotation, deviceTurned),
                                                     kDeviceOrientationDidChangeNotification, device);
     rootRotation_ = follower;
 }

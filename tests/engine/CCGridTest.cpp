@@ -184,7 +184,7 @@ TEST_F(CCGridTest, AnRGB565ViewGetsAnRGB565TextureThatTheFramebufferTakes) {
     director = CCDirector::sharedDirector();
     view = EAGLView::viewWithFrame(CGRect{{0, 0}, {480, 320}}, kEAGLColorFormatRGB565, 0, false);
     ASSERT_TRUE(view);
-    director->setOpenGLView(view);
+    director->setOpenGLView(view.get());
     view->layoutIfNeeded();
 
     auto grid = CCGrid3D::gridWithSize(ccg(3, 2));

@@ -167,13 +167,13 @@ TEST_F(CCSpriteBatchNodeTest, RemovingASpriteTakesOutTheQuadAtItsAtlasIndex) {
     // A tile layer puts cells of its own in the atlas, so a sprite's atlas index can be ahead of its place
     // among the descendants.
     auto s = sprite(2);
-    batch->addChild(s);
+    batch->addChild(s.get());
     ccV3F_C4B_T2F_Quad cell = s->quad();
     cell.bl.colors.r = 7;
     batch->textureAtlas()->insertQuad(cell, 0);
     s->setAtlasIndex(1);
 
-    batch->removeChild(s, true);
+    batch->removeChild(s.get(), true);
     EXPECT_EQ(atlasIds(), (std::vector<int>{7}));
     EXPECT_EQ(batch->descendants()->count(), 0u);
 }

@@ -243,9 +243,9 @@ TEST_F(CCTMXLayerTest, WrongCallsAreAssertions) {
         EXPECT_EQ(assertionMessage([&] { layer->removeTileAt(cell); }), outside);
     }
     auto stranger = CCSprite::spriteWithTexture(layer->texture());
-    EXPECT_EQ(assertionMessage([&] { layer->addChild(stranger, 0, 1); }),
+    EXPECT_EQ(assertionMessage([&] { layer->addChild(stranger.get(), 0, 1); }),
               "addChild: is not supported on CCTMXLayer. Instead use setTileGID:at:/tileAt:");
-    EXPECT_EQ(assertionMessage([&] { layer->removeChild(stranger, true); }),
+    EXPECT_EQ(assertionMessage([&] { layer->removeChild(stranger.get(), true); }),
               "Tile does not belong to TMXLayer");
     EXPECT_EQ(layer->children()->count(), 0u);
     EXPECT_EQ(layer->textureAtlas()->totalQuads(), 4u);

@@ -103,7 +103,7 @@ protected:
         auto image =
             platform::Image::imageWithPixels(std::move(pixels), w, h, platform::ImagePixelFormat::RGBA8);
         auto texture = platform::make<CCTexture2D>();
-        if (!image || !texture->initWithImage(image)) return nullptr;
+        if (!image || !texture->initWithImage(image.get())) return nullptr;
         auto sprite = CCSprite::spriteWithTexture(texture.get());
         sprite->setPosition(ccp(w / 2.0f, h / 2.0f));
         return sprite;

@@ -59,8 +59,9 @@ protected:
 
     // The button of the landscape layout with that title.
     platform::Button* button(const std::string& title) const {
-        for (platform::View* view : about()->landscapeView()->subviews())
-            if (auto* b = dynamic_cast<platform::Button*>(view); b && b->titleForState(0) == title) return b;
+        for (const platform::Ref<platform::View>& view : about()->landscapeView()->subviews())
+            if (auto* b = dynamic_cast<platform::Button*>(view.get()); b && b->titleForState(0) == title)
+                return b;
         return nullptr;
     }
     void tap(platform::Button* b) {

@@ -81,7 +81,7 @@ protected:
         platform::Application::sharedApplication()->setDelegate(app.get());
         ASSERT_TRUE(platform::Application::sharedApplication()->launch());
         director = CCDirector::sharedDirector();
-        view = director->openGLView();
+        view.reset(director->openGLView());
         refreshes(2);
     }
 

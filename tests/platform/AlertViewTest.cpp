@@ -32,7 +32,7 @@ class AlertViewTest : public test::UITest {
 protected:
     Ref<AlertView> alert(std::vector<std::string> others = {"Rate It!", "Maybe Later"}) {
         Ref<AlertView> a = make<AlertView>();
-        EXPECT_TRUE(a->initWithTitle("Rate", "Please rate the game.", delegate, "No Thanks", others));
+        EXPECT_TRUE(a->initWithTitle("Rate", "Please rate the game.", delegate.get(), "No Thanks", others));
         a->setTag(903);
         return a;
     }
@@ -161,7 +161,7 @@ TEST_F(AlertViewTest, ALongMessageIsCutToKeepTheAlertOnScreen) {
     for (int i = 0; i < 60; ++i)
         message += "Many words of a very long message. ";
     Ref<AlertView> a = make<AlertView>();
-    ASSERT_TRUE(a->initWithTitle("Terms", message, delegate, "Decline", {"Accept", "Later"}));
+    ASSERT_TRUE(a->initWithTitle("Terms", message, delegate.get(), "Decline", {"Accept", "Later"}));
     a->show();
     Rect frame = a->frame();
     EXPECT_GE(frame.origin.y, 0);

@@ -56,10 +56,10 @@ protected:
         UITest::SetUp();
         window = makeView<Window>(Screen::mainScreen()->bounds());
         control = makeView<Control>(makeRect(100, 100, 100, 40)); // screen 100...200 x 100...140
-        window->addSubview(control);
+        window->addSubview(control.get());
         window->makeKeyAndVisible();
         recorder = make<Recorder>();
-        recorder->listen(control);
+        recorder->listen(control.get());
     }
     Ref<Window> window;
     Ref<Control> control;
@@ -141,12 +141,12 @@ TEST_F(ControlTest, SecondTapIsARepeat) {
 
 TEST_F(ControlTest, TargetsAreWeakAndRemovable) {
     Ref<Recorder> other = make<Recorder>();
-    control->addTarget(other, SEL(Recorder, upInside), ControlEventTouchUpInside);
-    control->addTarget(other, SEL(Recorder, upInside), ControlEventTouchUpInside); // once only
+    control->addTarget(other.get(), SEL(Recorder, upInside), ControlEventTouchUpInside);
+    control->addTarget(other.get(), SEL(Recorder, upInside), ControlEventTouchUpInside); // once only
     control->sendActionsForControlEvents(ControlEventTouchUpInside);
     EXPECT_EQ(other->calls, std::vector<std::string>{"upInside"});
 
-    control->removeTarget(recorder, Control::Action(), ControlEventAllEvents);
+    control->removeTarget(recorder.get(), Control::Action(), ControlEventAllEvents);
     recorder->calls.clear();
     control->sendActionsForControlEvents(ControlEventAllTouchEvents);
     EXPECT_TRUE(recorder->calls.empty());
@@ -154,7 +154,7 @@ TEST_F(ControlTest, TargetsAreWeakAndRemovable) {
 
     other = nullptr; // gone: skipped
     control->sendActionsForControlEvents(ControlEventTouchUpInside);
-    EXPECT_EQ(test::assertionMessage([&] { control->addTarget(recorder, Control::Action(), 1); }),
+    EXPECT_EQ(test::assertionMessage([&] { control->addTarget(recorder.get(), Control::Action(), 1); }),
               "addTarget: the action must be set");
 }
 
@@ -163,16 +163,16 @@ TEST_F(ControlTest, ButtonShowsEachStatesTitleWithFallBack) {
     button->setFrame(makeRect(10, 10, 120, 37));
     button->setTitle("Play", ControlStateNormal);
     button->setTitle("Go!", ControlStateHighlighted);
-    button->setTitleColor(Color::redColor(), ControlStateDisabled);
+    button->setTitleColor(Color::redColor().get(), ControlStateDisabled);
     EXPECT_EQ(button->currentTitle(), "Play");
     button->setHighlighted(true);
     EXPECT_EQ(button->currentTitle(), "Go!");
     EXPECT_EQ(button->titleLabel()->text(), "Go!");
-    EXPECT_TRUE(button->currentTitleColor()->isEqual(Color::whiteColor()));
+    EXPECT_TRUE(button->currentTitleColor()->isEqual(Color::whiteColor().get()));
     button->setHighlighted(false);
     button->setEnabled(false);
     EXPECT_EQ(button->titleLabel()->text(), "Play") << "no disabled title: the normal one";
-    EXPECT_TRUE(button->currentTitleColor()->isEqual(Color::redColor()));
+    EXPECT_TRUE(button->currentTitleColor()->isEqual(Color::redColor().get()));
     EXPECT_EQ(button->titleForState(ControlStateDisabled), "");
 
     button->setEnabled(true);

@@ -23,9 +23,9 @@ namespace {
 Ref<Image> borderedSquare() {
     beginImageContext(Size{21, 21});
     GraphicsContext* gc = GraphicsContext::current();
-    gc->setFillColor(Color::blackColor());
+    gc->setFillColor(Color::blackColor().get());
     gc->fillRect(makeRect(0, 0, 21, 21));
-    gc->setFillColor(Color::redColor());
+    gc->setFillColor(Color::redColor().get());
     gc->fillRect(makeRect(4, 4, 13, 13));
     Ref<Image> image = imageFromCurrentImageContext();
     endImageContext();
@@ -38,7 +38,7 @@ using ControlsRenderTest = test::UITest;
 
 TEST_F(ControlsRenderTest, ControlsDrawTheirStates) {
     Ref<View> board = makeView<View>(makeRect(0, 0, 420, 150));
-    board->setBackgroundColor(Color::colorWithRed(0.85f, 0.87f, 0.9f, 1));
+    board->setBackgroundColor(Color::colorWithRed(0.85f, 0.87f, 0.9f, 1).get());
 
     Ref<Button> normal = Button::buttonWithType(ButtonType::RoundedRect);
     normal->setFrame(makeRect(10, 10, 120, 37));
@@ -53,13 +53,13 @@ TEST_F(ControlsRenderTest, ControlsDrawTheirStates) {
     disabled->setEnabled(false);
 
     Ref<View> dark = makeView<View>(makeRect(10, 60, 120, 80));
-    dark->setBackgroundColor(Color::colorWithWhite(0.1f, 1));
+    dark->setBackgroundColor(Color::colorWithWhite(0.1f, 1).get());
     Ref<ActivityIndicatorView> large = make<ActivityIndicatorView>();
     ASSERT_TRUE(large->initWithActivityIndicatorStyle(ActivityIndicatorViewStyle::WhiteLarge));
     large->setCenter(Point{40, 40});
     EXPECT_TRUE(large->isHidden()) << "hidden while stopped";
     large->startAnimating();
-    dark->addSubview(large);
+    dark->addSubview(large.get());
     Ref<ActivityIndicatorView> gray = make<ActivityIndicatorView>();
     ASSERT_TRUE(gray->initWithActivityIndicatorStyle(ActivityIndicatorViewStyle::Gray));
     gray->setCenter(Point{170, 100});
@@ -75,17 +75,17 @@ TEST_F(ControlsRenderTest, ControlsDrawTheirStates) {
     bar->setProgress(0.7f);
 
     Ref<ImageView> stretched = make<ImageView>();
-    ASSERT_TRUE(stretched->initWithImage(borderedSquare()));
+    ASSERT_TRUE(stretched->initWithImage(borderedSquare().get()));
     EXPECT_EQ(stretched->frame().size, (Size{21, 21}));
     stretched->setFrame(makeRect(200, 108, 200, 36));
 
-    for (View* v :
-         std::initializer_list<View*>{normal, pressed, disabled, dark, gray, progress, bar, stretched})
+    for (View* v : std::initializer_list<View*>{normal.get(), pressed.get(), disabled.get(), dark.get(),
+                                                gray.get(), progress.get(), bar.get(), stretched.get()})
         board->addSubview(v);
-    Ref<Image> image = Renderer::renderView(board, 2);
-    fixtures::saveRender(image, "controls");
+    Ref<Image> image = Renderer::renderView(board.get(), 2);
+    fixtures::saveRender(image.get(), "controls");
 
-    auto at = [&](float x, float y) { return pixelAt(image, int(x * 2), int(y * 2)); };
+    auto at = [&](float x, float y) { return pixelAt(image.get(), int(x * 2), int(y * 2)); };
     EXPECT_GT(at(20, 28).r, 240) << "white rounded button";
     EXPECT_GT(at(150, 28).b, at(150, 28).r + 80) << "blue while pressed";
     EXPECT_GT(at(50, 84).r, 200) << "the large white spinner's spoke at 12 o'clock, brightest";

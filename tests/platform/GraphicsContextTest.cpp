@@ -57,23 +57,23 @@ TEST(GraphicsContextTest, ArcsRunClockwiseOnScreenWithTheFlagClear) {
     for (bool clockwise : {false, true}) {
         SCOPED_TRACE(clockwise);
         Ref<Image> image = drawn([&](GraphicsContext& gc) {
-            gc.setFillColor(Color::whiteColor());
+            gc.setFillColor(Color::whiteColor().get());
             gc.beginPath();
             gc.moveToPoint(20, 20);
             gc.addArc(20, 20, 18, float(-M_PI / 2), float(M_PI / 2), clockwise);
             gc.closePath();
             gc.fillPath();
         });
-        EXPECT_TRUE(near(pixelAt(image, 30, 20), clockwise ? kClear : kWhite));
-        EXPECT_TRUE(near(pixelAt(image, 10, 20), clockwise ? kWhite : kClear));
+        EXPECT_TRUE(near(pixelAt(image.get(), 30, 20), clockwise ? kClear : kWhite));
+        EXPECT_TRUE(near(pixelAt(image.get(), 10, 20), clockwise ? kWhite : kClear));
     }
 }
 
 TEST(GraphicsContextTest, StateSavesAndRestores) {
     Ref<Image> image = drawn([](GraphicsContext& gc) {
-        gc.setFillColor(Color::whiteColor());
+        gc.setFillColor(Color::whiteColor().get());
         gc.saveGState();
-        gc.setFillColor(Color::redColor());
+        gc.setFillColor(Color::redColor().get());
         gc.setAlpha(0.5f);
         gc.translateCTM(20, 0);
         gc.clipToRect(makeRect(0, 0, 10, 10));
@@ -85,10 +85,10 @@ TEST(GraphicsContextTest, StateSavesAndRestores) {
         gc.scaleCTM(0, 1);                    // singular: ignored rather than breaking the context
         gc.fillRect(makeRect(30, 30, 10, 10));
     });
-    EXPECT_TRUE(near(pixelAt(image, 25, 5), Rgba8{255, 0, 0, 128}, 3));
-    EXPECT_TRUE(near(pixelAt(image, 35, 5), kClear));
-    EXPECT_TRUE(near(pixelAt(image, 5, 35), kWhite));
-    EXPECT_TRUE(near(pixelAt(image, 35, 35), kWhite));
+    EXPECT_TRUE(near(pixelAt(image.get(), 25, 5), Rgba8{255, 0, 0, 128}, 3));
+    EXPECT_TRUE(near(pixelAt(image.get(), 35, 5), kClear));
+    EXPECT_TRUE(near(pixelAt(image.get(), 5, 35), kWhite));
+    EXPECT_TRUE(near(pixelAt(image.get(), 35, 35), kWhite));
 }
 
 TEST(GraphicsContextTest, GradientsEllipsesAndText) {
@@ -98,18 +98,18 @@ TEST(GraphicsContextTest, GradientsEllipsesAndText) {
             gc.clipToRect(makeRect(0, 0, 100, 10));
             gc.drawLinearGradient({Color::blackColor(), Color::whiteColor()}, {}, Point{0, 0}, Point{100, 0});
             gc.restoreGState();
-            gc.setFillColor(Color::blueColor());
+            gc.setFillColor(Color::blueColor().get());
             gc.fillEllipseInRect(makeRect(0, 20, 40, 20));
-            gc.setFillColor(Color::blackColor());
-            gc.drawText("Hi", makeRect(50, 15, 50, 25), Font::boldSystemFontOfSize(20));
+            gc.setFillColor(Color::blackColor().get());
+            gc.drawText("Hi", makeRect(50, 15, 50, 25), Font::boldSystemFontOfSize(20).get());
         },
         Size{100, 40});
-    EXPECT_NEAR(pixelAt(image, 50, 5).r, 128, 6);
-    EXPECT_TRUE(near(pixelAt(image, 20, 30), Rgba8{0, 0, 255, 255}));
-    EXPECT_TRUE(near(pixelAt(image, 1, 21), kClear)) << "outside the ellipse";
+    EXPECT_NEAR(pixelAt(image.get(), 50, 5).r, 128, 6);
+    EXPECT_TRUE(near(pixelAt(image.get(), 20, 30), Rgba8{0, 0, 255, 255}));
+    EXPECT_TRUE(near(pixelAt(image.get(), 1, 21), kClear)) << "outside the ellipse";
     int ink = 0;
     for (int x = 50; x < 100; ++x)
         for (int y = 15; y < 40; ++y)
-            ink += pixelAt(image, x, y).a > 128;
+            ink += pixelAt(image.get(), x, y).a > 128;
     EXPECT_GT(ink, 40);
 }

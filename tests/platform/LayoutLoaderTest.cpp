@@ -26,7 +26,7 @@ struct Owner : Object, LayoutOwner {
         if (name == "title") return dynamic_cast<Label*>(view) != nullptr;
         return name == "picture" || name == "go";
     }
-    void setOutlet(const std::string& name, View* view) override { outlets[name] = view; }
+    void setOutlet(const std::string& name, View* view) override { outlets[name].reset(view); }
     Object* actionTarget() override { return this; }
     Control::Action actionNamed(const std::string& name) const override {
         return name == "goPressed:" ? SEL(Owner, goPressed) : Control::Action();

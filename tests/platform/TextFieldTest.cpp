@@ -37,9 +37,9 @@ protected:
         window = makeView<Window>(Screen::mainScreen()->bounds());
         field = makeView<TextField>(makeRect(20, 20, 200, 31));
         field->setBorderStyle(TextBorderStyle::RoundedRect);
-        window->addSubview(field);
+        window->addSubview(field.get());
         window->makeKeyAndVisible();
-        field->setDelegate(delegate);
+        field->setDelegate(delegate.get());
     }
     Ref<Window> window;
     Ref<TextField> field;
@@ -50,7 +50,7 @@ protected:
 
 TEST_F(TextFieldTest, ReturnKeyReachesTheDelegate) {
     Ref<Exits> exits = make<Exits>();
-    field->addTarget(exits, SEL(Exits, exited), ControlEventEditingDidEndOnExit);
+    field->addTarget(exits.get(), SEL(Exits, exited), ControlEventEditingDidEndOnExit);
     field->returnKey(); // not editing: no keys
     EXPECT_TRUE(delegate->calls.empty());
 
@@ -83,7 +83,7 @@ TEST_F(TextFieldTest, ATapStartsEditingAndKeysEditUtf8) {
 
     // A second field taking over ends the first one's editing.
     Ref<TextField> other = makeView<TextField>(makeRect(20, 60, 200, 31));
-    window->addSubview(other);
+    window->addSubview(other.get());
     field->becomeFirstResponder();
     other->becomeFirstResponder();
     EXPECT_FALSE(field->isEditing());
@@ -131,13 +131,13 @@ TEST_F(TextFieldTest, TraitsAreKeptAndThePlaceholderShowsWhenEmpty) {
     EXPECT_EQ(int(field->keyboardAppearance()), 1);
 
     field->setPlaceholder("Email Address");
-    Ref<Image> empty = Renderer::renderView(field, 2);
+    Ref<Image> empty = Renderer::renderView(field.get(), 2);
     field->setText("me@example.org");
     field->becomeFirstResponder();
     field->setClearButtonMode(TextFieldViewMode::WhileEditing);
-    Ref<Image> typed = Renderer::renderView(field, 2);
-    fixtures::saveRender(empty, "textfield-placeholder");
-    fixtures::saveRender(typed, "textfield-typed");
+    Ref<Image> typed = Renderer::renderView(field.get(), 2);
+    fixtures::saveRender(empty.get(), "textfield-placeholder");
+    fixtures::saveRender(typed.get(), "textfield-typed");
     // Grey placeholder ink against black text ink: the darkest pixel of the text line tells them apart.
     auto darkest = [](const Image* image) {
         int best = 255;
@@ -146,17 +146,17 @@ TEST_F(TextFieldTest, TraitsAreKeptAndThePlaceholderShowsWhenEmpty) {
                 best = std::min(best, int(fixtures::pixelAt(image, x, y).g));
         return best;
     };
-    EXPECT_GT(darkest(empty), 120);
-    EXPECT_LT(darkest(typed), 60);
+    EXPECT_GT(darkest(empty.get()), 120);
+    EXPECT_LT(darkest(typed.get()), 60);
 }
 
 TEST_F(TextFieldTest, AFieldAskedBeforeItIsInAWindowEditsOnceItIs) {
     Ref<TextField> early = makeView<TextField>(makeRect(0, 0, 100, 30));
     EXPECT_FALSE(early->becomeFirstResponder());
     Ref<View> holder = makeView<View>(makeRect(0, 100, 200, 40));
-    holder->addSubview(early);
+    holder->addSubview(early.get());
     EXPECT_FALSE(early->isEditing()) << "still in no window";
-    window->addSubview(holder);
+    window->addSubview(holder.get());
     EXPECT_TRUE(early->isEditing());
     EXPECT_TRUE(early->isFirstResponder());
 
@@ -164,6 +164,6 @@ TEST_F(TextFieldTest, AFieldAskedBeforeItIsInAWindowEditsOnceItIs) {
     Ref<TextField> changed = makeView<TextField>(makeRect(0, 0, 100, 30));
     changed->becomeFirstResponder();
     changed->resignFirstResponder();
-    window->addSubview(changed);
+    window->addSubview(changed.get());
     EXPECT_FALSE(changed->isEditing());
 }

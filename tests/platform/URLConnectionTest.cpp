@@ -22,7 +22,7 @@ namespace {
 struct Recorder : Object, URLConnectionDelegate {
     void connectionDidReceiveResponse(URLConnection* c, URLResponse* r) override {
         note("response " + std::to_string(r->statusCode()));
-        responses.push_back(r);
+        responses.push_back(platform::Ref<platform::URLResponse>(r));
         if (onResponse) onResponse(c);
     }
     void connectionDidReceiveData(URLConnection*, const Bytes& data) override {
@@ -35,7 +35,7 @@ struct Recorder : Object, URLConnectionDelegate {
     }
     void connectionDidFailWithError(URLConnection*, Error* e) override {
         note("fail " + std::to_string(e->code()));
-        error = e;
+        error.reset(e);
         ended = true;
     }
     void note(std::string line) {

@@ -40,7 +40,7 @@ TEST_F(ViewAnimationTest, FinalValuesAtOnceAndDidStopAfterTheDuration) {
     int context = 7;
     View::beginAnimations("fade", &context);
     View::setAnimationDuration(0.4);
-    View::setAnimationDelegate(recorder);
+    View::setAnimationDelegate(recorder.get());
     View::setAnimationDidStopSelector(SEL(Recorder, didStop));
     view->setAlpha(0.25f);
     view->setFrame(makeRect(0, 20, 100, 100));
@@ -71,7 +71,7 @@ TEST_F(ViewAnimationTest, BlockFormDelayNestingAndAGoneDelegate) {
     View::beginAnimations("outer");
     View::setAnimationDelay(0.5);
     View::setAnimationDuration(0.1);
-    View::setAnimationDelegate(gone);
+    View::setAnimationDelegate(gone.get());
     View::setAnimationDidStopSelector(SEL(Recorder, didStop));
     View::animateWithDuration(
         0.2, [] {}, [&](bool) { calls.push_back("inner"); });

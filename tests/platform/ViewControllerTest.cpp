@@ -45,7 +45,7 @@ protected:
         UITest::SetUp();
         window = makeView<Window>(Screen::mainScreen()->bounds());
         root = make<Logged>("root", log);
-        window->setRootViewController(root);
+        window->setRootViewController(root.get());
         window->makeKeyAndVisible();
         log.clear();
     }
@@ -75,7 +75,7 @@ TEST_F(ViewControllerTest, ModalAppearsAndDisappearsInOrder) {
         SCOPED_TRACE(animated);
         log.clear();
         Ref<Logged> modal = make<Logged>("modal", log);
-        root->presentModalViewController(modal, animated);
+        root->presentModalViewController(modal.get(), animated);
         EXPECT_EQ(root->modalViewController(), modal.get());
         EXPECT_EQ(modal->parentViewController(), root.get());
         EXPECT_EQ(modal->view()->window(), window.get());
@@ -101,12 +101,12 @@ TEST_F(ViewControllerTest, ModalAppearsAndDisappearsInOrder) {
 TEST_F(ViewControllerTest, PresentingMisuseIsAnAssertion) {
     Ref<Logged> modal = make<Logged>("modal", log);
     Ref<Logged> offscreen = make<Logged>("offscreen", log);
-    EXPECT_EQ(test::assertionMessage([&] { offscreen->presentModalViewController(modal, false); }),
+    EXPECT_EQ(test::assertionMessage([&] { offscreen->presentModalViewController(modal.get(), false); }),
               "presentModalViewController: the presenting view is in no window");
-    root->presentModalViewController(modal, false);
-    EXPECT_EQ(test::assertionMessage([&] { root->presentModalViewController(offscreen, false); }),
+    root->presentModalViewController(modal.get(), false);
+    EXPECT_EQ(test::assertionMessage([&] { root->presentModalViewController(offscreen.get(), false); }),
               "presentModalViewController: a modal view controller is shown already");
-    EXPECT_EQ(test::assertionMessage([&] { modal->presentModalViewController(modal, false); }),
+    EXPECT_EQ(test::assertionMessage([&] { modal->presentModalViewController(modal.get(), false); }),
               "presentModalViewController: the controller is presented already");
 }
 
@@ -124,7 +124,7 @@ TEST_F(ViewControllerTest, MemoryWarningReleasesOnlyViewsOffScreen) {
 
 TEST_F(ViewControllerTest, RootTurnsWithTheDeviceWhenItAgrees) {
     Ref<Logged> modal = make<Logged>("modal", log);
-    root->presentModalViewController(modal, false);
+    root->presentModalViewController(modal.get(), false);
     log.clear();
     Device* device = Device::currentDevice();
     device->setOrientation(DeviceOrientation::Portrait); // refused

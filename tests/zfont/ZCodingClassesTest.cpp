@@ -19,5 +19,5 @@ TEST(ZCodingClassesTest, TheCallRegistersEveryArchivableClassAndMayBeRepeated) {
         platform::KeyedArchiver::archivedDataWithRootObject(Value(text)));
     auto decoded = back.objectAs<ZMutableAttributedString>();
     ASSERT_TRUE(decoded);
-    EXPECT_TRUE(decoded->isEqual(text));
+    EXPECT_TRUE(decoded->isEqual(text.get()));
 }

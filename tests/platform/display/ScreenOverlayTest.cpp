@@ -42,7 +42,7 @@ protected:
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
         // The game's window: a view where GL draws, nothing of its own.
         main = makeView<Window>(Screen::mainScreen()->bounds());
-        main->addSubview(makeView<View>(main->bounds()));
+        main->addSubview(makeView<View>(main->bounds()).get());
         main->makeKeyAndVisible();
         Application::sharedApplication()->launch();
 
@@ -52,7 +52,7 @@ protected:
         glBindFramebufferOES(GL_FRAMEBUFFER_OES, framebuffer);
         glGenRenderbuffersOES(1, &color);
         glBindRenderbufferOES(GL_RENDERBUFFER_OES, color);
-        ASSERT_TRUE(context->renderbufferStorage(GL_RENDERBUFFER_OES, drawable));
+        ASSERT_TRUE(context->renderbufferStorage(GL_RENDERBUFFER_OES, drawable.get()));
         glFramebufferRenderbufferOES(GL_FRAMEBUFFER_OES, GL_COLOR_ATTACHMENT0_OES, GL_RENDERBUFFER_OES,
                                      color);
     }
@@ -97,7 +97,8 @@ TEST_F(ScreenOverlayTest, AlertOverTheGLFrameReadsBackAndTakesAClick) {
 
     Ref<Recorder> delegate = make<Recorder>();
     Ref<AlertView> alert = make<AlertView>();
-    ASSERT_TRUE(alert->initWithTitle("Game Over", "You scored 12 loads.", delegate, "Menu", {"Play Again"}));
+    ASSERT_TRUE(
+        alert->initWithTitle("Game Over", "You scored 12 loads.", delegate.get(), "Menu", {"Play Again"}));
     alert->show();
     const PixelBuffer& shown = present();
     PixelBuffer::RGBA dimmed = shown.at(20, 20);
@@ -118,7 +119,7 @@ TEST_F(ScreenOverlayTest, AlertOverTheGLFrameReadsBackAndTakesAClick) {
         std::vector<uint8_t> rgba = shown.rgba;
         Ref<Image> frameImage =
             Image::imageWithPixels(std::move(rgba), shown.width, shown.height, ImagePixelFormat::RGBA8);
-        fixtures::saveRender(frameImage, "overlay-alert-window");
+        fixtures::saveRender(frameImage.get(), "overlay-alert-window");
     }
 
     // A click on "Play Again" reaches the delegate through the window's events.

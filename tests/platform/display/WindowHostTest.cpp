@@ -165,7 +165,7 @@ TEST_F(WindowHostTest, ClosingTerminatesAndEndsTheLoop) {
 TEST_F(WindowHostTest, KeysTypeIntoTheTextFieldBeingEdited) {
     open(1);
     Ref<TextField> field = makeView<TextField>(makeRect(10, 10, 200, 30));
-    window->addSubview(field);
+    window->addSubview(field.get());
     auto text = [&](const char* typed) {
         SDL_Event e{};
         e.type = SDL_TEXTINPUT;
@@ -194,7 +194,7 @@ TEST_F(WindowHostTest, KeysTypeIntoTheTextFieldBeingEdited) {
     };
     Ref<Exit> exit = make<Exit>();
     exit->count = &exits;
-    field->addTarget(exit, SEL(Exit, exited), ControlEventEditingDidEndOnExit);
+    field->addTarget(exit.get(), SEL(Exit, exited), ControlEventEditingDidEndOnExit);
     key(SDLK_RETURN);
     EXPECT_EQ(exits, 1);
 }
