@@ -175,7 +175,9 @@ TEST_F(GameObjectsTest, WarningsAndCrashesBetweenPersons) {
         objects->collisionTest();
         // A person entering or leaving shows no ring (state 0 is warned but it is set visible; state 3
         // never).
-        if (c.stateA != 0 && c.stateA != 3) EXPECT_EQ(a->proximityWarning()->visible(), c.warned);
+        if (c.stateA != 0 && c.stateA != 3) {
+            EXPECT_EQ(a->proximityWarning()->visible(), c.warned);
+        }
         EXPECT_EQ(b->proximityWarning()->visible(), c.warned || c.crash);
         EXPECT_EQ(a->state() == MovingObject::kInactive && b->state() == MovingObject::kInactive, c.crash);
         EXPECT_EQ(scene->crashTimedOut(), false);

@@ -204,7 +204,9 @@ TEST_F(MovingObjectTest, ExitAnglesPerLevelAndToilet) {
         float angle = -1;
         EXPECT_EQ(MovingObject::exitAngle(c.level, c.number, c.y, &angle), c.turns)
             << c.level << "/" << c.number;
-        if (c.turns) EXPECT_EQ(angle, c.angle) << c.level << "/" << c.number;
+        if (c.turns) {
+            EXPECT_EQ(angle, c.angle) << c.level << "/" << c.number;
+        }
     }
 }
 
