@@ -148,10 +148,10 @@ TEST_F(CCArrayTest, RemovalsKeepOrderOrMoveTheLast) {
         items.push_back(item(name));
         array->addObject(items.back().get());
     }
-    array->removeObjectAtIndex(1);     // a c d e
-    array->fastRemoveObjectAtIndex(0); // e c d
+    array->removeObjectAtIndex(1);           // a c d e
+    array->fastRemoveObjectAtIndex(0);       // e c d
     array->fastRemoveObject(items[3].get()); // e c
-    array->removeLastObject();         // e
+    array->removeLastObject();               // e
     ASSERT_EQ(array->count(), 1u);
     EXPECT_EQ(array->objectAtIndex(0), items[4].get());
     for (int i = 0; i < 4; ++i)
