@@ -137,10 +137,16 @@ void GameService::complete(std::function<void()> work) {
     Ref<GameService> self(this);
     Thread::start(
         [self, work = std::move(work), delay](Thread*) {
+            // Counted down even when the work throws, so waitForCompletions never hangs.
+            struct Done {
+                GameService* service;
+                ~Done() {
+                    std::lock_guard lock(service->mutex_);
+                    if (--service->pending_ == 0) service->idle_.notify_all();
+                }
+            } done{self.get()};
             if (delay > 0) std::this_thread::sleep_for(std::chrono::duration<double>(delay));
             work();
-            std::lock_guard lock(self->mutex_);
-            if (--self->pending_ == 0) self->idle_.notify_all();
         },
         "game-service");
 }
