@@ -78,7 +78,8 @@ void ensureCurlInitialised() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-std::shared_ptr<Transfer> Transfer::create(const URLRequest& request, Sink sink, Ref<Error>* error) {
+std::shared_ptr<Transfer> Transfer::create(const URLRequest& request, Sink sink, Ref<Error>* error,
+                                           bool followRedirects) {
     ensureCurlInitialised();
     URLParts parts;
     int refused = parseURL(request.url(), &parts);
@@ -105,7 +106,7 @@ std::shared_ptr<Transfer> Transfer::create(const URLRequest& request, Sink sink,
     // Endpoints come from server answers: nothing but http and https, for the request and its redirects.
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, followRedirects ? 1L : 0L);
     curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
