@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/foundation/Log.h"
+#include "platform/foundation/URL.h"
 #include "platform/net/NetworkSettings.h"
 #include "platform/net/NetworkSettingsInternal.h"
 
@@ -43,6 +44,10 @@ struct URLParts {
 
 // Answers 0 and the parts, or the URL error code that refuses the URL before libcurl sees it.
 int parseURL(const std::string& url, URLParts* parts) {
+    // A scheme libcurl has no rules for ("fbconnect:cancel") is still a URL, just not one we fetch.
+    if (Ref<URL> parsed = URL::make(url);
+        parsed && parsed->isAbsolute() && parsed->scheme() != "http" && parsed->scheme() != "https")
+        return kURLErrorUnsupportedURL;
     CURLU* u = curl_url();
     if (!u) return kURLErrorUnknown;
     int code = 0;
