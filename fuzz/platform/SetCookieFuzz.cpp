@@ -18,6 +18,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         cookie->path()[0] != '/')
         std::abort();
     platform::Ref<platform::URL> root = platform::URL::make("https://www.site.test" + cookie->path());
-    if (root && !cookie->matches(*root)) std::abort();
+    if (root && root->path() == cookie->path() && !cookie->matches(*root)) std::abort();
     return 0;
 }

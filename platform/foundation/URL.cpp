@@ -155,6 +155,8 @@ void URL::compose() {
     text_.clear();
     if (!scheme_.empty()) text_ += scheme_ + ":";
     if (hasAuthority_) text_ += "//" + authority_;
+    // Without an authority a path may not start with "//", or it would read as one.
+    if (!hasAuthority_ && path_.rfind("//", 0) == 0) path_.insert(0, "/.");
     text_ += path_;
     if (hasQuery_) text_ += "?" + query_;
     if (hasFragment_) text_ += "#" + fragment_;

@@ -167,6 +167,11 @@ bool XMLParser::parse() {
     if (!ok && !error_) fail(XML_ERR_DOCUMENT_END, xmlSAX2GetLineNumber(ctxt), "malformed XML");
     if (ok) line_ = xmlSAX2GetLineNumber(ctxt);
     context_ = nullptr;
+    // libxml2 may have begun a document of its own for declarations it read.
+    if (ctxt->myDoc) {
+        xmlFreeDoc(ctxt->myDoc);
+        ctxt->myDoc = nullptr;
+    }
     xmlFreeParserCtxt(ctxt);
     if (ok) {
         if (Ref<XMLParserDelegate> d = delegate_.lock()) d->parserDidEndDocument(this);
