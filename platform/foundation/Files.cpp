@@ -50,7 +50,7 @@ std::optional<Bytes> readFile(const std::string& path) {
     return out;
 }
 
-bool writeFileAtomically(const std::string& path, const void* bytes, std::size_t length) {
+bool writeFileAtomically(const std::string& path, const void* bytes, std::size_t length, unsigned mode) {
     if (path.empty()) {
         log("Files: cannot write to an empty path");
         return false;
@@ -78,7 +78,7 @@ bool writeFileAtomically(const std::string& path, const void* bytes, std::size_t
     }
     // Readers of the final name must see the whole file, also after a power cut.
     if (ok && ::fsync(fd) != 0) ok = false;
-    ::fchmod(fd, 0644);
+    ::fchmod(fd, static_cast<mode_t>(mode));
     if (::close(fd) != 0) ok = false;
     if (ok && ::rename(temp.c_str(), path.c_str()) != 0) ok = false;
     if (!ok) {

@@ -139,7 +139,9 @@ bool UserDefaults::synchronize() {
         snapshot = Value(values_);
         dirty_ = false;
     }
-    if (writePropertyListFile(path_, snapshot, PropertyListFormat::Binary)) return true;
+    // Only this user may read the file: it holds sign-in tokens.
+    Bytes bytes = writePropertyList(snapshot, PropertyListFormat::Binary);
+    if (!bytes.empty() && writeFileAtomically(path_, bytes.data(), bytes.size(), 0600)) return true;
     std::lock_guard<std::mutex> lock(mutex_);
     dirty_ = true;
     log("UserDefaults: could not write %s", path_.c_str());

@@ -1,5 +1,7 @@
 #include "platform/foundation/UserDefaults.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include "platform/foundation/Files.h"
@@ -23,6 +25,10 @@ TEST(UserDefaultsTest, SynchronizedValuesReachAFreshInstance) {
     defaults->setObject("gone soon", "temporary");
     defaults->removeObjectForKey("temporary");
     ASSERT_TRUE(defaults->synchronize());
+    // Tokens live here: only the user may read the file.
+    struct stat info {};
+    ASSERT_EQ(::stat(defaults->path().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
 
     UserDefaults::resetStandardUserDefaults();
     Ref<UserDefaults> fresh = UserDefaults::standardUserDefaults();
