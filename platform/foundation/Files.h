@@ -18,8 +18,10 @@ namespace platform {
 
 bool fileExists(const std::string& path);
 bool isDirectory(const std::string& path);
-// The whole file, or nullopt when it cannot be read (missing, a folder, no permission).
+// The whole file, or nullopt when it cannot be read (missing, a folder or anything else that is not a
+// regular file, no permission).
 std::optional<Bytes> readFile(const std::string& path);
+// Also removes temporary files of `path` left by a writer that died.
 bool writeFileAtomically(const std::string& path, const void* bytes, std::size_t length);
 bool writeFileAtomically(const std::string& path, const Bytes& bytes);
 bool writeFileAtomically(const std::string& path, std::string_view text);
