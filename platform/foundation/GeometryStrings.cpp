@@ -86,14 +86,30 @@ Rect rectFromString(std::string_view s) {
     return r;
 }
 
+namespace {
+
+// Appended in order: GCC 12 at -O3 warns falsely about `"{" + text` (an insert at the front).
+std::string braced(const std::string& a, const std::string& b) {
+    std::string out;
+    out.reserve(a.size() + b.size() + 4);
+    out += '{';
+    out += a;
+    out += ", ";
+    out += b;
+    out += '}';
+    return out;
+}
+
+} // namespace
+
 std::string stringFromPoint(Point p) {
-    return "{" + formatFloat(p.x) + ", " + formatFloat(p.y) + "}";
+    return braced(formatFloat(p.x), formatFloat(p.y));
 }
 std::string stringFromSize(Size s) {
-    return "{" + formatFloat(s.width) + ", " + formatFloat(s.height) + "}";
+    return braced(formatFloat(s.width), formatFloat(s.height));
 }
 std::string stringFromRect(const Rect& r) {
-    return "{" + stringFromPoint(r.origin) + ", " + stringFromSize(r.size) + "}";
+    return braced(stringFromPoint(r.origin), stringFromSize(r.size));
 }
 
 } // namespace platform
