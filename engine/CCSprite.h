@@ -147,7 +147,8 @@ public:
     // Batch mode only (asserted); the batch node calls it for the dirty sprites before drawing.
     virtual void updateTransform();
     void setDirtyRecursively(bool dirty);
-    uint32_t atlasIndex() const { return atlasIndex_; }
+    // In batch mode the batch node first closes the gaps that removals left in its atlas order.
+    uint32_t atlasIndex() const;
     void setAtlasIndex(uint32_t index) { atlasIndex_ = index; }
     CCTextureAtlas* textureAtlas() const { return textureAtlas_; }
     void setTextureAtlas(CCTextureAtlas* atlas) { textureAtlas_ = atlas; }
@@ -172,6 +173,10 @@ public:
     void removeAllChildrenWithCleanup(bool cleanup) override;
     void reorderChild(CCNode* child, int z) override;
     void draw() override;
+    // A leaf sprite drawing itself (no children, grid, camera or vertex z), of this very class so that no
+    // subclass's draw is skipped, takes its corners through its cached transform on the CPU and draws
+    // them under the parent's matrix: the same picture without a matrix push, multiply and pop per sprite.
+    void visit() override;
     std::string description() const override;
     // Adds "opacity" (clamped to 0 ... 255) to the node's keys.
     void setValue(float value, const std::string& key) override;
@@ -200,6 +205,8 @@ private:
     CCTexture2D* coordinateTexture() const;
     // Self-render corners from the offset and the rectangle's size, z 0.
     void setSelfRenderVertices();
+    // Self-render drawing of `quad` with the sprite's texture and blend function.
+    void drawQuad(const ccV3F_C4B_T2F_Quad& quad) const;
     // Batch mode: mark dirty once per frame, and the children with it.
     void markDirtyForBatch();
 
