@@ -3,6 +3,7 @@
 // with the fitted order printed beside the times. One iteration handles all N items, so a linear fit means
 // constant time per item. Batch nodes stop at the atlas's quad limit.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <vector>
 
@@ -16,6 +17,14 @@
 using platform::Ref;
 
 namespace {
+
+// Freed memory stays with the process, so that each iteration does not hand it back and fault it in
+// again: the fit then shows the engine's work, not the page faults of the machine.
+const bool keepFreedMemory = [] {
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    mallopt(M_MMAP_THRESHOLD, 1 << 30);
+    return true;
+}();
 
 // Batch nodes keep GPU buffers: a context must be current.
 bool haveGL(benchmark::State& state) {
@@ -41,17 +50,19 @@ std::vector<Ref<CCNode>> makeSprites(int count) {
     return sprites;
 }
 
-Ref<CCNode> makeParent(bool batched) {
+// A batch node made for `count` sprites, or with the default capacity when it has to grow.
+Ref<CCNode> makeParent(bool batched, int count = 0) {
+    if (batched && count > 0) return CCSpriteBatchNode::batchNodeWithTexture(nullptr, unsigned(count));
     if (batched) return CCSpriteBatchNode::batchNodeWithTexture(nullptr);
     return CCNode::node();
 }
 
-void addChildren(benchmark::State& state, bool batched) {
+void addChildren(benchmark::State& state, bool batched, bool growing = false) {
     if (batched && !haveGL(state)) return;
     const int count = int(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
-        Ref<CCNode> parent = makeParent(batched);
+        Ref<CCNode> parent = makeParent(batched, growing ? 0 : count);
         std::vector<Ref<CCNode>> children = batched ? makeSprites(count) : makeNodes(count);
         state.ResumeTiming();
         for (const Ref<CCNode>& child : children)
@@ -69,7 +80,7 @@ void removeOldestChildren(benchmark::State& state, bool batched) {
     const int count = int(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
-        Ref<CCNode> parent = makeParent(batched);
+        Ref<CCNode> parent = makeParent(batched, count);
         std::vector<Ref<CCNode>> children = batched ? makeSprites(count) : makeNodes(count);
         for (const Ref<CCNode>& child : children)
             parent->addChild(child.get(), 0);
@@ -91,6 +102,10 @@ void BM_AddChildren(benchmark::State& state) {
 }
 void BM_AddBatchChildren(benchmark::State& state) {
     addChildren(state, true);
+}
+// From the default capacity: the atlas grows by a third each time it is full.
+void BM_AddBatchChildrenGrowing(benchmark::State& state) {
+    addChildren(state, true, true);
 }
 void BM_RemoveOldestChildren(benchmark::State& state) {
     removeOldestChildren(state, false);
@@ -121,6 +136,10 @@ constexpr int kMaxBatch = int(CCTextureAtlas::kMaxCapacity);
 
 BENCHMARK(BM_AddChildren)->RangeMultiplier(4)->Range(1 << 10, 1 << 16)->Complexity(benchmark::oAuto);
 BENCHMARK(BM_AddBatchChildren)->RangeMultiplier(4)->Range(1 << 10, kMaxBatch)->Complexity(benchmark::oAuto);
+BENCHMARK(BM_AddBatchChildrenGrowing)
+    ->RangeMultiplier(4)
+    ->Range(1 << 10, kMaxBatch)
+    ->Complexity(benchmark::oAuto);
 BENCHMARK(BM_RemoveOldestChildren)->RangeMultiplier(4)->Range(1 << 10, 1 << 16)->Complexity(benchmark::oAuto);
 BENCHMARK(BM_RemoveOldestBatchChildren)
     ->RangeMultiplier(4)

@@ -114,6 +114,7 @@ void BM_SpritesBatchedEngineCPU(benchmark::State& state) {
             static_cast<CCSpriteBatchNode*>(batch)->updateDirtyQuads();
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.counters["spriteBytes"] = double(sizeof(CCSprite));
 }
 
 #define SPRITE_FRAME_BENCHMARK(name)                                                                         \

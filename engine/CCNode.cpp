@@ -169,7 +169,18 @@ void CCNode::detachChild(CCNode* child, bool cleanup) {
     if (isRunning_) child->onExit();
     if (cleanup) child->cleanup();
     child->parent_ = nullptr;
-    children_->removeObject(child);
+    // A child is in the list once: searched from both ends, the oldest and the newest are found at once.
+    ccArray* list = children_->data();
+    for (unsigned low = 0, high = list->count; low < high; ++low, --high) {
+        if (list->items[low] == child) {
+            children_->removeObjectAtIndex(low);
+            return;
+        }
+        if (list->items[high - 1] == child) {
+            children_->removeObjectAtIndex(high - 1);
+            return;
+        }
+    }
 }
 
 void CCNode::removeAllChildrenWithCleanup(bool cleanup) {

@@ -84,7 +84,7 @@ bool CCSprite::init() {
     opacity_ = 255;
     color_ = colorUnmodified_ = ccWHITE;
     flipX_ = flipY_ = false;
-    animations_.clear();
+    animations_.reset();
     CCNode::setAnchorPoint(ccp(0.5f, 0.5f));
     offsetPosition_ = unflippedOffsetPositionFromCenter_ = CGPointZero;
     honorParentTransform_ = CCParentTransformAll;
@@ -343,12 +343,15 @@ platform::Ref<CCSpriteFrame> CCSprite::displayedFrame() const {
 
 void CCSprite::addAnimation(CCAnimation* animation) {
     if (!animation) return;
-    animations_[animation->name()].reset(animation);
+    if (!animations_)
+        animations_ = std::make_unique<std::unordered_map<std::string, platform::Ref<CCAnimation>>>();
+    (*animations_)[animation->name()].reset(animation);
 }
 
 CCAnimation* CCSprite::animationByName(const std::string& animationName) const {
-    auto it = animations_.find(animationName);
-    return it == animations_.end() ? nullptr : it->second.get();
+    if (!animations_) return nullptr;
+    auto it = animations_->find(animationName);
+    return it == animations_->end() ? nullptr : it->second.get();
 }
 
 // ---- Batch mode

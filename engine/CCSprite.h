@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -210,25 +211,27 @@ private:
     // Batch mode: mark dirty once per frame, and the children with it.
     void markDirtyForBatch();
 
+    // What a frame of moving batched sprites reads and writes comes first, after the node's own; what
+    // changes rarely follows, and the animations live apart until the first one is added.
+    CCSpriteBatchNode* batchNode_ = nullptr;
     CCTextureAtlas* textureAtlas_ = nullptr;
     uint32_t atlasIndex_ = CCSpriteNoAtlasIndex;
-    CCSpriteBatchNode* batchNode_ = nullptr;
-    int32_t honorParentTransform_ = CCParentTransformAll;
     bool dirty_ = false;
     bool recursiveDirty_ = false;
     bool hasChildren_ = false;
+    bool usesBatchNode_ = false;
+    CGPoint offsetPosition_{};
+    CGRect rect_{};
+    ccV3F_C4B_T2F_Quad quad_{};
+    int32_t honorParentTransform_ = CCParentTransformAll;
     ccBlendFunc blendFunc_{};
     platform::Ref<CCTexture2D> texture_;
-    bool usesBatchNode_ = false;
-    CGRect rect_{};
     bool rectRotated_ = false;
-    CGPoint offsetPosition_{};
     CGPoint unflippedOffsetPositionFromCenter_{};
-    ccV3F_C4B_T2F_Quad quad_{};
     uint8_t opacity_ = 255;
     ccColor3B color_ = ccWHITE;
     ccColor3B colorUnmodified_ = ccWHITE;
     bool opacityModifyRGB_ = false;
     bool flipX_ = false, flipY_ = false;
-    std::unordered_map<std::string, platform::Ref<CCAnimation>> animations_;
+    std::unique_ptr<std::unordered_map<std::string, platform::Ref<CCAnimation>>> animations_;
 };

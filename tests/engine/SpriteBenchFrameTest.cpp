@@ -1,12 +1,15 @@
 // The benchmarks' sprite frame: the engine must draw the very pixels that the hand-written GLES loops
-// beside it draw, or the ratio between them measures nothing.
+// beside it draw, or the ratio between them measures nothing. The engine's frames are saved as PNG files
+// when PARKDASH_FRAME_DIR names a folder.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "engine/Support/ccGLMatrix.h"
+#include "tests/engine/GridTestSupport.h"
 #include "tests/support/GLReadback.h"
 #include "tests/support/HeadlessGL.h"
 #include "tests/support/SpriteFrames.h"
@@ -89,6 +92,10 @@ TEST_P(SpriteBenchFrameCases, EngineDrawsTheHandWrittenLoopsPixels) {
         else
             hand.drawPerSprite(field, c.frame);
     });
+
+    gridtest::savePNG(
+        platform::PixelBuffer::fromBottomUp(test::kSpriteFrameWidth, test::kSpriteFrameHeight, engine.data()),
+        std::string("sprite_bench_") + c.name);
 
     Comparison result = compare(engine, handDrawn);
     EXPECT_EQ(result.differing, 0u);
