@@ -130,10 +130,12 @@ CCNode* CCNode::addChild(CCNode* child) {
 }
 
 void CCNode::insertChild(CCNode* child, int z) {
-    unsigned index = 0;
-    unsigned count = children_->count();
-    while (index < count && static_cast<CCNode*>(children_->data()->items[index])->zOrder_ <= z)
-        ++index;
+    // After the last child of z order <= z. The children are sorted by z, so the search runs from the end,
+    // where most children go (a child of the highest z order so far is appended at once).
+    unsigned index = children_->count();
+    platform::Object** items = children_->data()->items;
+    while (index > 0 && static_cast<CCNode*>(items[index - 1])->zOrder_ > z)
+        --index;
     children_->insertObject(child, index);
     child->zOrder_ = z;
 }
@@ -147,7 +149,8 @@ CCNode* CCNode::getChildByTag(int tag) const {
 }
 
 void CCNode::removeChild(CCNode* child, bool cleanup) {
-    if (!child || !children_ || !children_->containsObject(child)) return;
+    // A node's parent is set exactly while it is in the parent's list: no search needed to know.
+    if (!child || !children_ || child->parent_ != this) return;
     detachChild(child, cleanup);
 }
 
@@ -166,7 +169,18 @@ void CCNode::detachChild(CCNode* child, bool cleanup) {
     if (isRunning_) child->onExit();
     if (cleanup) child->cleanup();
     child->parent_ = nullptr;
-    children_->removeObject(child);
+    // A child is in the list once: searched from both ends, the oldest and the newest are found at once.
+    ccArray* list = children_->data();
+    for (unsigned low = 0, high = list->count; low < high; ++low, --high) {
+        if (list->items[low] == child) {
+            children_->removeObjectAtIndex(low);
+            return;
+        }
+        if (list->items[high - 1] == child) {
+            children_->removeObjectAtIndex(high - 1);
+            return;
+        }
+    }
 }
 
 void CCNode::removeAllChildrenWithCleanup(bool cleanup) {

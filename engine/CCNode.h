@@ -189,19 +189,27 @@ protected:
 
     void markTransformsDirty() { isTransformDirty_ = isInverseDirty_ = isTransformGLDirty_ = true; }
 
+    // What a frame reads and writes of every moving node comes first, together; the rest follows.
     CGPoint position_{};
     float rotation_ = 0;
     float scaleX_ = 1, scaleY_ = 1;
-    CGPoint anchorPoint_{};
-    CGPoint anchorPointInPixels_{};
-    CGSize contentSize_{};
-    bool isRelativeAnchorPoint_ = true;
     float vertexZ_ = 0;
-    int zOrder_ = 0;
-    int tag_ = kCCNodeTagInvalid;
+    CGPoint anchorPointInPixels_{};
+    CCNode* parent_ = nullptr;
     bool visible_ = true;
     bool isRunning_ = false;
-    CCNode* parent_ = nullptr;
+    bool isRelativeAnchorPoint_ = true;
+
+private:
+    mutable bool isTransformDirty_ = true;
+    mutable bool isInverseDirty_ = true;
+    bool isTransformGLDirty_ = true;
+
+protected:
+    int zOrder_ = 0;
+    int tag_ = kCCNodeTagInvalid;
+    CGPoint anchorPoint_{};
+    CGSize contentSize_{};
     platform::Ref<CCArray> children_;
     platform::Ref<CCCamera> camera_;
     platform::Ref<CCGridBase> grid_;
@@ -214,7 +222,4 @@ private:
     mutable CGAffineTransform transform_{};
     mutable CGAffineTransform inverse_{};
     float transformGL_[16] = {};
-    mutable bool isTransformDirty_ = true;
-    mutable bool isInverseDirty_ = true;
-    bool isTransformGLDirty_ = true;
 };

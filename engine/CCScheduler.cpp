@@ -295,11 +295,15 @@ void CCScheduler::priorityIn(tListEntry** list, Object* target, CCUpdatable* imp
     entry->priority = priority;
     entry->paused = paused;
 
-    tListEntry* before = *list;
-    while (before && before->priority <= priority)
-        before = before->next;
-    if (before)
-        DL_PREPEND_ELEM(*list, before, entry);
+    // After the last entry of priority <= this one, searched from the tail (the head's prev), where most
+    // entries go: a priority at least as high as the last one's is appended at once.
+    tListEntry* after = *list ? (*list)->prev : nullptr;
+    while (after && after->priority > priority)
+        after = after == *list ? nullptr : after->prev;
+    if (!after)
+        DL_PREPEND(*list, entry);
+    else if (after->next)
+        DL_PREPEND_ELEM(*list, after->next, entry);
     else
         DL_APPEND(*list, entry);
     addUpdateEntry(list, entry, target);

@@ -4,6 +4,7 @@
 #include <cinttypes>
 #include <cmath>
 #include <cstdint>
+#include <typeinfo>
 
 #include "engine/CCSpriteBatchNode.h"
 #include "engine/CCSpriteFrameCache.h"
@@ -83,7 +84,7 @@ bool CCSprite::init() {
     opacity_ = 255;
     color_ = colorUnmodified_ = ccWHITE;
     flipX_ = flipY_ = false;
-    animations_.clear();
+    animations_.reset();
     CCNode::setAnchorPoint(ccp(0.5f, 0.5f));
     offsetPosition_ = unflippedOffsetPositionFromCenter_ = CGPointZero;
     honorParentTransform_ = CCParentTransformAll;
@@ -342,15 +343,23 @@ platform::Ref<CCSpriteFrame> CCSprite::displayedFrame() const {
 
 void CCSprite::addAnimation(CCAnimation* animation) {
     if (!animation) return;
-    animations_[animation->name()].reset(animation);
+    if (!animations_)
+        animations_ = std::make_unique<std::unordered_map<std::string, platform::Ref<CCAnimation>>>();
+    (*animations_)[animation->name()].reset(animation);
 }
 
 CCAnimation* CCSprite::animationByName(const std::string& animationName) const {
-    auto it = animations_.find(animationName);
-    return it == animations_.end() ? nullptr : it->second.get();
+    if (!animations_) return nullptr;
+    auto it = animations_->find(animationName);
+    return it == animations_->end() ? nullptr : it->second.get();
 }
 
 // ---- Batch mode
+
+uint32_t CCSprite::atlasIndex() const {
+    if (batchNode_) batchNode_->closeHoles();
+    return atlasIndex_;
+}
 
 void CCSprite::useBatchNode(CCSpriteBatchNode* batchNode) {
     usesBatchNode_ = true;
@@ -394,8 +403,13 @@ void CCSprite::updateTransform() {
     } else {
         CGAffineTransform m;
         if (!parent_ || parent_ == static_cast<CCNode*>(batchNode_)) {
-            float radians = -rotation_ * 0.017453292f;
-            float c = std::cos(radians), s = std::sin(radians);
+            // Most sprites do not turn: no sine and cosine for them.
+            float c = 1, s = 0;
+            if (rotation_ != 0) {
+                float radians = -rotation_ * 0.017453292f;
+                c = std::cos(radians);
+                s = std::sin(radians);
+            }
             m.a = c * scaleX_;
             m.b = s * scaleX_;
             m.c = -s * scaleY_;
@@ -465,7 +479,7 @@ CCNode* CCSprite::addChild(CCNode* child, int z, int tag) {
 }
 
 void CCSprite::removeChild(CCNode* child, bool cleanup) {
-    if (!child || !children_ || !children_->containsObject(child)) return;
+    if (!child || !children_ || child->parent() != this) return;
     if (usesBatchNode_)
         if (auto* sprite = dynamic_cast<CCSprite*>(child)) batchNode_->removeSpriteFromAtlas(sprite);
     CCNode::removeChild(child, cleanup);
@@ -502,12 +516,15 @@ void CCSprite::reorderChild(CCNode* child, int z) {
 void CCSprite::draw() {
     PLATFORM_ASSERT(!usesBatchNode_,
                     "If CCSprite is being rendered by CCSpriteBatchNode, CCSprite#draw SHOULD NOT be called");
+    drawQuad(quad_);
+}
 
+void CCSprite::drawQuad(const ccV3F_C4B_T2F_Quad& quad) const {
     const bool newBlend = blendFunc_ != ccBlendFunc{CC_BLEND_SRC, CC_BLEND_DST};
     if (newBlend) glBlendFunc(blendFunc_.src, blendFunc_.dst);
 
     glBindTexture(GL_TEXTURE_2D, nameOf(texture_.get()));
-    const auto* base = reinterpret_cast<const uint8_t*>(&quad_);
+    const auto* base = reinterpret_cast<const uint8_t*>(&quad);
     constexpr GLsizei stride = sizeof(ccV3F_C4B_T2F);
     glVertexPointer(3, GL_FLOAT, stride, base + offsetof(ccV3F_C4B_T2F, vertices));
     glColorPointer(4, GL_UNSIGNED_BYTE, stride, base + offsetof(ccV3F_C4B_T2F, colors));
@@ -515,6 +532,23 @@ void CCSprite::draw() {
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
 
     if (newBlend) glBlendFunc(CC_BLEND_SRC, CC_BLEND_DST);
+}
+
+void CCSprite::visit() {
+    const bool leaf = !children_ || children_->count() == 0;
+    if (!visible_ || usesBatchNode_ || !leaf || grid_ || camera_ || vertexZ_ != 0 ||
+        typeid(*this) != typeid(CCSprite)) {
+        CCNode::visit();
+        return;
+    }
+    const CGAffineTransform m = nodeToParentTransform();
+    ccV3F_C4B_T2F_Quad quad = quad_;
+    for (ccV3F_C4B_T2F* corner : {&quad.tl, &quad.bl, &quad.tr, &quad.br}) {
+        const float x = corner->vertices.x, y = corner->vertices.y;
+        corner->vertices.x = m.a * x + m.c * y + m.tx;
+        corner->vertices.y = m.b * x + m.d * y + m.ty;
+    }
+    drawQuad(quad);
 }
 
 std::string CCSprite::description() const {

@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -147,7 +148,8 @@ public:
     // Batch mode only (asserted); the batch node calls it for the dirty sprites before drawing.
     virtual void updateTransform();
     void setDirtyRecursively(bool dirty);
-    uint32_t atlasIndex() const { return atlasIndex_; }
+    // In batch mode the batch node first closes the gaps that removals left in its atlas order.
+    uint32_t atlasIndex() const;
     void setAtlasIndex(uint32_t index) { atlasIndex_ = index; }
     CCTextureAtlas* textureAtlas() const { return textureAtlas_; }
     void setTextureAtlas(CCTextureAtlas* atlas) { textureAtlas_ = atlas; }
@@ -172,6 +174,10 @@ public:
     void removeAllChildrenWithCleanup(bool cleanup) override;
     void reorderChild(CCNode* child, int z) override;
     void draw() override;
+    // A leaf sprite drawing itself (no children, grid, camera or vertex z), of this very class so that no
+    // subclass's draw is skipped, takes its corners through its cached transform on the CPU and draws
+    // them under the parent's matrix: the same picture without a matrix push, multiply and pop per sprite.
+    void visit() override;
     std::string description() const override;
     // Adds "opacity" (clamped to 0 ... 255) to the node's keys.
     void setValue(float value, const std::string& key) override;
@@ -200,28 +206,32 @@ private:
     CCTexture2D* coordinateTexture() const;
     // Self-render corners from the offset and the rectangle's size, z 0.
     void setSelfRenderVertices();
+    // Self-render drawing of `quad` with the sprite's texture and blend function.
+    void drawQuad(const ccV3F_C4B_T2F_Quad& quad) const;
     // Batch mode: mark dirty once per frame, and the children with it.
     void markDirtyForBatch();
 
+    // What a frame of moving batched sprites reads and writes comes first, after the node's own; what
+    // changes rarely follows, and the animations live apart until the first one is added.
+    CCSpriteBatchNode* batchNode_ = nullptr;
     CCTextureAtlas* textureAtlas_ = nullptr;
     uint32_t atlasIndex_ = CCSpriteNoAtlasIndex;
-    CCSpriteBatchNode* batchNode_ = nullptr;
-    int32_t honorParentTransform_ = CCParentTransformAll;
     bool dirty_ = false;
     bool recursiveDirty_ = false;
     bool hasChildren_ = false;
+    bool usesBatchNode_ = false;
+    CGPoint offsetPosition_{};
+    CGRect rect_{};
+    ccV3F_C4B_T2F_Quad quad_{};
+    int32_t honorParentTransform_ = CCParentTransformAll;
     ccBlendFunc blendFunc_{};
     platform::Ref<CCTexture2D> texture_;
-    bool usesBatchNode_ = false;
-    CGRect rect_{};
     bool rectRotated_ = false;
-    CGPoint offsetPosition_{};
     CGPoint unflippedOffsetPositionFromCenter_{};
-    ccV3F_C4B_T2F_Quad quad_{};
     uint8_t opacity_ = 255;
     ccColor3B color_ = ccWHITE;
     ccColor3B colorUnmodified_ = ccWHITE;
     bool opacityModifyRGB_ = false;
     bool flipX_ = false, flipY_ = false;
-    std::unordered_map<std::string, platform::Ref<CCAnimation>> animations_;
+    std::unique_ptr<std::unordered_map<std::string, platform::Ref<CCAnimation>>> animations_;
 };

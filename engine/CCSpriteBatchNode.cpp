@@ -52,7 +52,7 @@ CCSpriteBatchNode::~CCSpriteBatchNode() {
     // Sprites held elsewhere outlive us: they must not keep our atlas.
     if (descendants_)
         for (CCSprite* sprite : descendants_->as<CCSprite>())
-            sprite->useSelfRender();
+            if (sprite) sprite->useSelfRender();
 }
 
 bool CCSpriteBatchNode::initWithTexture(CCTexture2D* texture, unsigned capacity) {
@@ -96,7 +96,7 @@ CCNode* CCSpriteBatchNode::addChild(CCNode* child, int z, int tag) {
 
 void CCSpriteBatchNode::removeChild(CCNode* child, bool cleanup) {
     if (!child) return;
-    PLATFORM_ASSERT(children_ && children_->containsObject(child),
+    PLATFORM_ASSERT(children_ && child->parent() == this,
                     "CCSpriteBatchNode doesn't contain the sprite. Can't remove it");
     // Kept alive while its quads go, since the descendants array lets it go first.
     platform::Ref<CCNode> keepAlive(child);
@@ -113,6 +113,7 @@ void CCSpriteBatchNode::removeAllChildrenWithCleanup(bool cleanup) {
     // Every descendant, not only the children: grandchildren kept elsewhere must not point at our atlas.
     // The atlas is emptied before the children hear of it, so a sibling removed from their onExit or
     // cleanup finds nothing left to take out.
+    closeHoles();
     descendants_->forEach([](platform::Object* object) { static_cast<CCSprite*>(object)->useSelfRender(); });
     descendants_->removeAllObjects();
     textureAtlas_->removeAllQuads();
@@ -146,10 +147,15 @@ unsigned CCSpriteBatchNode::lowestAtlasIndexInChild(CCSprite* sprite) {
 }
 
 unsigned CCSpriteBatchNode::atlasIndexForChild(CCSprite* sprite, int z) {
+    closeHoles();
     CCNode* parent = sprite->parent();
     CCArray* siblings = parent->children();
-    unsigned k = siblings->indexOfObject(sprite);
-    PLATFORM_ASSERT(k != CC_INVALID_INDEX, "Child doesn't belong to Sprite");
+    // From the end: a sprite just added is usually the last child.
+    unsigned k = siblings->count();
+    while (k > 0 && siblings->data()->items[k - 1] != sprite)
+        --k;
+    PLATFORM_ASSERT(k > 0, "Child doesn't belong to Sprite");
+    --k;
     CCSprite* previous = k > 0 ? static_cast<CCSprite*>(siblings->objectAtIndex(k - 1)) : nullptr;
 
     if (parent == this) return previous ? highestAtlasIndexInChild(previous) + 1 : 0;
@@ -171,6 +177,7 @@ unsigned CCSpriteBatchNode::atlasIndexForChild(CCSprite* sprite, int z) {
 }
 
 void CCSpriteBatchNode::insertChild(CCSprite* sprite, unsigned index) {
+    closeHoles();
     PLATFORM_ASSERT(index <= descendants_->count(), "Invalid index. Out of bounds");
     sprite->useBatchNode(this);
     sprite->setAtlasIndex(index);
@@ -181,10 +188,8 @@ void CCSpriteBatchNode::insertChild(CCSprite* sprite, unsigned index) {
 
     descendants_->insertObject(sprite, index);
     ccArray* d = descendants_->data();
-    for (unsigned i = index + 1; i < d->count; ++i) {
-        auto* behind = static_cast<CCSprite*>(d->items[i]);
-        behind->setAtlasIndex(behind->atlasIndex() + 1);
-    }
+    for (unsigned i = index + 1; i < d->count; ++i)
+        static_cast<CCSprite*>(d->items[i])->atlasIndex_++;
 
     if (CCArray* children = sprite->children()) {
         children->forEach([&](platform::Object* object) {
@@ -195,19 +200,27 @@ void CCSpriteBatchNode::insertChild(CCSprite* sprite, unsigned index) {
 }
 
 void CCSpriteBatchNode::removeSpriteFromAtlas(CCSprite* sprite) {
-    unsigned index = descendants_->indexOfObject(sprite);
-    // Not ours (already taken out, or never in): only its subtree may still need to go.
-    if (index != CC_INVALID_INDEX) {
-        // The sprite's quad is at its atlas index, which differs from its place among the descendants when
-        // quads were put in by others (a tile layer's cells).
-        textureAtlas_->removeQuadAtIndex(sprite->atlasIndex());
+    ccArray* d = descendants_->data();
+    const unsigned slot = sprite->batchNode_ == this ? sprite->atlasIndex_ : CCSpriteNoAtlasIndex;
+    if (slot < d->count && d->items[slot] == sprite && textureAtlas_->totalQuads() == d->count) {
+        // In atlas order (slot = atlas index = place among the descendants): leave a hole for closeHoles.
         sprite->useSelfRender();
-        platform::Ref<CCSprite> keepAlive(sprite);
-        descendants_->removeObjectAtIndex(index);
-        ccArray* d = descendants_->data();
-        for (unsigned i = index; i < d->count; ++i) {
-            auto* behind = static_cast<CCSprite*>(d->items[i]);
-            behind->setAtlasIndex(behind->atlasIndex() - 1);
+        d->items[slot] = nullptr;
+        ++holes_;
+        sprite->release();
+    } else {
+        closeHoles();
+        unsigned index = descendants_->indexOfObject(sprite);
+        // Not ours (already taken out, or never in): only its subtree may still need to go.
+        if (index != CC_INVALID_INDEX) {
+            // The sprite's quad is at its atlas index, which differs from its place among the descendants
+            // when quads were put in by others (a tile layer's cells).
+            textureAtlas_->removeQuadAtIndex(sprite->atlasIndex_);
+            sprite->useSelfRender();
+            platform::Ref<CCSprite> keepAlive(sprite);
+            descendants_->removeObjectAtIndex(index);
+            for (unsigned i = index; i < d->count; ++i)
+                static_cast<CCSprite*>(d->items[i])->atlasIndex_--;
         }
     }
     if (CCArray* children = sprite->children()) {
@@ -217,7 +230,28 @@ void CCSpriteBatchNode::removeSpriteFromAtlas(CCSprite* sprite) {
     }
 }
 
+void CCSpriteBatchNode::closeHolesNow() {
+    // One pass: the sprites left move down over the holes with their quads, in order.
+    ccArray* d = descendants_->data();
+    ccV3F_C4B_T2F_Quad* quads = textureAtlas_->quads();
+    unsigned kept = 0;
+    for (unsigned i = 0; i < d->count; ++i) {
+        auto* sprite = static_cast<CCSprite*>(d->items[i]);
+        if (!sprite) continue;
+        if (kept != i) {
+            d->items[kept] = sprite;
+            quads[kept] = quads[i];
+            sprite->atlasIndex_ = kept;
+        }
+        ++kept;
+    }
+    d->count = kept;
+    textureAtlas_->removeQuadsFromIndex(kept);
+    holes_ = 0;
+}
+
 unsigned CCSpriteBatchNode::rebuildIndexInOrder(CCNode* node, unsigned index) {
+    closeHoles();
     CCArray* children = node->children();
     if (children) {
         for (CCSprite* child : children->as<CCSprite>())
@@ -235,6 +269,7 @@ unsigned CCSpriteBatchNode::rebuildIndexInOrder(CCNode* node, unsigned index) {
 }
 
 void CCSpriteBatchNode::increaseAtlasCapacity() {
+    closeHoles();
     const unsigned capacity = textureAtlas_->capacity();
     unsigned quantity = (capacity * 4 + 4) / 3;
     // The 16-bit indices address a limited number of quads: grow up to the limit, and refuse past it.
@@ -246,6 +281,7 @@ void CCSpriteBatchNode::increaseAtlasCapacity() {
 // ---- Quads without children
 
 void CCSpriteBatchNode::addQuadFromSprite(CCSprite* sprite, unsigned index) {
+    closeHoles();
     PLATFORM_ASSERT(sprite != nullptr, "Argument must be non-nil");
     while (index >= textureAtlas_->capacity() || textureAtlas_->capacity() == textureAtlas_->totalQuads())
         increaseAtlasCapacity();
@@ -257,6 +293,7 @@ void CCSpriteBatchNode::addQuadFromSprite(CCSprite* sprite, unsigned index) {
 }
 
 CCSpriteBatchNode* CCSpriteBatchNode::addSpriteWithoutQuad(CCSprite* sprite, unsigned index, int tag) {
+    closeHoles();
     PLATFORM_ASSERT(sprite != nullptr, "Argument must be non-nil");
     sprite->setAtlasIndex(index);
     unsigned place = 0;
@@ -285,11 +322,17 @@ void CCSpriteBatchNode::visit() {
     ccglPopMatrix();
 }
 
-void CCSpriteBatchNode::draw() {
-    if (textureAtlas_->totalQuads() == 0) return;
-
+void CCSpriteBatchNode::updateDirtyQuads() {
+    closeHoles();
     for (CCSprite* sprite : descendants_->as<CCSprite>())
         if (sprite->dirty()) sprite->updateTransform();
+}
+
+void CCSpriteBatchNode::draw() {
+    closeHoles();
+    if (textureAtlas_->totalQuads() == 0) return;
+
+    updateDirtyQuads();
 
     const bool newBlend = blendFunc_ != ccBlendFunc{CC_BLEND_SRC, CC_BLEND_DST};
     if (newBlend) glBlendFunc(blendFunc_.src, blendFunc_.dst);
@@ -307,6 +350,7 @@ CCTexture2D* CCSpriteBatchNode::texture() const {
 }
 
 void CCSpriteBatchNode::setTexture(CCTexture2D* texture) {
+    closeHoles();
     textureAtlas_->setTexture(texture);
     updateBlendFunc();
 }

@@ -92,6 +92,8 @@ public:
     void visit() override;
     // Updates the dirty quads, then draws all quads in one call.
     void draw() override;
+    // Recomputes the quads of the descendants marked dirty (draw's first step; no GL).
+    void updateDirtyQuads();
     void updateBlendFunc();
     void setBlendFunc(ccBlendFunc blendFunc) override { blendFunc_ = blendFunc; }
     ccBlendFunc blendFunc() const override { return blendFunc_; }
@@ -99,10 +101,25 @@ public:
     CCTexture2D* texture() const override;
     void setTexture(CCTexture2D* texture) override;
 
-    CCTextureAtlas* textureAtlas() const { return textureAtlas_.get(); }
-    void setTextureAtlas(CCTextureAtlas* atlas) { textureAtlas_.reset(atlas); }
+    // Closes the gaps that removals left first, so readers see every quad in place.
+    CCTextureAtlas* textureAtlas() const {
+        closeHoles();
+        return textureAtlas_.get();
+    }
+    void setTextureAtlas(CCTextureAtlas* atlas) {
+        closeHoles();
+        textureAtlas_.reset(atlas);
+    }
     // Every sprite below the node, in atlas order.
-    CCArray* descendants() const { return descendants_.get(); }
+    CCArray* descendants() const {
+        closeHoles();
+        return descendants_.get();
+    }
+    // Removals leave gaps in the atlas order that the next reader or the next change closes, all at once:
+    // taking many sprites out costs one pass over the others, not one per sprite.
+    void closeHoles() const {
+        if (holes_) const_cast<CCSpriteBatchNode*>(this)->closeHolesNow();
+    }
 
     std::string description() const override;
 
@@ -117,7 +134,11 @@ protected:
     }
 
 private:
+    void closeHolesNow();
+
     platform::Ref<CCTextureAtlas> textureAtlas_;
     ccBlendFunc blendFunc_{CC_BLEND_SRC, CC_BLEND_DST};
     platform::Ref<CCArray> descendants_;
+    // Empty slots among the descendants (and their stale quads) left by removals.
+    unsigned holes_ = 0;
 };

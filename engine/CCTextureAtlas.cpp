@@ -117,6 +117,11 @@ void CCTextureAtlas::removeQuadAtIndex(unsigned index) {
     --totalQuads_;
 }
 
+void CCTextureAtlas::removeQuadsFromIndex(unsigned index) {
+    PLATFORM_ASSERT(index <= totalQuads_, "removeQuadsFromIndex: Invalid index");
+    totalQuads_ = index;
+}
+
 bool CCTextureAtlas::resizeCapacity(unsigned capacity) {
     if (capacity == capacity_) return true;
     PLATFORM_ASSERT(capacity <= kMaxCapacity, "CCTextureAtlas: capacity above %u quads", kMaxCapacity);

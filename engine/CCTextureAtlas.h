@@ -40,6 +40,8 @@ public:
     void insertQuadFromIndex(unsigned from, unsigned to);
     void removeQuadAtIndex(unsigned index);
     void removeAllQuads() { totalQuads_ = 0; }
+    // Drops the quads from `index` (at most totalQuads) to the end.
+    void removeQuadsFromIndex(unsigned index);
     // Cuts totalQuads to the new capacity; the GPU buffers are made again at the new size.
     bool resizeCapacity(unsigned capacity);
 

@@ -37,22 +37,50 @@ ccArray* ccArrayNew(uint32_t capacity) {
     arr->count = 0;
     arr->capacity = capacity;
     arr->items = static_cast<Object**>(std::malloc(capacity * sizeof(Object*)));
+    arr->head = 0;
     return arr;
 }
 
 void ccArrayFree(ccArray* arr) {
     if (!arr) return;
     ccArrayRemoveAllObjects(arr);
-    std::free(arr->items);
+    std::free(arr->items - arr->head);
     std::free(arr);
 }
 
+namespace {
+
+// Moves the elements back to the start of the block.
+void closeHead(ccArray* arr) {
+    if (arr->head == 0) return;
+    Object** block = arr->items - arr->head;
+    std::memmove(block, arr->items, arr->count * sizeof(Object*));
+    arr->items = block;
+    arr->head = 0;
+}
+
+// Room for `needed` elements from the start of the block: the room left at the front is reused when it is
+// at least as large as what has to move (so each move is paid for by the removals that made the room),
+// else the block doubles.
+void ensureRoom(ccArray* arr, uint64_t needed) {
+    if (arr->head + needed <= arr->capacity) return;
+    if (needed <= arr->capacity && arr->head >= arr->count) {
+        closeHead(arr);
+        return;
+    }
+    closeHead(arr);
+    growTo(arr->capacity, arr->items, needed);
+}
+
+} // namespace
+
 void ccArrayDoubleCapacity(ccArray* arr) {
+    closeHead(arr);
     growTo(arr->capacity, arr->items, uint64_t(arr->capacity) * 2);
 }
 
 void ccArrayEnsureExtraCapacity(ccArray* arr, uint32_t extra) {
-    growTo(arr->capacity, arr->items, uint64_t(arr->count) + extra);
+    ensureRoom(arr, uint64_t(arr->count) + extra);
 }
 
 uint32_t ccArrayGetIndexOfObject(const ccArray* arr, const Object* object) {
@@ -67,6 +95,7 @@ bool ccArrayContainsObject(const ccArray* arr, const Object* object) {
 
 void ccArrayAppendObject(ccArray* arr, Object* object) {
     PLATFORM_ASSERT(arr->count < arr->capacity, "Array is full");
+    if (arr->head + arr->count == arr->capacity) closeHead(arr);
     retainObject(object);
     arr->items[arr->count++] = object;
 }
@@ -106,8 +135,16 @@ void ccArrayRemoveAllObjects(ccArray* arr) {
 void ccArrayRemoveObjectAtIndex(ccArray* arr, uint32_t index) {
     PLATFORM_ASSERT(index < arr->count, "Invalid index. Out of bounds");
     Object* removed = arr->items[index];
-    arr->count--;
-    std::memmove(arr->items + index, arr->items + index + 1, (arr->count - index) * sizeof(Object*));
+    if (index < arr->count / 2) {
+        // The front is shorter: it moves up one slot and the room stays at the front.
+        std::memmove(arr->items + 1, arr->items, index * sizeof(Object*));
+        arr->items++;
+        arr->head++;
+        arr->count--;
+    } else {
+        arr->count--;
+        std::memmove(arr->items + index, arr->items + index + 1, (arr->count - index) * sizeof(Object*));
+    }
     releaseObject(removed);
 }
 

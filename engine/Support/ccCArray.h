@@ -16,10 +16,13 @@
 // Answered by the index lookups when nothing matches.
 inline constexpr uint32_t CC_INVALID_INDEX = 0x7FFFFFFF;
 
+// `capacity` counts the slots of the whole block; `items` starts `head` slots into it, where removals near
+// the front leave their room (so taking the oldest elements out one by one does not move all the others).
 struct ccArray {
     uint32_t count;
     uint32_t capacity;
     platform::Object** items;
+    uint32_t head;
 };
 
 // Capacity 0 becomes 1.
@@ -46,7 +49,7 @@ void ccArrayInsertObjectAtIndex(ccArray* arr, platform::Object* object, uint32_t
 
 // Releases from the last element to the first; capacity stays.
 void ccArrayRemoveAllObjects(ccArray* arr);
-// Keeps the order of the following elements. The index must be valid.
+// Keeps the order of the elements; moves whichever side of the index is shorter. The index must be valid.
 void ccArrayRemoveObjectAtIndex(ccArray* arr, uint32_t index);
 // Moves the last element into the freed slot. The index must be valid.
 void ccArrayFastRemoveObjectAtIndex(ccArray* arr, uint32_t index);

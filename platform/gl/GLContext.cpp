@@ -71,6 +71,33 @@ const HeadlessDisplay& headless() {
     return display;
 }
 
+// EGL image entry points, fetched once.
+struct ImageFunctions {
+    PFNEGLCREATEIMAGEKHRPROC create = nullptr;
+    PFNEGLDESTROYIMAGEKHRPROC destroy = nullptr;
+    PFNGLEGLIMAGETARGETRENDERBUFFERSTORAGEOESPROC renderbufferStorage = nullptr;
+    bool ok() const { return create && destroy && renderbufferStorage; }
+};
+const ImageFunctions& imageFunctions() {
+    static const ImageFunctions f = [] {
+        ImageFunctions i;
+        i.create = reinterpret_cast<PFNEGLCREATEIMAGEKHRPROC>(eglGetProcAddress("eglCreateImageKHR"));
+        i.destroy = reinterpret_cast<PFNEGLDESTROYIMAGEKHRPROC>(eglGetProcAddress("eglDestroyImageKHR"));
+        i.renderbufferStorage = reinterpret_cast<PFNGLEGLIMAGETARGETRENDERBUFFERSTORAGEOESPROC>(
+            eglGetProcAddress("glEGLImageTargetRenderbufferStorageOES"));
+        return i;
+    }();
+    return f;
+}
+
+// Whether a context on `display` can give a renderbuffer storage that the window draws from directly.
+bool windowSharesStorage(EGLDisplay display) {
+    GLWindow* window = GLWindow::current();
+    if (!window || display != window->nativeDisplay() || !imageFunctions().ok()) return false;
+    const char* extensions = eglQueryString(display, EGL_EXTENSIONS);
+    return hasWord(extensions, "EGL_KHR_gl_texture_2D_image") && hasWord(extensions, "EGL_KHR_image_base");
+}
+
 // The current context of each thread, with the reference the thread keeps.
 thread_local Ref<GLContext> tCurrent;
 
@@ -112,16 +139,32 @@ Ref<GLContext> GLContext::make(GLSharegroup* sharegroup) {
     // Holding the group's lock while creating keeps the context we share with alive.
     std::lock_guard<std::mutex> lock(group->mutex_);
     EGLContext share = group->members_.empty() ? EGL_NO_CONTEXT : group->members_.front()->native_;
+    // A new sharegroup goes where a window can show its frames without a copy, when one is open and its
+    // display takes contexts without a surface.
+    EGLDisplay display = h.display;
+    EGLConfig config = h.config ? h.config : EGL_NO_CONFIG_KHR;
+    if (!group->members_.empty()) {
+        display = group->members_.front()->display_;
+        if (display != h.display) config = EGL_NO_CONFIG_KHR;
+    } else if (GLWindow* window = GLWindow::current();
+               window && windowSharesStorage(window->nativeDisplay())) {
+        const char* extensions = eglQueryString(window->nativeDisplay(), EGL_EXTENSIONS);
+        if (hasWord(extensions, "EGL_KHR_no_config_context") &&
+            hasWord(extensions, "EGL_KHR_surfaceless_context")) {
+            display = window->nativeDisplay();
+            config = EGL_NO_CONFIG_KHR;
+        }
+    }
     const EGLint attributes[] = {EGL_CONTEXT_CLIENT_VERSION, 1, EGL_NONE};
     eglBindAPI(EGL_OPENGL_ES_API);
-    EGLContext native =
-        eglCreateContext(h.display, h.config ? h.config : EGL_NO_CONFIG_KHR, share, attributes);
+    EGLContext native = eglCreateContext(display, config, share, attributes);
     if (native == EGL_NO_CONTEXT) {
         log("GL: cannot create an OpenGL ES 1.1 context (error 0x%04X)", eglGetError());
         return nullptr;
     }
     Ref<GLContext> context = adopt(new GLContext());
     context->native_ = native;
+    context->display_ = display;
     context->sharegroup_ = group;
     group->members_.push_back(context.get());
     return context;
@@ -135,18 +178,18 @@ GLContext::~GLContext() {
     }
     // Destroying a context that is still current somewhere is deferred by EGL until it is released.
     if (eglGetCurrentContext() == native_)
-        eglMakeCurrent(headless().display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-    eglDestroyContext(headless().display, native_);
+        eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    eglDestroyContext(display_, native_);
 }
 
 bool GLContext::makeCurrentNative() const {
     eglBindAPI(EGL_OPENGL_ES_API);
-    return eglMakeCurrent(headless().display, EGL_NO_SURFACE, EGL_NO_SURFACE, native_);
+    return eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, native_);
 }
 
 bool GLContext::setCurrentContext(GLContext* context) {
     if (!context) {
-        if (tCurrent) eglMakeCurrent(headless().display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        if (tCurrent) eglMakeCurrent(tCurrent->display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         tCurrent = nullptr;
         return true;
     }
@@ -182,11 +225,35 @@ bool GLContext::renderbufferStorage(GLenum target, GLDrawable* drawable) {
         return false;
     }
     GLenum format = drawable->colorFormat() == GLColorFormat::RGB565 ? GL_RGB565_OES : GL_RGBA8_OES;
-    glRenderbufferStorageOES(GL_RENDERBUFFER_OES, format, width, height);
+    drawable->dropImage();
+    // On the window's display the storage is a texture's, shared with the window as an EGL image.
+    if (format == GL_RGBA8_OES && windowSharesStorage(display_)) {
+        GLint previousTexture = 0;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &previousTexture);
+        GLuint texture = 0;
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previousTexture));
+        const EGLint imageAttributes[] = {EGL_GL_TEXTURE_LEVEL_KHR, 0, EGL_NONE};
+        EGLImageKHR image =
+            imageFunctions().create(display_, native_, EGL_GL_TEXTURE_2D_KHR,
+                                    reinterpret_cast<EGLClientBuffer>(uintptr_t(texture)), imageAttributes);
+        if (image != EGL_NO_IMAGE_KHR) {
+            imageFunctions().renderbufferStorage(GL_RENDERBUFFER_OES, image);
+            drawable->image_ = image;
+            drawable->imageDisplay_ = display_;
+            drawable->imageTexture_ = texture;
+        } else {
+            glDeleteTextures(1, &texture);
+        }
+    }
+    if (!drawable->image_) glRenderbufferStorageOES(GL_RENDERBUFFER_OES, format, width, height);
     GLint gotWidth = 0, gotHeight = 0;
     glGetRenderbufferParameterivOES(GL_RENDERBUFFER_OES, GL_RENDERBUFFER_WIDTH_OES, &gotWidth);
     glGetRenderbufferParameterivOES(GL_RENDERBUFFER_OES, GL_RENDERBUFFER_HEIGHT_OES, &gotHeight);
     if (gotWidth != width || gotHeight != height) {
+        drawable->dropImage();
         log("GL: renderbufferStorage: the driver refused %dx%d pixels", width, height);
         return false;
     }
@@ -222,6 +289,14 @@ bool GLContext::presentRenderbuffer(GLenum target) {
         ++drawable->presentCount_;
         return true;
     }
+    if (drawable->image_ && drawable->imageDisplay_ == window->nativeDisplay()) {
+        // The window samples the storage itself: the frame only has to be complete first.
+        glFinish();
+        window->presentImage(drawable->image_, drawable->storageWidth_, drawable->storageHeight_);
+        makeCurrentNative();
+        ++drawable->presentCount_;
+        return true;
+    }
     std::vector<uint8_t> rows;
     if (!readRenderbuffer(drawable->renderbuffer_, drawable->storageWidth_, drawable->storageHeight_, rows)) {
         log("GL: presentRenderbuffer: cannot read the renderbuffer");
@@ -237,6 +312,25 @@ bool GLContext::presentRenderbuffer(GLenum target) {
 
 Ref<GLDrawable> GLDrawable::make() {
     return adopt(new GLDrawable());
+}
+
+GLDrawable::~GLDrawable() {
+    dropImage();
+}
+
+void GLDrawable::dropImage() {
+    if (!image_) return;
+    // A later image may come back at the same address: the window must bind it anew.
+    if (GLWindow* window = GLWindow::current(); window && window->shownImage_ == image_)
+        window->shownImage_ = nullptr;
+    imageFunctions().destroy(imageDisplay_, image_);
+    // The texture is a name of the storage context: deleted only where that context is current (else it
+    // goes with the context).
+    Ref<GLContext> context = storageContext_.lock();
+    if (context && GLContext::currentContext() == context.get()) glDeleteTextures(1, &imageTexture_);
+    image_ = nullptr;
+    imageDisplay_ = nullptr;
+    imageTexture_ = 0;
 }
 
 namespace {

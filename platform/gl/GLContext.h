@@ -1,10 +1,12 @@
 // The GL module: OpenGL ES 1.1 rendering contexts, the drawables whose pixels they render, presenting a
 // frame, a window to present into (GLWindow) and the display link that paces frames (DisplayLink).
 //
-// Rendering always happens in EGL contexts on Mesa's surfaceless platform: a context never draws to a
-// window directly; it renders into framebuffer objects whose colour storage comes from a GLDrawable. To
-// present is to do nothing while headless (the pixels stay readable in the drawable), and to copy the
-// pixels into the open GLWindow and swap it when the program has opened one.
+// Rendering always happens in EGL contexts without a surface: a context renders into framebuffer objects
+// whose colour storage comes from a GLDrawable. Contexts live on Mesa's surfaceless platform, or on the
+// open GLWindow's display when made while one is open (a sharegroup stays on the display of its first
+// context). To present is to do nothing while headless (the pixels stay readable in the drawable); with a
+// window open, the window draws the storage of a context on its display straight from GL (the storage is an
+// EGL image the window shares), and the pixels of any other context are read back and copied in.
 //
 // Error model: a context that cannot be created (no EGL, no GLES 1 driver) answers null from its factory,
 // and a context the driver refuses to make current answers false; both log one line starting with "GL:".
@@ -72,6 +74,7 @@ private:
     bool makeCurrentNative() const;
 
     void* native_ = nullptr;
+    void* display_ = nullptr; // the EGLDisplay the context lives on
     Ref<GLSharegroup> sharegroup_;
 };
 

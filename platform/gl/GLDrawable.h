@@ -38,6 +38,7 @@ enum class GLColorFormat {
 class GLDrawable final : public Object {
 public:
     static Ref<GLDrawable> make();
+    ~GLDrawable() override;
 
     // Size in points; contents scale in pixels per point. A new size applies at the next storage call.
     Size bounds() const { return bounds_; }
@@ -71,6 +72,8 @@ public:
 private:
     friend class GLContext;
     GLDrawable() = default;
+    // Storage shared with the window (see GLContext.h): an EGL image of a texture of the storage context.
+    void dropImage();
 
     Size bounds_;
     float contentsScale_ = 1;
@@ -81,6 +84,9 @@ private:
     GLuint renderbuffer_ = 0;
     int storageWidth_ = 0, storageHeight_ = 0;
     uint64_t presentCount_ = 0;
+    void* image_ = nullptr;        // EGLImage, on imageDisplay_
+    void* imageDisplay_ = nullptr; // EGLDisplay
+    GLuint imageTexture_ = 0;      // of the storage context
 };
 
 } // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/gl/GLWindow.h"
 
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
 #include <SDL2/SDL.h>
 
 #include <chrono>
@@ -31,11 +33,22 @@ Ref<GLWindow> GLWindow::open(const std::string& title, int pixelWidth, int pixel
         return nullptr;
     }
     // EGL for the window as for the rest: the GL dispatch refuses a GLX context on a thread with a current
-    // EGL one, and there is no GLX profile for GL ES 1 anyway.
-    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        log("GL: cannot start SDL video: %s", SDL_GetError());
-        return nullptr;
+    // EGL one, and there is no GLX profile for GL ES 1 anyway. Video and its GL library stay up once
+    // started: contexts made on the window's EGL display must outlive the window (SDL would end the
+    // display with its last window).
+    static bool videoStarted = false;
+    if (!videoStarted) {
+        SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            log("GL: cannot start SDL video: %s", SDL_GetError());
+            return nullptr;
+        }
+        if (SDL_GL_LoadLibrary(nullptr) != 0) {
+            log("GL: cannot load SDL's GL library: %s", SDL_GetError());
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            return nullptr;
+        }
+        videoStarted = true;
     }
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
@@ -52,7 +65,6 @@ Ref<GLWindow> GLWindow::open(const std::string& title, int pixelWidth, int pixel
                                        pixelWidth, pixelHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
     if (!window->window_) {
         log("GL: cannot open a window: %s", SDL_GetError());
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     window->context_ = SDL_GL_CreateContext(window->window_);
@@ -60,11 +72,11 @@ Ref<GLWindow> GLWindow::open(const std::string& title, int pixelWidth, int pixel
         log("GL: cannot create the window's OpenGL ES 1.1 context: %s", SDL_GetError());
         SDL_DestroyWindow(window->window_);
         window->window_ = nullptr;
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         restoreCurrentContext();
         return nullptr;
     }
     SDL_GL_SetSwapInterval(1); // vsync where the display has it; refresh() paces otherwise
+    window->display_ = eglGetCurrentDisplay();
     glGenTextures(1, &window->texture_);
     restoreCurrentContext();
     gWindow = window.get();
@@ -84,10 +96,12 @@ void GLWindow::close() {
     SDL_GL_MakeCurrent(nullptr, nullptr);
     SDL_GL_DeleteContext(context_);
     SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     window_ = nullptr;
     context_ = nullptr;
     texture_ = 0;
+    textureWidth_ = textureHeight_ = 0;
+    shownImage_ = nullptr;
+    display_ = nullptr;
     if (gWindow == this) gWindow = nullptr;
     restoreCurrentContext();
 }
@@ -122,12 +136,9 @@ void GLWindow::refresh() {
     }
 }
 
-void GLWindow::present(const uint8_t* rows, int width, int height) {
-    if (!window_) return;
+void GLWindow::beginFrame(int& windowWidth, int& windowHeight) {
     SDL_GL_MakeCurrent(window_, context_);
-    int windowWidth = 0, windowHeight = 0;
     SDL_GL_GetDrawableSize(window_, &windowWidth, &windowHeight);
-
     // The window's context draws nothing else, but the overlay may leave state behind: set it all.
     glViewport(0, 0, windowWidth, windowHeight);
     glMatrixMode(GL_PROJECTION);
@@ -138,36 +149,64 @@ void GLWindow::present(const uint8_t* rows, int width, int height) {
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_TEXTURE_2D);
     glColor4f(1, 1, 1, 1);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glBindTexture(GL_TEXTURE_2D, texture_);
-    if (width != textureWidth_ || height != textureHeight_) {
-        GLint filter = (width == windowWidth && height == windowHeight) ? GL_NEAREST : GL_LINEAR;
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+namespace {
+void setFrameFilter(int width, int height, int windowWidth, int windowHeight) {
+    GLint filter = (width == windowWidth && height == windowHeight) ? GL_NEAREST : GL_LINEAR;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+} // namespace
+
+void GLWindow::present(const uint8_t* rows, int width, int height) {
+    if (!window_) return;
+    int windowWidth = 0, windowHeight = 0;
+    beginFrame(windowWidth, windowHeight);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    if (shownImage_ || width != textureWidth_ || height != textureHeight_) {
+        if (shownImage_) {
+            // The texture still shows an image: start over with one of our own.
+            glDeleteTextures(1, &texture_);
+            glGenTextures(1, &texture_);
+            glBindTexture(GL_TEXTURE_2D, texture_);
+            shownImage_ = nullptr;
+        }
+        setFrameFilter(width, height, windowWidth, windowHeight);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rows);
         textureWidth_ = width;
         textureHeight_ = height;
     } else {
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows);
     }
+    lastPresentPath_ = PresentPath::Copy;
+    drawFrameAndSwap(windowWidth, windowHeight);
+}
+
+void GLWindow::presentImage(void* image, int width, int height) {
+    if (!window_) return;
+    int windowWidth = 0, windowHeight = 0;
+    beginFrame(windowWidth, windowHeight);
+    if (image != shownImage_ || width != textureWidth_ || height != textureHeight_) {
+        static const auto targetTexture = reinterpret_cast<PFNGLEGLIMAGETARGETTEXTURE2DOESPROC>(
+            eglGetProcAddress("glEGLImageTargetTexture2DOES"));
+        setFrameFilter(width, height, windowWidth, windowHeight);
+        targetTexture(GL_TEXTURE_2D, static_cast<GLeglImageOES>(image));
+        shownImage_ = image;
+        textureWidth_ = width;
+        textureHeight_ = height;
+    }
+    lastPresentPath_ = PresentPath::Direct;
     drawFrameAndSwap(windowWidth, windowHeight);
 }
 
 void GLWindow::showAgain() {
     if (!window_) return;
-    SDL_GL_MakeCurrent(window_, context_);
     int windowWidth = 0, windowHeight = 0;
-    SDL_GL_GetDrawableSize(window_, &windowWidth, &windowHeight);
-    glViewport(0, 0, windowWidth, windowHeight);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glDisable(GL_BLEND);
-    glDisable(GL_DEPTH_TEST);
-    glColor4f(1, 1, 1, 1);
+    beginFrame(windowWidth, windowHeight);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     drawFrameAndSwap(windowWidth, windowHeight);

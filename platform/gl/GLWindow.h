@@ -1,7 +1,9 @@
 // A desktop window that shows the presented frames (SDL2). It has a GL ES 1.1 context of its own, used only
-// to draw each presented frame over the whole window and swap; the program's contexts keep rendering
-// headless (see GLContext.h, which also states the error model). While a window is open, presenting copies
-// into it and the display links follow its refreshes instead of the run loop's timers.
+// to draw each presented frame over the whole window and swap; the program's contexts render off-screen
+// (see GLContext.h, which also states the error model). Contexts made while the window is open live on the
+// window's display and render into storage that the window draws straight from (no read-back); frames of
+// contexts made before are copied in. While a window is open the display links follow its refreshes
+// instead of the run loop's timers.
 //
 // One window at a time; main thread only. Events are the UI layer's business: it reads them from SDL for
 // this window (`windowID`).
@@ -43,6 +45,12 @@ public:
     uint64_t refreshCount() const { return refreshCount_; }
     // Frames shown so far.
     uint64_t frameCount() const { return frameCount_; }
+    // How the last presented frame reached the window: drawn from the renderer's own storage, or read
+    // back to memory and uploaded again.
+    enum class PresentPath { None, Direct, Copy };
+    PresentPath lastPresentPath() const { return lastPresentPath_; }
+    // The window's EGL display (an EGLDisplay), for the platform's own use.
+    void* nativeDisplay() const { return display_; }
 
     // Keeps a copy of what the window shows at each swap (read from the window's own framebuffer).
     void setCapturesFrames(bool captures) { captures_ = captures; }
@@ -58,19 +66,28 @@ public:
 
 private:
     friend class GLContext;
+    friend class GLDrawable;
     GLWindow() = default;
     // Shows a frame given as GL rows (bottom to top). Leaves no context current: the caller restores its own.
     void present(const uint8_t* rows, int width, int height);
+    // Shows a frame from an EGL image of this window's display (an EGLImage) of the given pixel size,
+    // rendered and finished by another context. Leaves no context current, as present does.
+    void presentImage(void* image, int width, int height);
+    // The window's context current, the viewport over the whole window and the state for drawing the frame.
+    void beginFrame(int& windowWidth, int& windowHeight);
     // Draws the frame texture over the window, then the overlay; captures, swaps, counts the frame.
     void drawFrameAndSwap(int windowWidth, int windowHeight);
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
+    void* display_ = nullptr;
+    void* shownImage_ = nullptr; // the image the frame texture is bound to, if any
     GLuint texture_ = 0;
     int textureWidth_ = 0, textureHeight_ = 0;
     uint64_t refreshCount_ = 0, frameCount_ = 0;
     double nextRefresh_ = 0;
     bool captures_ = false;
+    PresentPath lastPresentPath_ = PresentPath::None;
     PixelBuffer lastFrame_;
     std::function<void(int, int)> overlay_;
 };

@@ -67,19 +67,20 @@ TEST_F(CCSchedulerTest, UpdatesRunByPriorityThenArrival) {
     struct {
         const char* name;
         int priority;
-    } order[] = {{"c3", 3}, {"a0", 0}, {"n5", -5}, {"b0", 0}, {"m5", -5}, {"p1", 1}, {"d3", 3}, {"n7", -7}};
+    } order[] = {{"c3", 3}, {"a0", 0},  {"n5", -5}, {"b0", 0}, {"m5", -5}, {"p1", 1},
+                 {"d3", 3}, {"n7", -7}, {"q2", 2},  {"m6", -6}}; // the last two land inside their lists
     std::vector<Ref<Target>> targets;
     for (const auto& o : order) {
         targets.push_back(target(o.name));
         scheduler()->scheduleUpdateForTarget(targets.back().get(), o.priority, false);
     }
-    EXPECT_EQ(tick(0.1f), (Calls{"n7:update", "n5:update", "m5:update", "a0:update", "b0:update", "p1:update",
-                                 "c3:update", "d3:update"}));
+    EXPECT_EQ(tick(0.1f), (Calls{"n7:update", "m6:update", "n5:update", "m5:update", "a0:update", "b0:update",
+                                 "p1:update", "q2:update", "c3:update", "d3:update"}));
     EXPECT_FLOAT_EQ(targets[0]->args[0], 0.1f);
 
     // A second schedule for the same target is ignored.
     scheduler()->scheduleUpdateForTarget(targets[1].get(), -10, false);
-    EXPECT_EQ(tick(0.1f)[3], "a0:update");
+    EXPECT_EQ(tick(0.1f)[4], "a0:update");
     EXPECT_EQ(targets[1]->retainCount(), 2u);
 }
 

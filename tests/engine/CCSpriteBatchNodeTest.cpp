@@ -178,6 +178,34 @@ TEST_F(CCSpriteBatchNodeTest, RemovingASpriteTakesOutTheQuadAtItsAtlasIndex) {
     EXPECT_EQ(batch->descendants()->count(), 0u);
 }
 
+// Removals in a row leave their gaps to be closed at once; whatever reads the order next (an index, the
+// atlas, the descendants, a colour change, an insertion) sees it whole.
+TEST_F(CCSpriteBatchNodeTest, RemovalsInARowKeepEveryReaderInDrawingOrder) {
+    std::vector<Ref<CCSprite>> sprites;
+    for (uint8_t id = 1; id <= 12; ++id) {
+        sprites.push_back(sprite(id));
+        batch->addChild(sprites.back().get());
+    }
+    auto grandchild = sprite(50);
+    sprites[5]->addChild(grandchild.get(), 1);
+    for (int i : {0, 1, 2, 5, 9})
+        batch->removeChild(sprites[size_t(i)].get(), true);
+    EXPECT_FALSE(grandchild->usesBatchNode());
+    EXPECT_EQ(sprites[0]->atlasIndex(), CCSpriteNoAtlasIndex);
+
+    // A colour change while the gaps are open lands on the sprite's own quad.
+    sprites[7]->setColor(ccc3(80, 0, 0));
+    EXPECT_EQ(sprites[7]->atlasIndex(), 3u); // after 4, 5 and 7 (ids)
+    expectConsistent();
+
+    batch->removeChild(sprites[3].get(), true);
+    batch->removeChild(sprites[11].get(), true);
+    batch->addChild(sprites[0].get(), -1);
+    batch->addChild(sprites[5].get(), 1);
+    expectConsistent();
+    EXPECT_EQ(atlasIds(), (std::vector<int>{1, 5, 7, 80, 9, 11, 6, 50}));
+}
+
 TEST_F(CCSpriteBatchNodeTest, TheAtlasGrowsByAThirdPlusOneWhenFull) {
     ASSERT_EQ(batch->textureAtlas()->capacity(), kDefaultSpriteBatchCapacity);
     for (int i = 0; i < 29; ++i)

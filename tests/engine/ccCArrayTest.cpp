@@ -72,3 +72,36 @@ TEST(ccCArrayTest, PlainValuesAreNotRetained) {
     EXPECT_THROW(ccCArrayRemoveValueAtIndex(arr, 1), platform::AssertionFailure);
     ccCArrayFree(arr);
 }
+
+// Taking elements out near the front leaves room there instead of moving the rest; appends, inserts and
+// growth afterwards still see one ordered run, the capacity counts the whole block, and freeing works.
+TEST(ccCArrayTest, RemovingFromTheFrontKeepsOrderThroughLaterChanges) {
+    std::vector<Ref<Object>> objects;
+    for (int i = 0; i < 9; ++i)
+        objects.push_back(platform::make<Object>());
+    auto o = [&](int i) { return objects[size_t(i)].get(); };
+    ccArray* arr = ccArrayNew(8);
+    for (int i = 0; i < 8; ++i)
+        ccArrayAppendObject(arr, o(i));
+
+    ccArrayRemoveObjectAtIndex(arr, 0);
+    ccArrayRemoveObjectAtIndex(arr, 1); // the front side is shorter: 0 ... 1 move up
+    ccArrayRemoveObjectAtIndex(arr, 4); // the back side is shorter
+    EXPECT_EQ(elements(arr), (std::vector<Object*>{o(1), o(3), o(4), o(5), o(7)}));
+    EXPECT_EQ(arr->capacity, 8u);
+    EXPECT_EQ(o(0)->retainCount(), 1u);
+
+    // No room at the end: the room at the front is taken back before anything is written past the block.
+    ccArrayAppendObject(arr, o(8));
+    ccArrayInsertObjectAtIndex(arr, o(0), 0);
+    ccArrayAppendObjectWithResize(arr, o(2));
+    EXPECT_EQ(elements(arr), (std::vector<Object*>{o(0), o(1), o(3), o(4), o(5), o(7), o(8), o(2)}));
+    EXPECT_EQ(arr->capacity, 8u);
+    ccArrayRemoveObjectAtIndex(arr, 0);
+    ccArrayEnsureExtraCapacity(arr, 2); // past the block even without the front room: it doubles
+    EXPECT_EQ(arr->capacity, 16u);
+    EXPECT_EQ(elements(arr), (std::vector<Object*>{o(1), o(3), o(4), o(5), o(7), o(8), o(2)}));
+    ccArrayFree(arr);
+    for (int i = 0; i < 9; ++i)
+        EXPECT_EQ(o(i)->retainCount(), 1u) << i;
+}

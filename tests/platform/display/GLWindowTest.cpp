@@ -144,3 +144,60 @@ TEST_F(GLWindowTest, OnlyOneWindowAtATime) {
     EXPECT_FALSE(GLWindow::open("second", 100, 100));
     EXPECT_TRUE(log.contains("a window is already open"));
 }
+
+// A context made while the window is open renders into storage that the window draws from directly; one
+// made before (the fixture's headless context) has its frames read back and copied in. Both show the same
+// picture the right way up, and the direct one keeps working once the window is gone.
+TEST_F(GLWindowTest, ContextsMadeWithTheWindowOpenPresentWithoutReadingBack) {
+    struct Case {
+        const char* name;
+        bool madeWithWindow;
+        GLWindow::PresentPath path;
+    };
+    for (const Case& c : {Case{"made before", false, GLWindow::PresentPath::Copy},
+                          Case{"made with the window", true, GLWindow::PresentPath::Direct}}) {
+        SCOPED_TRACE(c.name);
+        Ref<GLContext> own = c.madeWithWindow ? GLContext::make() : nullptr;
+        GLContext* drawing = c.madeWithWindow ? own.get() : context();
+        ASSERT_TRUE(drawing);
+        ASSERT_TRUE(GLContext::setCurrentContext(drawing));
+        Ref<GLDrawable> drawable = GLDrawable::make();
+        drawable->setBounds(Size{480, 320});
+        GLuint fb = 0, rb = 0;
+        glGenFramebuffersOES(1, &fb);
+        glBindFramebufferOES(GL_FRAMEBUFFER_OES, fb);
+        glGenRenderbuffersOES(1, &rb);
+        glBindRenderbufferOES(GL_RENDERBUFFER_OES, rb);
+        ASSERT_TRUE(drawing->renderbufferStorage(GL_RENDERBUFFER_OES, drawable.get()));
+        glFramebufferRenderbufferOES(GL_FRAMEBUFFER_OES, GL_COLOR_ATTACHMENT0_OES, GL_RENDERBUFFER_OES, rb);
+        ASSERT_EQ(glCheckFramebufferStatusOES(GL_FRAMEBUFFER_OES), GLenum(GL_FRAMEBUFFER_COMPLETE_OES));
+        glViewport(0, 0, 480, 320);
+        glClearColor(0, 0, 1, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glEnable(GL_SCISSOR_TEST); // the top half red
+        glScissor(0, 160, 480, 160);
+        glClearColor(1, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
+        ASSERT_TRUE(drawing->presentRenderbuffer(GL_RENDERBUFFER_OES));
+
+        EXPECT_EQ(window->lastPresentPath(), c.path);
+        EXPECT_EQ(GLContext::currentContext(), drawing);
+        const PixelBuffer& shown = window->lastFrame();
+        ASSERT_EQ(shown.width, 480);
+        EXPECT_EQ(shown.at(240, 40), (PixelBuffer::RGBA{255, 0, 0, shown.at(240, 40).a}));
+        EXPECT_EQ(shown.at(240, 280), (PixelBuffer::RGBA{0, 0, 255, shown.at(240, 280).a}));
+
+        if (c.madeWithWindow) {
+            window->close();
+            ASSERT_TRUE(GLContext::setCurrentContext(own.get()));
+            glClearColor(0, 1, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+            EXPECT_EQ(drawable->readPixels().at(10, 10), (PixelBuffer::RGBA{0, 255, 0, 255}));
+        }
+        glDeleteRenderbuffersOES(1, &rb);
+        glDeleteFramebuffersOES(1, &fb);
+        drawable = nullptr;
+        ASSERT_TRUE(GLContext::setCurrentContext(context()));
+    }
+}
