@@ -1,5 +1,6 @@
 // The app-services library: so far the server envelope writer and its XML text handling, the guarded XML
-// answer reader, and JSON reading and writing.
+// answer reader, JSON reading and writing, the alert with text fields, system and version facts, the
+// progress overlay, reachability and the network-activity display.
 //
 // Error model: server answers and other input are untrusted and never reach an assertion. The XML reader
 // refuses what it cannot read (null or empty text on standard output, oversized or too deeply nested text
@@ -20,5 +21,11 @@
 #include "ClassesUIKit/NSCharacterSet_Extensions.h"
 #include "ClassesUIKit/NSDictionary_JSONExtensions.h"
 #include "ClassesUIKit/NSScanner_Extensions.h"
+#include "ClassesUIKit/QuibAlertView.h"
+#include "ClassesUIKit/QuibNetworkActivity.h"
+#include "ClassesUIKit/QuibProgressHUD.h"
+#include "ClassesUIKit/QuibSystem.h"
+#include "ClassesUIKit/Reachability.h"
 #include "ClassesUIKit/ServerEnvelope.h"
 #include "ClassesUIKit/XmlMemoryWriter.h"
+#include "ClassesUIKit/ZQRoundProgressView.h"
