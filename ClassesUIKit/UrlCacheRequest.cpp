@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "ClassesUIKit/UrlCacheStateBundled.h"
+#include "ClassesUIKit/UrlCacheStateLocalPhoto.h"
 #include "ClassesUIKit/UrlCacheStateWebSimple.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Exception.h"
@@ -91,6 +92,17 @@ bool UrlCacheRequest::initWithUrlPost(const std::string& url, const OptString& h
 bool UrlCacheRequest::initWithUrlPost(const std::string& url, const OptString& hashKey, const OptString& body,
                                       UrlCacheRequestDelegate* delegate) {
     return init(url, std::nullopt, hashKey, kDefaultTimeout, 0, 1, 1, body, "", "", delegate);
+}
+
+bool UrlCacheRequest::initWithUrlLocalPhoto(const std::string& fileName, const OptString& cacheFolder,
+                                            UrlCacheRequestDelegate* delegate) {
+    init(std::nullopt, cacheFolder, fileName, 0, 0, 0, 0, std::nullopt, "", "", delegate);
+    TimeoutInterval_ = 0;
+    States[kCached] = nullptr;
+    Ref<UrlCacheStateLocalPhoto> photo = make<UrlCacheStateLocalPhoto>();
+    photo->initWithStateFromCacheFile(fileName, cacheFolder);
+    if (photo->CachedTime) States[kCached] = photo;
+    return true;
 }
 
 UrlCacheState* UrlCacheRequest::GetState(int level) const {

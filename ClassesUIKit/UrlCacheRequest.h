@@ -44,6 +44,10 @@ public:
     bool initWithUrlPost(const std::string& url, const OptString& hashKey, const OptString& body,
                          UrlCacheRequestDelegate* delegate);
 
+    // A photo stored on the device: `fileName` is the key and there is no URL.
+    bool initWithUrlLocalPhoto(const std::string& fileName, const OptString& cacheFolder,
+                               UrlCacheRequestDelegate* delegate);
+
     void SendRequest();
     // The state of a slot; null for a level outside 0..2.
     UrlCacheState* GetState(int level) const;

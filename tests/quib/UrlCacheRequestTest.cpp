@@ -11,6 +11,8 @@
 
 #include "ClassesUIKit/UrlCacheManager.h"
 #include "ClassesUIKit/UrlCacheStateBundled.h"
+#include "ClassesUIKit/UrlCacheStateLocalPhoto.h"
+#include "platform/ui/Image.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Log.h"
@@ -258,6 +260,36 @@ TEST(UrlCacheStateBundledTest, NamesItsContentRoot) {
     EXPECT_EQ(s->ContentRootUrl, "file:/" + expected + "//");
     EXPECT_FALSE(s->CachedTime);
     EXPECT_FALSE(s->GetContentAsData());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(UrlCacheRequestTest, ALocalPhotoIsStoredWithItsEscapedCaptionAndAnswersFromStorage) {
+    std::vector<uint8_t> pixels(4 * 4 * 4, 200);
+    Ref<Image> photo = Image::imageWithPixels(pixels.data(), 4, 4, 16, ImagePixelFormat::RGBA8);
+    ASSERT_TRUE(photo);
+    ASSERT_TRUE(
+        UrlCacheStateLocalPhoto::writePhotoData("snap", std::string("Photos"), "a < b & c", photo.get()));
+    const std::string folder = UrlCacheManager::MakeFolderPath("photos");
+    EXPECT_EQ(read(folder + "/snap.xml"), "<PhotoData><Caption>a &lt; b &amp; c</Caption></PhotoData>");
+
+    Ref<UrlCacheRequest> r = make<UrlCacheRequest>();
+    r->initWithUrlLocalPhoto("snap.jpg", std::string("Photos"), delegate.get());
+    EXPECT_FALSE(r->Url());
+    EXPECT_EQ(r->HashKey(), "snap.jpg");
+    r->SendRequest();
+    ASSERT_EQ(delegate->calls.size(), 1u);
+    EXPECT_EQ(delegate->calls[0].level, 1);
+    EXPECT_EQ(delegate->calls[0].state->CacheStateType, UrlCacheState::kLocalPhoto);
+    EXPECT_EQ(delegate->calls[0].content, read(folder + "/snap.jpg"));
+    EXPECT_FALSE(static_cast<UrlCacheStateLocalPhoto*>(delegate->calls[0].state)->GetThumbContentAsData());
+
+    Ref<UrlCacheRequest> missing = make<UrlCacheRequest>();
+    missing->initWithUrlLocalPhoto("none.jpg", std::string("Photos"), delegate.get());
+    missing->SendRequest();
+    EXPECT_EQ(delegate->calls.size(), 1u);
 }
 
 } // namespace
