@@ -107,12 +107,12 @@ TEST_F(UrlCacheRequestTest, AFreshEnoughStoredFileAnswersAtOnceWithoutAHit) {
             EXPECT_EQ(d->calls[0].code, 0);
             EXPECT_EQ(d->calls[0].level, 1);
             EXPECT_EQ(d->calls[0].content, "old");
+            EXPECT_EQ(server.requests().size(), hits);
         } else {
             ASSERT_TRUE(runUntil([&] { return !d->calls.empty(); }));
             EXPECT_EQ(d->calls[0].level, 2);
             EXPECT_EQ(server.requests().size(), hits + 1);
         }
-        if (!c.downloads) EXPECT_EQ(server.requests().size(), hits);
     }
 }
 
