@@ -1,6 +1,7 @@
 // The app-services library: so far the server envelope writer and its XML text handling, the guarded XML
-// answer reader, JSON reading and writing, the alert with text fields, system and version facts, the
-// progress overlay, reachability and the network-activity display.
+// answer reader, JSON reading and writing, the cached HTTP requests and their connection queue, the alert
+// with text fields, system and version facts, the progress overlay, reachability and the network-activity
+// display.
 //
 // Error model: server answers and other input are untrusted and never reach an assertion. The XML reader
 // refuses what it cannot read (null or empty text on standard output, oversized or too deeply nested text
@@ -27,5 +28,8 @@
 #include "ClassesUIKit/QuibSystem.h"
 #include "ClassesUIKit/Reachability.h"
 #include "ClassesUIKit/ServerEnvelope.h"
+#include "ClassesUIKit/UrlCacheManager.h"
+#include "ClassesUIKit/UrlCacheRequest.h"
+#include "ClassesUIKit/UrlConnectionManager.h"
 #include "ClassesUIKit/XmlMemoryWriter.h"
 #include "ClassesUIKit/ZQRoundProgressView.h"

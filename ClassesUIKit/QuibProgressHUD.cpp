@@ -21,9 +21,7 @@ using platform::Size;
 
 QuibProgressHUD::QuibProgressHUD() = default;
 
-QuibProgressHUD::~QuibProgressHUD() {
-    // Pending timers hold this overlay as their target, so none is left when it goes.
-}
+QuibProgressHUD::~QuibProgressHUD() = default;
 
 bool QuibProgressHUD::initWithView(platform::View* view) {
     if (!view)

@@ -23,7 +23,7 @@ struct FakeRequest : Object, UrlConnectionManagerClient {
         ++calls;
         body = data ? std::string(data->begin(), data->end()) : "";
         gotData = data != nullptr;
-        this->error = error;
+        this->error.reset(error);
     }
     int priority;
     std::string name, body;
