@@ -1,7 +1,7 @@
 // The app-services library: so far the server envelope writer and its XML text handling, the guarded XML
-// answer reader, JSON reading and writing, the cached HTTP requests and their connection queue, the alert
-// with text fields, system and version facts, the progress overlay, reachability and the network-activity
-// display.
+// answer reader, JSON reading and writing, the cached HTTP requests and their connection queue, the metrics
+// clients, the alert with text fields, system and version facts, the progress overlay, reachability and the
+// network-activity display.
 //
 // Error model: server answers and other input are untrusted and never reach an assertion. The XML reader
 // refuses what it cannot read (null or empty text on standard output, oversized or too deeply nested text
@@ -24,7 +24,9 @@
 #include "ClassesUIKit/NSScanner_Extensions.h"
 #include "ClassesUIKit/QuibAlertView.h"
 #include "ClassesUIKit/QuibNetworkActivity.h"
+#include "ClassesUIKit/QuibMetrics.h"
 #include "ClassesUIKit/QuibProgressHUD.h"
+#include "ClassesUIKit/QuibSettings.h"
 #include "ClassesUIKit/QuibSystem.h"
 #include "ClassesUIKit/Reachability.h"
 #include "ClassesUIKit/ServerEnvelope.h"

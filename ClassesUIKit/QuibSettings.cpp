@@ -1,0 +1,39 @@
+#include "ClassesUIKit/QuibSettings.h"
+
+namespace {
+
+// The ".invalid" host never resolves: until the program is deployed with its server, nothing is sent.
+constexpr const char* kMetricsUrl = "http://metrics.parkdash.invalid/Index.ashx";
+constexpr const char* kMetricsSalt = "pK7#vQ2!mZ9@tR4$wL8&xB3*hN6^gF5%jC1~dY";
+
+struct Settings {
+    std::string metricsUrl = kMetricsUrl;
+    std::string metricsSalt = kMetricsSalt;
+};
+
+Settings& settings() {
+    static Settings values;
+    return values;
+}
+
+} // namespace
+
+const std::string& QuibSettings::metricsUrl() {
+    return settings().metricsUrl;
+}
+
+void QuibSettings::setMetricsUrl(std::string url) {
+    settings().metricsUrl = std::move(url);
+}
+
+const std::string& QuibSettings::metricsSalt() {
+    return settings().metricsSalt;
+}
+
+void QuibSettings::setMetricsSalt(std::string salt) {
+    settings().metricsSalt = std::move(salt);
+}
+
+void QuibSettings::reset() {
+    settings() = Settings{};
+}

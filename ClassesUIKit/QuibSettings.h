@@ -1,0 +1,17 @@
+// Deployment settings the services share with the maker's servers. Tests point them at loopback servers
+// and put them back with `reset`. Main thread.
+#pragma once
+
+#include <string>
+
+class QuibSettings {
+public:
+    // The metrics upload endpoint (an http URL whose path is "Index.ashx").
+    static const std::string& metricsUrl();
+    static void setMetricsUrl(std::string url);
+    // The 38 printable characters mixed into every metrics session identifier.
+    static const std::string& metricsSalt();
+    static void setMetricsSalt(std::string salt);
+    // Every setting back to its deployed value.
+    static void reset();
+};
