@@ -10,6 +10,8 @@
 // (ending an element that is not open, writing after Close) is a programming error (assertion).
 #pragma once
 
+#include "ClassesUIKit/AnalyticTimeData.h"
+#include "ClassesUIKit/Analytics.h"
 #include "ClassesUIKit/CDataScanner.h"
 #include "ClassesUIKit/CDataScanner_Extensions.h"
 #include "ClassesUIKit/CJSONDataSerializer.h"
@@ -19,10 +21,12 @@
 #include "ClassesUIKit/CSerializedJSONData.h"
 #include "ClassesUIKit/GTMNSStringXMLAdditions.h"
 #include "ClassesUIKit/LoadString.h"
+#include "ClassesUIKit/MetricsManager.h"
 #include "ClassesUIKit/NSCharacterSet_Extensions.h"
 #include "ClassesUIKit/NSDictionary_JSONExtensions.h"
 #include "ClassesUIKit/NSScanner_Extensions.h"
 #include "ClassesUIKit/QuibAlertView.h"
+#include "ClassesUIKit/QuibAnalytics.h"
 #include "ClassesUIKit/QuibNetworkActivity.h"
 #include "ClassesUIKit/QuibMetrics.h"
 #include "ClassesUIKit/QuibProgressHUD.h"
