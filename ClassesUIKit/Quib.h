@@ -27,6 +27,7 @@
 #include "ClassesUIKit/NSScanner_Extensions.h"
 #include "ClassesUIKit/QuibAlertView.h"
 #include "ClassesUIKit/QuibAnalytics.h"
+#include "ClassesUIKit/QuibConfig.h"
 #include "ClassesUIKit/QuibNetworkActivity.h"
 #include "ClassesUIKit/QuibMetrics.h"
 #include "ClassesUIKit/QuibProgressHUD.h"

@@ -2,13 +2,15 @@
 
 namespace {
 
-// The ".invalid" host never resolves: until the program is deployed with its server, nothing is sent.
+// The ".invalid" hosts never resolve: until the program is deployed with its server, nothing is sent.
 constexpr const char* kMetricsUrl = "http://metrics.parkdash.invalid/Index.ashx";
+constexpr const char* kConfigUrl = "http://config.parkdash.invalid/Index.ashx";
 constexpr const char* kMetricsSalt = "pK7#vQ2!mZ9@tR4$wL8&xB3*hN6^gF5%jC1~dY";
 
 struct Settings {
     std::string metricsUrl = kMetricsUrl;
     std::string metricsSalt = kMetricsSalt;
+    std::string configUrl = kConfigUrl;
 };
 
 Settings& settings() {
@@ -32,6 +34,14 @@ const std::string& QuibSettings::metricsSalt() {
 
 void QuibSettings::setMetricsSalt(std::string salt) {
     settings().metricsSalt = std::move(salt);
+}
+
+const std::string& QuibSettings::configUrl() {
+    return settings().configUrl;
+}
+
+void QuibSettings::setConfigUrl(std::string url) {
+    settings().configUrl = std::move(url);
 }
 
 void QuibSettings::reset() {

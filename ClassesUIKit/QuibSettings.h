@@ -12,6 +12,9 @@ public:
     // The 38 printable characters mixed into every metrics session identifier.
     static const std::string& metricsSalt();
     static void setMetricsSalt(std::string salt);
+    // The configuration server's endpoint ("Config.GetConfig").
+    static const std::string& configUrl();
+    static void setConfigUrl(std::string url);
     // Every setting back to its deployed value.
     static void reset();
 };
