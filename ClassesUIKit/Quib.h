@@ -23,6 +23,8 @@
 #include "ClassesUIKit/LoadString.h"
 #include "ClassesUIKit/MetricsManager.h"
 #include "ClassesUIKit/NSCharacterSet_Extensions.h"
+#include "ClassesUIKit/NSData_AES256.h"
+#include "ClassesUIKit/NSDictionary_AES256.h"
 #include "ClassesUIKit/NSDictionary_JSONExtensions.h"
 #include "ClassesUIKit/NSScanner_Extensions.h"
 #include "ClassesUIKit/QuibAlertView.h"

@@ -5,12 +5,14 @@ namespace {
 // The ".invalid" hosts never resolve: until the program is deployed with its server, nothing is sent.
 constexpr const char* kMetricsUrl = "http://metrics.parkdash.invalid/Index.ashx";
 constexpr const char* kConfigUrl = "http://config.parkdash.invalid/Index.ashx";
+constexpr const char* kConfigurationKeyString = "com.parkdash";
 constexpr const char* kMetricsSalt = "pK7#vQ2!mZ9@tR4$wL8&xB3*hN6^gF5%jC1~dY";
 
 struct Settings {
     std::string metricsUrl = kMetricsUrl;
     std::string metricsSalt = kMetricsSalt;
     std::string configUrl = kConfigUrl;
+    std::string configurationKeyString = kConfigurationKeyString;
 };
 
 Settings& settings() {
@@ -42,6 +44,14 @@ const std::string& QuibSettings::configUrl() {
 
 void QuibSettings::setConfigUrl(std::string url) {
     settings().configUrl = std::move(url);
+}
+
+const std::string& QuibSettings::configurationKeyString() {
+    return settings().configurationKeyString;
+}
+
+void QuibSettings::setConfigurationKeyString(std::string key) {
+    settings().configurationKeyString = std::move(key);
 }
 
 void QuibSettings::reset() {

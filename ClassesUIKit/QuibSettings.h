@@ -15,6 +15,10 @@ public:
     // The configuration server's endpoint ("Config.GetConfig").
     static const std::string& configUrl();
     static void setConfigUrl(std::string url);
+    // The key string of the encrypted property-list files (12 characters, reverse-domain form); it must be
+    // the one the server's ".enc" files were made with.
+    static const std::string& configurationKeyString();
+    static void setConfigurationKeyString(std::string key);
     // Every setting back to its deployed value.
     static void reset();
 };
