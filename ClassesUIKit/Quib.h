@@ -30,6 +30,7 @@
 #include "ClassesUIKit/QuibAlertView.h"
 #include "ClassesUIKit/QuibAnalytics.h"
 #include "ClassesUIKit/QuibConfig.h"
+#include "ClassesUIKit/QuibConfiguration.h"
 #include "ClassesUIKit/QuibNetworkActivity.h"
 #include "ClassesUIKit/QuibMetrics.h"
 #include "ClassesUIKit/QuibProgressHUD.h"

@@ -5,6 +5,7 @@ namespace {
 // The ".invalid" hosts never resolve: until the program is deployed with its server, nothing is sent.
 constexpr const char* kMetricsUrl = "http://metrics.parkdash.invalid/Index.ashx";
 constexpr const char* kConfigUrl = "http://config.parkdash.invalid/Index.ashx";
+constexpr const char* kCustomerUrl = "http://customer.parkdash.invalid/Index.ashx";
 constexpr const char* kConfigurationKeyString = "com.parkdash";
 constexpr const char* kMetricsSalt = "pK7#vQ2!mZ9@tR4$wL8&xB3*hN6^gF5%jC1~dY";
 
@@ -13,6 +14,7 @@ struct Settings {
     std::string metricsSalt = kMetricsSalt;
     std::string configUrl = kConfigUrl;
     std::string configurationKeyString = kConfigurationKeyString;
+    std::string customerUrl = kCustomerUrl;
 };
 
 Settings& settings() {
@@ -52,6 +54,14 @@ const std::string& QuibSettings::configurationKeyString() {
 
 void QuibSettings::setConfigurationKeyString(std::string key) {
     settings().configurationKeyString = std::move(key);
+}
+
+const std::string& QuibSettings::customerUrl() {
+    return settings().customerUrl;
+}
+
+void QuibSettings::setCustomerUrl(std::string url) {
+    settings().customerUrl = std::move(url);
 }
 
 void QuibSettings::reset() {

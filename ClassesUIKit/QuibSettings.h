@@ -15,6 +15,9 @@ public:
     // The configuration server's endpoint ("Config.GetConfig").
     static const std::string& configUrl();
     static void setConfigUrl(std::string url);
+    // The customer server's endpoint ("Customer.SendBasicInfo"), used when the configuration names none.
+    static const std::string& customerUrl();
+    static void setCustomerUrl(std::string url);
     // The key string of the encrypted property-list files (12 characters, reverse-domain form); it must be
     // the one the server's ".enc" files were made with.
     static const std::string& configurationKeyString();
