@@ -3,6 +3,9 @@
 #include <cstdlib>
 
 #include "ClassesUIKit/LoadString.h"
+#include "ClassesUIKit/QuibAlertView.h"
+#include "ClassesUIKit/QuibNetworkActivity.h"
+#include "ClassesUIKit/QuibSystem.h"
 #include "ClassesUIKit/QuibSettings.h"
 #include "ClassesUIKit/ServerEnvelope.h"
 #include "ClassesUIKit/UrlCacheManager.h"
@@ -10,12 +13,15 @@
 #include "ClassesUIKit/UrlConnectionManager.h"
 #include "ClassesUIKit/XmlMemoryWriter.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Exception.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/SharedInstance.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Device.h"
+#include "platform/ui/TextField.h"
 
 using platform::Ref;
 
@@ -29,6 +35,31 @@ const char* childText(const TiXmlElement* parent, const char* name, bool* presen
     const TiXmlElement* child = parent->FirstChildElement(name);
     *present = child != nullptr;
     return child && child->GetText() ? child->GetText() : "";
+}
+
+Ref<platform::UserDefaults> defaults() {
+    return platform::UserDefaults::standardUserDefaults();
+}
+
+// Runs a prompt step; an exception inside it is logged with the step's own text.
+template <class F> bool guarded(const char* what, F&& step) {
+    try {
+        return step();
+    } catch (const std::exception& e) {
+        const auto* named = dynamic_cast<const platform::Exception*>(&e);
+        platform::log("%s Error - %s", what, named ? named->reason().c_str() : e.what());
+        return false;
+    }
+}
+
+Ref<platform::AlertView> showAlert(const std::string& title, const std::string& message,
+                                   platform::AlertViewDelegate* delegate, const std::string& cancel,
+                                   const std::vector<std::string>& others, int tag) {
+    Ref<platform::AlertView> alert = platform::make<platform::AlertView>();
+    alert->initWithTitle(title, message, delegate, cancel, others);
+    alert->setTag(tag);
+    alert->show();
+    return alert;
 }
 
 } // namespace
@@ -173,4 +204,228 @@ void QuibConfig::completed(UrlCacheRequest* request, int, UrlCacheState* state, 
     }
     config_ = std::move(config);
     downloadRequest_ = nullptr;
+}
+
+// ---- prompts
+
+void QuibConfig::presentPromptControl() {
+    if (!QuibNetworkActivity::sharedInstance()->isNetworkReachable()) return;
+    if (!promptForPersonalInfo() && !promptForRating()) checkForITunesUpdates();
+}
+
+bool QuibConfig::prompt(const char* threshold, const char* displayed, const char* declined,
+                        const char* deferred) {
+    if (defaults()->boolForKey(displayed)) return true;
+    if (defaults()->boolForKey(declined) || !config_) return false;
+    std::int64_t n = std::atoll(value(threshold).c_str());
+    if (n == 0 || defaults()->integerForKey(deferred) >= 1) return false;
+    return defaults()->integerForKey("appLaunchCount") >= n;
+}
+
+bool QuibConfig::promptForRating() {
+    return guarded("promptForRating", [&] {
+        if (!prompt("ratings.NumOfLaunchesBeforePrompts", "promptForRatingIsDisplayed",
+                    "promptForRatingInfoUserDeclined", "promptForRatingInfoDeferedCount"))
+            return false;
+        if (defaults()->boolForKey("promptForRatingIsDisplayed")) return true;
+        showAlert(value("ratings.Title"), value("ratings.Description"), this, "No Thanks",
+                  {"Rate It!", "Maybe Later"}, 903);
+        defaults()->setBool(true, "promptForRatingIsDisplayed");
+        return true;
+    });
+}
+
+bool QuibConfig::promptForPersonalInfo() {
+    return guarded("promptForPersonalInfo", [&] {
+        if (!prompt("personalinfo.NumOfLaunchesBeforePrompts", "promptForPersonalInfoIsDisplayed",
+                    "promptForPersonalInfoUserDeclined", "promptForPersonalInfoDeferedCount"))
+            return false;
+        if (defaults()->boolForKey("promptForPersonalInfoIsDisplayed")) return true;
+        presentUserInfoPrompt();
+        defaults()->setBool(true, "promptForPersonalInfoIsDisplayed");
+        return true;
+    });
+}
+
+void QuibConfig::presentUserInfoPrompt() {
+    guarded("presentUserInfoPrompt", [&] {
+        if (!config_) return false;
+        Ref<QuibAlertView> alert = platform::make<QuibAlertView>();
+        alert->initWithTitle(value("personalinfo.Title"), value("personalinfo.Description"), this,
+                             "No Thanks", {"Done"});
+        alert->setTag(902);
+        for (const char* label : {"First Name", "Last Name", "Email Address"})
+            alert->addTextFieldWithValue("", label);
+        for (int i = 0; i < 3; ++i) {
+            platform::TextField* field = alert->textFieldAtIndex(i);
+            field->setClearButtonMode(platform::TextFieldViewMode::WhileEditing);
+            field->setKeyboardAppearance(platform::KeyboardAppearance::Alert);
+            field->setAutocorrectionType(platform::TextAutocorrectionType::No);
+            field->setReturnKeyType(platform::ReturnKeyType::Done);
+            if (i < 2) {
+                field->setKeyboardType(platform::KeyboardType::ASCIICapable);
+            } else {
+                field->setKeyboardType(platform::KeyboardType::EmailAddress);
+                field->setAutocapitalizationType(platform::TextAutocapitalizationType::None);
+            }
+        }
+        alert->show();
+        return true;
+    });
+}
+
+bool QuibConfig::checkForITunesUpdates() {
+    return guarded("checkForITunesUpdates", [&] {
+        if (!config_) return false;
+        std::int64_t latest = std::atoll(value("upgrade.version").c_str());
+        std::int64_t opted = defaults()->objectForKey("checkForUpdatesRemindedVersion").integerValue();
+        std::int64_t current = QuibSystem::applicationVersionInt();
+        platform::Value later = defaults()->objectForKey("checkForUpdatesRemindLaterDate");
+        bool laterPassed = !later.isDate() || later.dateValue() < platform::Clock::wallTime();
+        if (current < latest && opted < latest && laterPassed) {
+            bool required = platform::Value(value("upgrade.Required")).boolValue();
+            if (required)
+                showAlert(value("upgrade.Title"), value("upgrade.Description"), this, "Update Now",
+                          {"No Thanks", "Maybe Later"}, 900);
+            else
+                showAlert(value("upgrade.Title"), value("upgrade.Description"), this, "No Thanks",
+                          {"Update Now"}, 900);
+            return true;
+        }
+        if (current >= latest)
+            platform::log("No software updates found");
+        else if (latest == opted)
+            platform::log("Software updates found, but user opted out of this particular update");
+        else if (!laterPassed)
+            platform::log("Software updates found, but user wanted to be reminded later");
+        else
+            platform::log("Software updates found, but user not prompted for unknown reason");
+        return false;
+    });
+}
+
+void QuibConfig::remindAgainAboutUpdatesAlertView() {
+    showAlert("Software Updates", "Do you want another reminder about this software update?", this, "No",
+              {"Yes"}, 901);
+}
+
+void QuibConfig::alertView(platform::AlertView* alert, int index) {
+    Ref<QuibConfig> keep(this);
+    switch (alert->tag()) {
+    case 900:
+        guarded("checkForUpdatesAlertView", [&] { return updateAnswer(alert, index), true; });
+        break;
+    case 901:
+        guarded("remindAgainAboutUpdatesAlertView", [&] {
+            if (index == 0)
+                defaults()->setObject(platform::Value(value("upgrade.version")),
+                                      "checkForUpdatesRemindedVersion");
+            return true;
+        });
+        break;
+    case 902:
+        if (auto* fields = dynamic_cast<QuibAlertView*>(alert))
+            guarded("checkForEmailAlertView", [&] { return personalInfoAnswer(fields, index), true; });
+        break;
+    case 903:
+        guarded("promptForRatingAlertView", [&] { return ratingAnswer(index), true; });
+        break;
+    default:
+        break;
+    }
+}
+
+void QuibConfig::ratingAnswer(int index) {
+    defaults()->setBool(false, "promptForRatingIsDisplayed");
+    if (index == 1) {
+        if (config_) {
+            std::string link = value("ratings.appStoreURL") + value("app.appStoreID");
+            platform::log("%s", link.c_str());
+            platform::Application::sharedApplication()->openURL(link);
+        }
+        defaults()->setBool(true, "promptForRatingInfoUserDeclined");
+    } else if (index == 2) {
+        defaults()->setInteger(std::atoll(value("ratings.NumOfLaunchesBeforePrompts").c_str()),
+                               "promptForRatingInfoDeferedCount");
+    } else if (index == 0) {
+        defaults()->setBool(true, "promptForRatingInfoUserDeclined");
+    }
+}
+
+void QuibConfig::personalInfoAnswer(QuibAlertView* alert, int index) {
+    if (!config_) return;
+    Ref<QuibAlertView> keep(alert);
+    defaults()->setBool(false, "promptForPersonalInfoIsDisplayed");
+    if (index == 0) {
+        defaults()->setBool(true, "promptForPersonalInfoUserDeclined");
+        return;
+    }
+    if (index == 1) {
+        std::string first = alert->textFieldAtIndex(0)->text(), last = alert->textFieldAtIndex(1)->text(),
+                    email = alert->textFieldAtIndex(2)->text();
+        alert->textFieldAtIndex(2)->resignFirstResponder();
+        alert->dismissWithClickedButtonIndex(0, true);
+        sendCustomerInformation(first, last, email);
+        defaults()->setBool(true, "promptForPersonalInfoUserDeclined");
+    }
+    if (index >= 1 && index <= 4) {
+        // Hides the keyboard: the first field takes it, then every field and the alert let it go.
+        alert->textFieldAtIndex(0)->becomeFirstResponder();
+        for (int i = 0; i < 3; ++i)
+            alert->textFieldAtIndex(i)->resignFirstResponder();
+        alert->resignFirstResponder();
+    }
+}
+
+void QuibConfig::updateAnswer(platform::AlertView* alert, int index) {
+    if (!config_) return;
+    std::string link = value("app.iTunesAppStoreUrl");
+    platform::Application* application = platform::Application::sharedApplication();
+    if (alert->numberOfButtons() == 3) {
+        if (index == 0) application->openURL(link);
+        if (index == 2)
+            defaults()->setObject(platform::Value(platform::Date{platform::Clock::wallTime() + 259200}),
+                                  "checkForUpdatesRemindLaterDate");
+        if (index == 1) remindAgainAboutUpdatesAlertView();
+    } else {
+        if (index == 1) application->openURL(link);
+        if (index == 0) remindAgainAboutUpdatesAlertView();
+    }
+    defaults()->synchronize();
+}
+
+void QuibConfig::sendCustomerInformation(const std::string& first, const std::string& last,
+                                         const std::string& email) {
+    std::string url = value("personalinfo.CustomerInfoURL");
+    if (url.empty()) url = QuibSettings::customerUrl();
+    platform::Device* device = platform::Device::currentDevice();
+    platform::Ref<platform::Bundle> bundle = platform::Bundle::main();
+    ServerEnvelopeFields fields;
+    fields.version = "1.0";
+    fields.appID = bundle->objectForInfoDictionaryKey("CFBundleIdentifier").stringValue();
+    fields.appVersion = bundle->objectForInfoDictionaryKey("CFBundleShortVersionString").stringValue();
+    fields.platform = device->model();
+    fields.device = device->systemName();
+    fields.osVersion = device->systemVersion();
+    fields.udid = device->uniqueIdentifier();
+    Ref<XmlMemoryWriter> writer = platform::make<XmlMemoryWriter>();
+    WriteServerEnvelopeHead(*writer, ServerCall::Customer, fields);
+    writer->PushAttribute("Method", "Customer.SendBasicInfo");
+    writer->WriteStartElement("Call");
+    writer->WriteElement("FirstName", first);
+    writer->WriteElement("LastName", last);
+    writer->WriteElement("Email", email);
+    writer->WriteEndElement();
+    if (sendInfoRequest_) sendInfoRequest_->CancelRequest();
+    sendInfoRequest_ = platform::make<UrlCacheRequest>();
+    sendInfoRequest_->initWithUrlPost(url, url, 10, 0, 1, writer->Close(), "", "", this);
+    Ref<UrlCacheRequest> request = sendInfoRequest_;
+    request->SendRequest();
+}
+
+void QuibConfig::didPresentAlertView(platform::AlertView* alert) {
+    if (alert->tag() != 902) return;
+    platform::Rect frame = alert->frame();
+    frame.origin.y = 20;
+    platform::View::animateWithDuration(0.1, [&] { alert->setFrame(frame); });
 }

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ClassesUIKit/QuibAlertView.h"
+#include "ClassesUIKit/QuibNetworkActivity.h"
 #include "ClassesUIKit/QuibSettings.h"
 #include "ClassesUIKit/UrlCacheManager.h"
 #include "ClassesUIKit/UrlConnectionManager.h"
@@ -16,8 +18,11 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/net/Reachability.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Device.h"
+#include "platform/ui/TextField.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/TempSandbox.h"
 
@@ -50,11 +55,15 @@ protected:
         Value info = Value::dictionary();
         info.set("CFBundleIdentifier", kKey);
         info.set("CFBundleVersion", "1.3");
+        info.set("CFBundleShortVersionString", "1.2");
         sandbox.setInfoDictionary(info);
         QuibSettings::setConfigUrl(server.url("/Index.ashx"));
         server.answer("POST", "/Index.ashx", LoopbackAnswer::text(answer({"share.TwitterTweet=fresh"})));
     }
     void TearDown() override {
+        AlertView::resetVisibleAlerts();
+        QuibNetworkActivity::deleteSharedInstance();
+        ReachabilitySource::install(nullptr);
         QuibConfig::destroySingleton();
         UrlConnectionManager::DestroySingleton();
         UrlCacheManager::DestroySingleton();
@@ -177,4 +186,83 @@ TEST_F(QuibConfigTest, LaunchesAreCountedAndDeferralsLowered) {
     Application::sharedApplication()->enterForeground();
     EXPECT_EQ(defaults->integerForKey("appLaunchCount"), 2);
     EXPECT_EQ(defaults->integerForKey("promptForRatingInfoDeferedCount"), 0);
+}
+
+namespace {
+
+AlertView* onlyAlert() {
+    auto alerts = AlertView::visibleAlerts();
+    return alerts.size() == 1 ? alerts[0] : nullptr;
+}
+
+} // namespace
+
+TEST_F(QuibConfigTest, PromptsFollowTheServersKeysWhileTheNetworkIsThere) {
+    Ref<FakeReachabilitySource> fake = make<FakeReachabilitySource>();
+    ReachabilitySource::install(fake);
+    server.answer("POST", "/Index.ashx",
+                  LoopbackAnswer::text(answer(
+                      {"personalinfo.NumOfLaunchesBeforePrompts=0", "ratings.NumOfLaunchesBeforePrompts=1",
+                       "ratings.Title=Rate us", "ratings.appStoreURL=http://apps.parkdash.invalid/app/",
+                       "app.appStoreID=1234", "upgrade.version=1300", "upgrade.Title=Update",
+                       "app.iTunesAppStoreUrl=file:///etc/passwd"})));
+    QuibConfig* config = start();
+    settle(config);
+    Ref<UserDefaults> defaults = UserDefaults::standardUserDefaults();
+
+    config->presentPromptControl(); // offline: nothing
+    EXPECT_TRUE(AlertView::visibleAlerts().empty());
+    fake->setAddressFlags("0.0.0.0", kReachabilityFlagReachable);
+    config->presentPromptControl();
+    AlertView* rating = onlyAlert();
+    ASSERT_TRUE(rating);
+    EXPECT_EQ(rating->tag(), 903);
+    EXPECT_EQ(rating->title(), "Rate us");
+    EXPECT_TRUE(defaults->boolForKey("promptForRatingIsDisplayed"));
+    rating->pressButtonAtIndex(1);
+    EXPECT_EQ(Application::sharedApplication()->openedURLs(),
+              std::vector<std::string>{"http://apps.parkdash.invalid/app/1234"});
+    EXPECT_TRUE(defaults->boolForKey("promptForRatingInfoUserDeclined"));
+
+    // Rated: the update prompt is next (version 1.2 of the bundle is below 1300).
+    config->presentPromptControl();
+    AlertView* update = onlyAlert();
+    ASSERT_TRUE(update);
+    EXPECT_EQ(update->tag(), 900);
+    update->pressButtonAtIndex(1); // "Update Now" with a file link: not opened
+    EXPECT_EQ(Application::sharedApplication()->openedURLs().size(), 1u);
+    ASSERT_TRUE(config->checkForITunesUpdates());
+    onlyAlert()->pressButtonAtIndex(0);
+    ASSERT_TRUE(onlyAlert());
+    EXPECT_EQ(onlyAlert()->tag(), 901);
+    onlyAlert()->pressButtonAtIndex(0); // "No": this version is not offered again
+    EXPECT_EQ(defaults->objectForKey("checkForUpdatesRemindedVersion").integerValue(), 1300);
+    logs.clear();
+    EXPECT_FALSE(config->checkForITunesUpdates());
+    EXPECT_TRUE(logs.contains("Software updates found, but user opted out of this particular update"));
+}
+
+TEST_F(QuibConfigTest, DoneSendsTheCustomerInformation) {
+    server.answer("POST", "/Index.ashx",
+                  LoopbackAnswer::text(answer({"personalinfo.NumOfLaunchesBeforePrompts=1",
+                                               "personalinfo.CustomerInfoURL=" + server.url("/customer")})));
+    server.answer("POST", "/customer", LoopbackAnswer::text("<Zorvex><ErrCode>0</ErrCode></Zorvex>"));
+    QuibConfig* config = start();
+    settle(config);
+    ASSERT_TRUE(config->promptForPersonalInfo());
+    Ref<QuibAlertView> alert(dynamic_cast<QuibAlertView*>(onlyAlert()));
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->buttonTitleAtIndex(1), "Done");
+    alert->textFieldAtIndex(0)->setText("Ann");
+    alert->textFieldAtIndex(2)->setText("ann@example.com");
+    alert->pressButtonAtIndex(1);
+    EXPECT_TRUE(UserDefaults::standardUserDefaults()->boolForKey("promptForPersonalInfoUserDeclined"));
+    EXPECT_TRUE(server.waitForRequests(2));
+    EXPECT_TRUE(RunLoop::main().runUntil(
+        [&] { return !UrlConnectionManager::shared()->AreThereActiveRequests(); }, 30));
+    ASSERT_EQ(server.requests().size(), 2u);
+    const std::string body = server.requests()[1].body;
+    EXPECT_EQ(body.rfind("<?xml version=\"1.0\" encoding=\"utf-8\" ?><Zorvex>\n", 0), 0u);
+    EXPECT_NE(body.find("<FirstName>Ann</FirstName>"), std::string::npos);
+    EXPECT_NE(body.find("<Email>ann@example.com</Email>"), std::string::npos);
 }
