@@ -151,13 +151,19 @@ TEST_F(QuibConfigurationTest, AnUnreachableHostReusesTheExpiredDiskCopyAndNoHost
         << "dated again";
     EXPECT_TRUE(logs.contains("AboutUs.plist has expired from disk"));
 
-    // Reachable but serving nothing usable (an error page, a text that is no dictionary): the disk copy.
-    clock.advance(QuibConfiguration::kLifetime + 1);
+    // Reachable but serving nothing usable: the disk copy.
     fake->setHostFlags("127.0.0.1", kReachabilityFlagReachable);
-    server.answer("GET", "/com.parkdash.game/AboutUs.plist",
-                  LoopbackAnswer::text("<plist><string>x</string></plist>"));
-    c->updatePlistFromURL("AboutUs.plist");
-    EXPECT_EQ(tweet(c.get()), "disk");
+    LoopbackAnswer unusable[] = {
+        LoopbackAnswer::text(xml(aboutUs("error page")), 404),
+        LoopbackAnswer::text("<plist><string>no dictionary</string></plist>"),
+        LoopbackAnswer::text("").announcing(2u << 20), // past the 1 MiB a file may have
+    };
+    for (LoopbackAnswer& answer : unusable) {
+        clock.advance(QuibConfiguration::kLifetime + 1);
+        server.answer("GET", "/com.parkdash.game/AboutUs.plist", answer);
+        c->updatePlistFromURL("AboutUs.plist");
+        EXPECT_EQ(tweet(c.get()), "disk");
+    }
     EXPECT_TRUE(logs.contains("Unable to load from http://127.0.0.1:"));
 
     clock.advance(QuibConfiguration::kLifetime + 1);
