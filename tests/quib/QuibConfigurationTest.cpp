@@ -356,3 +356,34 @@ TEST_F(QuibConfigurationTest, AnswersDispatchOnTheirTagOnly) {
     c->alertView(other.get(), 0);
     EXPECT_TRUE(defaults()->boolForKey("promptForRatingInfoUserDeclined"));
 }
+
+TEST_F(QuibConfigurationTest, BecomingActiveOffersTheUpdateFirstAndTurnsWithTheDevice) {
+    Value file = aboutUs("served", 1);
+    file.set("CurrentAppStoreVersion", group({{"Version", 1300}, {"Title", "Update"}}));
+    file.set("PersonalInfoPrompt", group({{"NumOfLaunchesBeforePrompts", 1}, {"Title", "Stay in touch"}}));
+    server.answer("GET", "/com.parkdash.game/1200/AboutUs.plist", LoopbackAnswer::text(xml(file)));
+    QuibConfiguration* c = QuibConfiguration::sharedInstance();
+    Application* application = Application::sharedApplication();
+    application->launch(); // becoming active: the update first
+    ASSERT_TRUE(onlyAlert());
+    EXPECT_EQ(onlyAlert()->tag(), 900);
+    onlyAlert()->dismissWithClickedButtonIndex(0, false);
+
+    defaults()->setInteger(1300, "checkForUpdatesRemindedVersion");
+    application->resignActive();
+    application->becomeActive(); // then the personal-information question
+    Ref<QuibAlertView> alert(dynamic_cast<QuibAlertView*>(onlyAlert()));
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->tag(), 902);
+    clock.advance(1);
+    RunLoop::main().runOnce();
+    EXPECT_EQ(alert->frame().origin.y, 20);
+    Device::currentDevice()->setOrientation(DeviceOrientation::LandscapeRight);
+    RunLoop::main().runOnce();
+    EXPECT_EQ(alert->frame().origin.y, 20) << "back under the status bar after the turn";
+    EXPECT_TRUE(alert->layoutDone());
+    EXPECT_EQ(c->pendingQuibAlertView(), alert.get());
+
+    application->terminate();
+    EXPECT_FALSE(defaults()->boolForKey("promptForPersonalInfoIsDisplayed"));
+}
