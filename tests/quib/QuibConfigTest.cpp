@@ -96,6 +96,8 @@ TEST_F(QuibConfigTest, TheBundledCopyServesAtOnceAndTheFreshAnswerReplacesIt) {
                           answer({"share.TwitterTweet=bundled", "app.iTunesName=Park Dash"}));
     QuibConfig* config = start();
     EXPECT_EQ(value(config, "share.TwitterTweet"), "bundled") << "inside creation";
+    EXPECT_TRUE(config->isDownloading());
+    config->downloadConfig(); // pending: nothing more is sent
     EXPECT_EQ(value(config, "app.iTunesName"), "Park Dash");
     settle(config);
     EXPECT_EQ(value(config, "share.TwitterTweet"), "fresh");
