@@ -254,6 +254,13 @@ TEST_F(WebViewTest, FingersClickLinksAndTypeIntoFields) {
     web->stringByEvaluatingJavaScriptFromString("email.blur();");
     EXPECT_FALSE(fields[1]->isEditing());
 
+    // Return in a field submits its form without a button.
+    Rect search = fields[2]->frame();
+    touches.tap(makePoint(search.origin.x + 20, search.origin.y + search.size.height / 2));
+    fields[2]->insertText("y");
+    fields[2]->returnKey();
+    EXPECT_EQ(recorder->events.back(), "should 1 GET " + server.url("/search?q=xy"));
+
     // The buttons submit; the words of a link follow it.
     for (const Ref<View>& v : web->subviews())
         if (auto* b = dynamic_cast<Button*>(v.get()); b && b->titleForState(ControlStateNormal) == "Cancel") {
