@@ -93,7 +93,8 @@ struct XMLParser::Callbacks {
     }
 
     static void error(void* user, xmlErrorPtr e) {
-        if (!e || e->level < XML_ERR_ERROR) return;
+        // Namespaces are not processed here, so an undeclared prefix is no error.
+        if (!e || e->level < XML_ERR_ERROR || e->domain == XML_FROM_NAMESPACE) return;
         std::string message = e->message ? e->message : "malformed XML";
         while (!message.empty() && (message.back() == '\n' || message.back() == ' '))
             message.pop_back();

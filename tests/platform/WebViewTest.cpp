@@ -23,7 +23,7 @@ using fixtures::LoopbackServer;
 namespace {
 
 const char* const kSignInPage = R"(<!DOCTYPE html>
-<html><head><title> Sign in to
+<html><head><meta http-equiv="refresh" content="0;url=/elsewhere"><title> Sign in to
  Park Dash </title><style>p { color: red }</style><script>document.write("hidden")</script></head>
 <body><h1>Authorize Park Dash</h1>
 <p>Your PIN is <b>1234567</b>. Enter it
@@ -117,6 +117,10 @@ TEST_F(WebViewTest, ReadsAPageAndAnswersTheKnownScripts) {
     LogCapture log;
     EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString("alert(document.cookie)"), "");
     EXPECT_TRUE(log.contains("no script engine"));
+    // Neither the page's script nor its refresh fetched anything more.
+    RunLoop::main().runOnce();
+    EXPECT_EQ(server.requests().size(), 1u);
+    EXPECT_FALSE(web->isLoading());
 }
 
 TEST_F(WebViewTest, ClicksAndSubmitsAreOfferedWithTheirTypes) {
@@ -249,6 +253,13 @@ TEST_F(WebViewTest, FingersClickLinksAndTypeIntoFields) {
     EXPECT_EQ(web->valueForField("password"), "pwd");
     web->stringByEvaluatingJavaScriptFromString("email.blur();");
     EXPECT_FALSE(fields[1]->isEditing());
+
+    // Return in a field submits its form without a button.
+    Rect search = fields[2]->frame();
+    touches.tap(makePoint(search.origin.x + 20, search.origin.y + search.size.height / 2));
+    fields[2]->insertText("y");
+    fields[2]->returnKey();
+    EXPECT_EQ(recorder->events.back(), "should 1 GET " + server.url("/search?q=xy"));
 
     // The buttons submit; the words of a link follow it.
     for (const Ref<View>& v : web->subviews())
