@@ -71,6 +71,7 @@ bool TextField::becomeFirstResponder() {
     if (!Control::becomeFirstResponder()) return false;
     Ref<TextField> keep(this);
     editing_ = true;
+    Keyboard::sharedKeyboard()->show();
     if (clearsOnBeginEditing_) text_.clear();
     setNeedsDisplay();
     sendActionsForControlEvents(ControlEventEditingDidBegin);
@@ -83,6 +84,7 @@ bool TextField::resignFirstResponder() {
     if (!editing_) return true;
     Ref<TextField> keep(this);
     editing_ = false;
+    Keyboard::sharedKeyboard()->hide();
     setNeedsDisplay();
     sendActionsForControlEvents(ControlEventEditingDidEnd);
     return true;
