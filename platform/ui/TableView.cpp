@@ -232,6 +232,7 @@ void TableView::contentOffsetChanged() {
 }
 
 void TableView::selectRowAtIndexPath(IndexPath p, bool animated) {
+    if (!loaded_ && !asking_) load();
     if (!valid(p)) return;
     if (selected_ && *selected_ != p) deselectRowAtIndexPath(*selected_, animated);
     selected_ = p;
@@ -244,6 +245,7 @@ void TableView::deselectRowAtIndexPath(IndexPath p, bool animated) {
 }
 
 void TableView::scrollToRowAtIndexPath(IndexPath p, bool animated) {
+    if (!loaded_ && !asking_) load();
     if (!valid(p)) return;
     float y = std::min(rowTop(p), maximumContentOffset().y);
     setContentOffset(Point{contentOffset().x, y}, animated);
