@@ -164,6 +164,16 @@ public:
     // Not owned: a delegate gone by the end of the animation is not called.
     static void setAnimationDelegate(Object* delegate);
     static void setAnimationDidStopSelector(AnimationDidStop selector);
+    // The whole view turned or curled between its old and new content during the animation. Like every
+    // animation here it shows its final state at once; `cache` is kept for the caller's sake only.
+    enum class AnimationTransition {
+        None = 0,
+        FlipFromLeft = 1,
+        FlipFromRight = 2,
+        CurlUp = 3,
+        CurlDown = 4
+    };
+    static void setAnimationTransition(AnimationTransition transition, View* view, bool cache);
     // Whether begin/commit changes are being collected into an animation.
     static bool isAnimating();
     static void animateWithDuration(double duration, const std::function<void()>& animations,
