@@ -12,7 +12,10 @@
 namespace platform {
 
 TextField::TextField() = default;
-TextField::~TextField() = default;
+TextField::~TextField() {
+    // Gone while editing: the keyboard it brought up goes too, so its notices stay paired.
+    if (editing_) Keyboard::sharedKeyboard()->hide();
+}
 
 namespace {
 constexpr float kClearButtonSide = 19;

@@ -16,7 +16,10 @@ constexpr float kInset = 8; // text from the view's edges
 } // namespace
 
 TextView::TextView() = default;
-TextView::~TextView() = default;
+TextView::~TextView() {
+    // Gone while editing: the keyboard it brought up goes too, so its notices stay paired.
+    if (editing_) Keyboard::sharedKeyboard()->hide();
+}
 
 bool TextView::initWithFrame(Rect frame) {
     if (!ScrollView::initWithFrame(frame)) return false;

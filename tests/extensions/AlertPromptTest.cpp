@@ -61,4 +61,5 @@ TEST_F(AlertPromptTest, AsksForTextAndReadsBackWhatWasTyped) {
     prompt->pressButtonAtIndex(1);
     EXPECT_EQ(answers->answer, 1);
     EXPECT_EQ(answers->text, "Anna B");
+    EXPECT_FALSE(Keyboard::sharedKeyboard()->isVisible()) << "the keyboard went with the alert";
 }

@@ -113,6 +113,21 @@ TEST_F(TextViewTest, KeyboardNoticesPairWithFocus) {
     EXPECT_FALSE(Keyboard::sharedKeyboard()->isVisible());
 }
 
+TEST_F(TextViewTest, AnEditingViewThatLeavesOrGoesTakesTheKeyboardAlong) {
+    Ref<KeyboardWatcher> watcher = make<KeyboardWatcher>();
+    view->becomeFirstResponder();
+    view->removeFromSuperview();
+    EXPECT_FALSE(view->isEditing());
+    Ref<TextView> other = makeView<TextView>(makeRect(0, 0, 100, 100));
+    window->addSubview(other.get());
+    other->becomeFirstResponder();
+    other = nullptr;
+    window = nullptr; // the window and the view in it go while editing
+    EXPECT_EQ(watcher->count(kKeyboardWillShowNotification), 2);
+    EXPECT_EQ(watcher->count(kKeyboardWillHideNotification), 2);
+    EXPECT_FALSE(Keyboard::sharedKeyboard()->isVisible());
+}
+
 TEST_F(TextViewTest, NotEditableOrOutsideAWindowItTakesNoFocus) {
     view->setEditable(false);
     EXPECT_FALSE(view->becomeFirstResponder());
