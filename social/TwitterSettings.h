@@ -8,6 +8,10 @@ struct TwitterSettings {
     std::string APIDomain = "api.twitter.com/1";
     std::string searchDomain = "search.twitter.com";
     std::string clientURL = "http://parkdash.example/";
+    // Sign-in endpoints; https, since the token answers carry secrets.
+    std::string requestTokenURL = "https://api.twitter.com/oauth/request_token";
+    std::string accessTokenURL = "https://api.twitter.com/oauth/access_token";
+    std::string authorizeURL = "https://api.twitter.com/oauth/authorize";
 
     // The settings in force; `reset` restores the defaults (tests).
     static TwitterSettings& current();

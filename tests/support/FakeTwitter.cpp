@@ -104,7 +104,7 @@ struct FakeTwitter::Impl {
     mutable std::mutex mutex;
     std::vector<FakeTwitterRequest> requests;
     std::map<std::string, std::pair<int, std::string>> answers;
-    std::string consumerKey = "consumer", consumerSecret = "consumersecret";
+    std::string consumerKey = "consumer", consumerSecret = "consumersecret", pin = "1234567";
     const FakeTwitter* owner = nullptr;
 
     void handle(const httplib::Request& req, httplib::Response& res) {
@@ -117,16 +117,31 @@ struct FakeTwitter::Impl {
         for (const auto& [key, value] : req.headers)
             record.headers.emplace_back(key, value);
         std::pair<int, std::string> answer{200, fixtureFor(record.path)};
+        bool scripted = false;
         {
             std::lock_guard<std::mutex> lock(mutex);
             requests.push_back(record);
             auto it = answers.find(record.path);
-            if (it != answers.end()) answer = it->second;
+            if (it != answers.end()) answer = it->second, scripted = true;
         }
-        if (record.path == "oauth/request_token" && answer.first == 200) {
+        if (record.path == "oauth/request_token" && !scripted) {
             const bool valid = owner->verifyOAuth(record, "").empty();
             answer = valid ? std::pair<int, std::string>{200, kRequestToken}
                            : std::pair<int, std::string>{401, ""};
+        }
+        if (record.path == "oauth/access_token" && !scripted) {
+            std::string expectedPin;
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                expectedPin = pin;
+            }
+            const bool valid =
+                owner->verifyOAuth(record, kRequestTokenSecret).empty() &&
+                record.header("Authorization").find("oauth_token=\"fakerequest\"") != std::string::npos &&
+                record.header("Authorization").find("oauth_verifier=\"" + expectedPin + "\"") !=
+                    std::string::npos;
+            answer =
+                valid ? std::pair<int, std::string>{200, kAccessToken} : std::pair<int, std::string>{401, ""};
         }
         res.status = answer.first;
         if (answer.first != 304) res.set_content(answer.second, "application/json");
@@ -164,6 +179,11 @@ void FakeTwitter::setConsumer(std::string key, std::string secret) {
     std::lock_guard<std::mutex> lock(impl_->mutex);
     impl_->consumerKey = std::move(key);
     impl_->consumerSecret = std::move(secret);
+}
+
+void FakeTwitter::setPin(std::string pin) {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    impl_->pin = std::move(pin);
 }
 
 void FakeTwitter::answer(const std::string& path, int status, std::string body) {
