@@ -85,7 +85,9 @@ TEST_F(OADataFetcherTest, AsynchronousFetchFinishesAndACancelledOneCallsNothing)
         SEL(FetchRecorder, finished), SEL(FetchRecorder, failed));
     cancelled->start();
     cancelled->cancel();
-    platform::RunLoop::main().runUntil([] { return false; }, 0.3);
+    // A cancelled connection calls nothing, not even for an event already on its way.
+    for (int i = 0; i < 5; ++i)
+        platform::RunLoop::main().runOnce();
     EXPECT_TRUE(recorder->lines.empty());
 }
 

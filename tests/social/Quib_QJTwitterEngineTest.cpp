@@ -199,7 +199,9 @@ TEST_F(EngineTest, ClosingConnections) {
     engine->getPublicTimeline();
     engine->closeAllConnections();
     EXPECT_EQ(engine->numberOfConnections(), 0u);
-    platform::RunLoop::main().runUntil([] { return false; }, 0.2);
+    // A cancelled connection calls nothing, not even for an event already on its way.
+    for (int i = 0; i < 5; ++i)
+        platform::RunLoop::main().runOnce();
     EXPECT_EQ(recorder->lines.size(), 1u);
 }
 
