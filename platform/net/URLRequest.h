@@ -46,9 +46,11 @@ public:
     bool HTTPShouldHandleCookies() const { return handleCookies_; }
     void setHTTPShouldHandleCookies(bool handle) { handleCookies_ = handle; }
 
-private:
+protected:
+    // For requests that carry more (a signed request).
     URLRequest() = default;
 
+private:
     std::string url_, method_ = "GET";
     HTTPHeaders headers_;
     Bytes body_;
