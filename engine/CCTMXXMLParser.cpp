@@ -13,6 +13,7 @@
 #include "engine/Support/base64.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/Strings.h"
 #include "platform/foundation/Paths.h"
 
 using platform::Ref;
@@ -197,6 +198,11 @@ bool CCTMXMapInfo::parseXMLFile(const std::string& xmlFilename) {
     // The XML library reads up to the first zero byte.
     std::string text(reinterpret_cast<const char*>(contents->data()), contents->size());
     text.resize(std::strlen(text.c_str()));
+    // The XML library steps over a character by its first byte, past the end of a cut one.
+    if (!platform::isValidUtf8(text)) {
+        platform::log("Error parsing file: %s. The text is not UTF-8", xmlFilename.c_str());
+        return false;
+    }
     if (elementDepth(text, kTMXMaxElementDepth) > kTMXMaxElementDepth) {
         platform::log("Error parsing file: %s. Elements nest deeper than %d", xmlFilename.c_str(),
                       kTMXMaxElementDepth);

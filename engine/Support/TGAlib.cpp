@@ -2,7 +2,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -24,9 +26,9 @@ size_t remainingBytes(FILE* file) {
     return size_t(st.st_size - here);
 }
 
-bool isRegularFile(FILE* file) {
+bool isRegularFile(int fd) {
     struct stat st;
-    return ::fstat(fileno(file), &st) == 0 && S_ISREG(st.st_mode);
+    return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
 }
 
 // Stored B, G, R(, A) becomes R, G, B(, A).
@@ -130,11 +132,10 @@ void tgaDestroy(sImageTGA* info) {
 sImageTGA* tgaLoad(const char* filename) {
     auto* info = static_cast<sImageTGA*>(std::calloc(1, sizeof(sImageTGA)));
     if (!info) return nullptr;
-    FILE* file = filename ? std::fopen(filename, "rb") : nullptr;
-    if (file && !isRegularFile(file)) {
-        std::fclose(file);
-        file = nullptr;
-    }
+    // Non-blocking, so that a pipe does not wait for a writer; only regular files are read.
+    int fd = filename ? ::open(filename, O_RDONLY | O_CLOEXEC | O_NONBLOCK) : -1;
+    FILE* file = fd >= 0 && isRegularFile(fd) ? ::fdopen(fd, "rb") : nullptr;
+    if (!file && fd >= 0) ::close(fd);
     if (!file) {
         info->status = TGAStatusFileOpenError;
         return info;

@@ -9,17 +9,12 @@
 #include <string>
 
 #include "engine/CCTMXXMLParser.h"
-#include "platform/foundation/Files.h"
+#include "fuzz/FuzzSupport.h"
 #include "platform/foundation/Log.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::string folder = [] {
-        char pattern[] = "/tmp/tmx-fuzz-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        return std::string(made ? made : "/tmp");
-    }();
-    const std::string path = folder + "/map.tmx";
-    if (!platform::writeFileAtomically(path, data, size)) return 0;
+    const std::string path = fuzzing::writeInput("map.tmx", data, size);
+    if (path.empty()) return 0;
     platform::LogCapture quiet;
     platform::Ref<CCTMXMapInfo> info = CCTMXMapInfo::formatWithTMXFile(path);
     if (info) {

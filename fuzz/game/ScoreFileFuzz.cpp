@@ -5,12 +5,15 @@
 #include "fuzz/FuzzSupport.h"
 #include "game/GameHUD.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/Paths.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzzing::folder(); // the sandbox home, before the first path is asked for
     platform::LogCapture quiet;
     GameHUD::resetStatistics();
-    if (!platform::writeFileAtomically(GameHUD::getScoresFile(), data, size)) return 0;
+    std::string path = GameHUD::getScoresFile();
+    platform::createDirectory(platform::stringByDeletingLastPathComponent(path));
+    if (!fuzzing::writeTo(path, data, size)) return 0;
     GameHUD::loadBestScore();
     (void)GameHUD::bestScore();
     GameHUD::resetStatistics();

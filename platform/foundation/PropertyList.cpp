@@ -17,13 +17,7 @@
 namespace platform {
 
 bool propertyListCanHoldString(std::string_view text) {
-    for (std::size_t i = 0; i < text.size();) {
-        if (text[i] == '\0') return false;
-        std::size_t start = i;
-        // A malformed sequence decodes as U+FFFD one byte long; the real U+FFFD takes three.
-        if (decodeUtf8(text, i) == kReplacementCharacter && i - start != 3) return false;
-    }
-    return true;
+    return text.find('\0') == std::string_view::npos && isValidUtf8(text);
 }
 
 namespace detail {

@@ -100,6 +100,15 @@ std::u32string utf32FromUtf8(std::string_view utf8) {
     return out;
 }
 
+bool isValidUtf8(std::string_view utf8) {
+    for (std::size_t i = 0; i < utf8.size();) {
+        std::size_t start = i;
+        // A malformed sequence decodes as U+FFFD one byte long; the real U+FFFD takes three.
+        if (decodeUtf8(utf8, i) == kReplacementCharacter && i - start != 3) return false;
+    }
+    return true;
+}
+
 std::u16string utf16FromUtf8(std::string_view utf8) {
     std::u16string out;
     out.reserve(utf8.size());

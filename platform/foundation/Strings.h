@@ -27,6 +27,8 @@ char32_t decodeUtf16(std::u16string_view utf16, std::size_t& i);
 // Appends `c` encoded in UTF-8; a surrogate or a value past U+10FFFF is written as U+FFFD.
 void appendUtf8(std::string& out, char32_t c);
 std::u32string utf32FromUtf8(std::string_view utf8);
+// True when every sequence is well-formed UTF-8 (U+FFFD itself included).
+bool isValidUtf8(std::string_view utf8);
 
 std::u16string utf16FromUtf8(std::string_view utf8);
 std::string utf8FromUtf16(std::u16string_view utf16);

@@ -347,6 +347,8 @@ TEST_F(TMXMapInfoTest, RejectedFilesLogAndMakeNoMapInfo) {
         {"bad XML", map(layer + "</layr>"), "Error parsing file: "},
         {"cut file", map(layer).substr(0, 200), "Error parsing file: "},
         {"empty file", "", "Error parsing file: "},
+        // Once a read past the end inside the XML library.
+        {"cut UTF-8 character", "<?xml version=\"\xC7\xC7;\xC7\xFF", "is not UTF-8"},
         {"zlib compression", withData("<data encoding=\"base64\" compression=\"zlib\">AAAA</data>"),
          "TMX: unsupported compression method"},
         {"csv", withData("<data encoding=\"csv\">1,2,3,4</data>"),

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "tests/support/ImageFixtures.h"
 
@@ -145,7 +147,11 @@ TEST(TGAlib, StatusCodes) {
 
 TEST(TGAlib, MissingFileFolderAndNullRecord) {
     std::string file = fixtures::writeFixture("beside-a-folder.tga", Bytes{1});
-    for (std::string path : {std::string("/nonexistent/folder/file.tga"), file.substr(0, file.rfind('/'))}) {
+    std::string folder = file.substr(0, file.rfind('/'));
+    std::string pipe = folder + "/pipe.tga";
+    ::unlink(pipe.c_str()); // left by an earlier repetition in this process
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    for (const std::string& path : {std::string("/nonexistent/folder/file.tga"), folder, pipe}) {
         Image image(tgaLoad(path.c_str()), tgaDestroy);
         ASSERT_NE(image, nullptr);
         EXPECT_EQ(image->status, TGAStatusFileOpenError) << path;
