@@ -6,14 +6,17 @@
 // frame). Game time is held still (scheduler time scale 0), so every frame draws the same scene.
 // BM_PlayTick: one 0.1 s tick of the persons layer (person-to-person tests, the physics step, the spawn
 // decision); the scene is built again, untimed, before any panic can run out.
+// With PARKDASH_FRAME_DIR set, the busiest frame is written there as busiest-frame.png.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/CCDirector.h"
+#include "engine/EAGLView.h"
 #include "engine/CCScheduler.h"
 #include "engine/CCTransition.h"
 #include "game/AppDelegate.h"
@@ -23,6 +26,7 @@
 #include "game/GameScene.h"
 #include "game/GameSounds.h"
 #include "game/IncomingMarker.h"
+#include "game/LevelGeometry.h"
 #include "game/MovingObject.h"
 #include "game/ObjectDefs.h"
 #include "game/Path.h"
@@ -34,6 +38,7 @@
 #include "platform/gl/DisplayLink.h"
 #include "platform/gl/GLES.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/ImageCodec.h"
 #include "platform/ui/Screen.h"
 #include "tools/assetgen/Bundle.h"
 
@@ -62,6 +67,9 @@ public:
     HeadlessGame() {
         root_ = (std::filesystem::temp_directory_path() / "parkdash-bench-XXXXXX").string();
         if (!mkdtemp(root_.data())) return;
+        static std::string removed;
+        removed = root_;
+        std::atexit([] { platform::removeItem(removed); });
         const std::string bundle = root_ + "/bundle", home = root_ + "/home";
         platform::createDirectory(home);
         if (!assetgen::writeBundle(bundle)) return;
@@ -76,11 +84,6 @@ public:
         platform::Application::sharedApplication()->setDelegate(app_.get());
         ready_ = platform::Application::sharedApplication()->launch();
         frames(2);
-    }
-    ~HeadlessGame() {
-        platform::Application::sharedApplication()->setDelegate(nullptr);
-        app_ = nullptr;
-        if (!root_.empty()) platform::removeItem(root_);
     }
     bool ready() const { return ready_; }
 
@@ -127,23 +130,43 @@ public:
             }
             people[i++] = person.get();
         }
-        // Three paths still being drawn, each from its person towards a toilet.
-        TargetObjects* toilets = scene->targetObjects();
-        for (int k = 0; k < 3; ++k) {
-            MovingObject* person = people[k];
+        // Three paths still being drawn, each from its person half way to the window centre, on persons
+        // whose way meets no obstacle.
+        const std::vector<game::ObstaclePolygon> obstacles =
+            game::LevelGeometry::obstaclePolygonsInPixels(4, s);
+        auto clear = [&](CGPoint p) {
+            for (const game::ObstaclePolygon& polygon : obstacles) {
+                bool in = false;
+                for (int a = 0, b = polygon.count - 1; a < polygon.count; b = a++) {
+                    const game::LevelPoint u = polygon.vertices[a], v = polygon.vertices[b];
+                    if ((u.y > p.y) != (v.y > p.y) && p.x < (v.x - u.x) * (p.y - u.y) / (v.y - u.y) + u.x)
+                        in = !in;
+                }
+                if (in) return false;
+            }
+            return true;
+        };
+        int paths = 0;
+        for (MovingObject* person : people) {
+            if (paths == 3) break;
+            const CGPoint from = person->position();
+            const CGPoint to{(from.x + w.width / 2) / 2, (from.y + w.height / 2) / 2};
+            std::vector<CGPoint> points;
+            bool ok = true;
+            for (int j = 1; j <= 12; ++j) {
+                points.push_back(CGPoint{from.x + (to.x - from.x) * float(j) / 12,
+                                         from.y + (to.y - from.y) * float(j) / 12});
+                ok = ok && clear(points.back());
+            }
+            if (!ok) continue;
             Ref<Path> path = Path::path();
             scene->paths()->addChild(path.get());
-            CGPoint from = person->position();
-            CGPoint to = from;
-            if (toilets && toilets->children() && toilets->children()->count() > unsigned(k))
-                to = static_cast<CCNode*>(toilets->children()->objectAtIndex(unsigned(k)))->position();
-            for (int j = 1; j <= 12; ++j)
-                path->addPoint(CGPoint{from.x + (to.x - from.x) * float(j) / 16,
-                                       from.y + (to.y - from.y) * float(j) / 16});
-            path->setDrawingEndPoint(
-                CGPoint{from.x + (to.x - from.x) * 0.8f, from.y + (to.y - from.y) * 0.8f});
+            for (int j = 0; j < 9; ++j)
+                path->addPoint(points[size_t(j)]);
+            path->setDrawingEndPoint(points.back());
             person->startPathFollow(path.get());
             person->onPathPointAdded();
+            ++paths;
         }
         // Half a second of play: walks, glows and markers under way.
         frames(30);
@@ -157,9 +180,23 @@ private:
     bool ready_ = false;
 };
 
+// Kept to the end of the process: the GL context it draws with is a per-thread value, gone before
+// function-level statics would be destroyed.
 HeadlessGame& game() {
-    static HeadlessGame instance;
-    return instance;
+    static HeadlessGame* instance = new HeadlessGame;
+    return *instance;
+}
+
+// The frame drawn last, as <PARKDASH_FRAME_DIR>/<name>.png when that is set (to look at the scene).
+void saveFrame(const std::string& name) {
+    const char* dir = std::getenv("PARKDASH_FRAME_DIR");
+    if (!dir || !*dir) return;
+    const platform::PixelBuffer frame = CCDirector::sharedDirector()->openGLView()->layer()->readPixels();
+    std::vector<uint8_t> png;
+    std::string error;
+    if (platform::codec::encodePNG(frame.rgba.data(), frame.width, frame.height, size_t(frame.width) * 4,
+                                   platform::ImagePixelFormat::RGBX8, png, error))
+        platform::writeFileAtomically(std::string(dir) + "/" + name + ".png", png.data(), png.size());
 }
 
 void BM_BusiestPlayFrame(benchmark::State& state) {
@@ -174,6 +211,7 @@ void BM_BusiestPlayFrame(benchmark::State& state) {
         glFinish();
     }
     CCScheduler::sharedScheduler()->setTimeScale(1);
+    saveFrame("busiest-frame");
     state.counters["persons"] = double(GameScene::instance()->gameObjects()->children()->count());
 }
 BENCHMARK(BM_BusiestPlayFrame)->Unit(benchmark::kMillisecond);
