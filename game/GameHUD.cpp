@@ -9,6 +9,7 @@
 #include "game/ChooseLevelMenuu.h"
 #include "game/Leaderboards.h"
 #include "game/ServiceSeams.h"
+#include "game/MenuSupport.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/Log.h"
@@ -47,7 +48,7 @@ bool GameHUD::init() {
     const float s = director->contentScaleFactor();
     CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(
         CCFileUtils::deviceSpecificFileName("buttons.plist"));
-    if (Ref<CCSprite> area = CCSprite::spriteWithSpriteFrameName("2032_UI_scorearea.png")) {
+    if (Ref<CCSprite> area = game::frameSprite("2032_UI_scorearea.png")) {
         const CGSize size = area->contentSize();
         area->setPosition(CGPointMake(win.width - size.width / 2, win.height - size.height / 2));
         addChild(area.get());

@@ -27,6 +27,14 @@ void GameSoundsPlayer::stopBackgroundMusic() {
     SimpleAudioEngine::sharedEngine()->stopBackgroundMusic();
 }
 
+void GameSoundsPlayer::pauseBackgroundMusic() {
+    SimpleAudioEngine::sharedEngine()->pauseBackgroundMusic();
+}
+
+void GameSoundsPlayer::resumeBackgroundMusic() {
+    SimpleAudioEngine::sharedEngine()->resumeBackgroundMusic();
+}
+
 bool GameSoundsPlayer::isBackgroundMusicPlaying() {
     return SimpleAudioEngine::sharedEngine()->isBackgroundMusicPlaying();
 }

@@ -21,6 +21,9 @@ public:
     virtual void playBackgroundMusic(const std::string& file);
     // What the menus ask of the music and the volumes.
     virtual void stopBackgroundMusic();
+    // The play scene's pause and resume.
+    virtual void pauseBackgroundMusic();
+    virtual void resumeBackgroundMusic();
     virtual bool isBackgroundMusicPlaying();
     virtual float backgroundMusicVolume();
     virtual void setBackgroundMusicVolume(float volume);

@@ -5,6 +5,7 @@
 #include "engine/CCSprite.h"
 #include "engine/CCSpriteFrameCache.h"
 #include "engine/CCTransition.h"
+#include "platform/foundation/Log.h"
 
 namespace game {
 
@@ -21,6 +22,15 @@ void loadFrameList(const std::string& list) {
         CCFileUtils::deviceSpecificFileName(list));
 }
 
+platform::Ref<CCSprite> frameSprite(const std::string& name) {
+    CCSpriteFrame* frame = CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(name);
+    if (!frame) {
+        platform::log("no sprite frame %s", name.c_str());
+        return nullptr;
+    }
+    return CCSprite::spriteWithSpriteFrame(frame);
+}
+
 CCNode* addPicture(CCNode* layer, const std::string& file, int tag) {
     platform::Ref<CCSprite> picture = CCSprite::spriteWithFile(CCFileUtils::deviceSpecificFileName(file));
     if (!picture) return nullptr;
@@ -32,8 +42,8 @@ CCNode* addPicture(CCNode* layer, const std::string& file, int tag) {
 
 platform::Ref<CCMenuItemSprite> imageButton(const std::string& normal, const std::string& pressed,
                                             platform::Object* target, CCMenuItemSelector selector) {
-    platform::Ref<CCSprite> up = CCSprite::spriteWithSpriteFrameName(normal);
-    platform::Ref<CCSprite> down = CCSprite::spriteWithSpriteFrameName(pressed);
+    platform::Ref<CCSprite> up = frameSprite(normal);
+    platform::Ref<CCSprite> down = frameSprite(pressed);
     if (!up || !down) return nullptr;
     return CCMenuItemSprite::itemFromNormalSprite(up.get(), down.get(), target, selector);
 }

@@ -9,6 +9,7 @@
 #include "engine/CCMenu.h"
 #include "engine/CCMenuItem.h"
 #include "engine/CCScene.h"
+#include "engine/CCSprite.h"
 
 namespace game {
 
@@ -17,6 +18,8 @@ float menuScale();
 CGSize menuWinSize();
 
 void loadFrameList(const std::string& list);
+// A sprite of a frame of the shared frame cache; null (with a log line) when the cache has no such frame.
+platform::Ref<CCSprite> frameSprite(const std::string& name);
 // A sprite of the whole image at the middle of the window, added to `layer`; null when it cannot load.
 CCNode* addPicture(CCNode* layer, const std::string& file, int tag = -1);
 // An image button of two sprite frames in its own menu at `position`; null when a frame is missing.

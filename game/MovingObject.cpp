@@ -11,6 +11,7 @@
 #include "engine/CCSpriteBatchNode.h"
 #include "engine/CCSpriteFrameCache.h"
 #include "game/ChooseLevelMenuu.h"
+#include "game/GameForeground.h"
 #include "game/GameHUD.h"
 #include "game/GameScene.h"
 #include "game/GameSounds.h"
@@ -409,6 +410,9 @@ void MovingObject::onTouch() {
 void MovingObject::onArrivedAtTarget() {
     setState(kInToilet);
     // The occupied dial belongs to the play scene's foreground, which shows it when there is one.
+    if (GameScene* scene = GameScene::instance())
+        if (GameForeground* foreground = scene->foreground())
+            foreground->startDialAnimationNearPosition(position(), def_.unloadSpeed + 1.5f);
     runAction(
         CCSequence::actions({CCDelayTime::actionWithDuration(0.61f).get(),
                              CCCallFunc::actionWithTarget(this, SEL(MovingObject, onArrivedStart)).get(),

@@ -41,6 +41,8 @@ struct SoundLog : GameSoundsPlayer {
         music.push_back("stop");
         playing = false;
     }
+    void pauseBackgroundMusic() override { music.push_back("pause"); }
+    void resumeBackgroundMusic() override { music.push_back("resume"); }
     bool isBackgroundMusicPlaying() override { return playing; }
     float backgroundMusicVolume() override { return musicVolume; }
     void setBackgroundMusicVolume(float v) override { musicVolume = v; }
