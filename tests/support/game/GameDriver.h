@@ -40,6 +40,8 @@ public:
     void preloadBackgroundMusic(const std::string&) override {}
     void playBackgroundMusic(const std::string& file) override;
     void stopBackgroundMusic() override;
+    void pauseBackgroundMusic() override { music.push_back("pause"); }
+    void resumeBackgroundMusic() override { music.push_back("resume"); }
     bool isBackgroundMusicPlaying() override { return playing_; }
     float backgroundMusicVolume() override { return musicVolume_; }
     void setBackgroundMusicVolume(float v) override { musicVolume_ = v; }

@@ -6,6 +6,7 @@
 
 #include "game/ChooseLevelMenuu.h"
 #include "game/GameHUD.h"
+#include "game/GameOverScene.h"
 #include "game/GameScene.h"
 #include "game/MovingObject.h"
 #include "game/Path.h"
@@ -50,8 +51,12 @@ bool inside(const game::ObstaclePolygon& polygon, CGPoint p) {
 bool ScriptedPlayer::gameOverShown() {
     GameScene* scene = GameScene::instance();
     if (!scene || !scene->children()) return false;
-    for (unsigned i = 0; i < scene->children()->count(); ++i)
-        if (static_cast<CCNode*>(scene->children()->objectAtIndex(i))->zOrder() == 51) return true;
+    for (unsigned i = 0; i < scene->children()->count(); ++i) {
+        auto* child = static_cast<CCNode*>(scene->children()->objectAtIndex(i));
+        if (child->children() && child->children()->count() > 0 &&
+            dynamic_cast<GameOverScene*>(child->children()->objectAtIndex(0)))
+            return true;
+    }
     return false;
 }
 
