@@ -19,6 +19,9 @@
 #include "game/GameObjects.h"
 #include "game/GamePaths.h"
 #include "game/GameScene.h"
+#include "game/GameUI.h"
+#include "game/IncomingMarker.h"
+#include "game/PauseScene.h"
 #include "game/LevelGeometry.h"
 #include "game/LevelMenu.h"
 #include "game/MovingObject.h"
@@ -241,6 +244,74 @@ TEST_F(SeededRunTest, OnLevel5APathIntoAnObstacleEndsThereAndThePersonTurnsAway)
     EXPECT_GT(std::hypot(person->position().x - centre.x, person->position().y - centre.y),
               std::hypot(turned.x - centre.x, turned.y - centre.y))
         << "it walks away from the obstacle";
+}
+
+bool hasPauseOverlay() {
+    GameScene* scene = GameScene::instance();
+    if (!scene || !scene->ui() || !scene->ui()->children()) return false;
+    for (unsigned i = 0; i < scene->ui()->children()->count(); ++i) {
+        auto* child = static_cast<CCNode*>(scene->ui()->children()->objectAtIndex(i));
+        if (child->children() && child->children()->count() > 0 &&
+            dynamic_cast<PauseScene*>(child->children()->objectAtIndex(0)))
+            return true;
+    }
+    return false;
+}
+
+// Frames to look at: every level mid-run (persons, a path being drawn, entry markers, the score) and both
+// overlays, at 480 × 320 and at 960 × 640.
+TEST(SeededRunFramesTest, EachLevelMidRunAndBothOverlaysAreDrawnAtBothSizes) {
+    for (float scale : {1.0f, 2.0f}) {
+        test::GameDriver game{{test::generatedBundle(), scale, kSeed}};
+        const std::string size = scale == 1 ? "480x320" : "960x640";
+        for (int level = 1; level <= 5; ++level) {
+            SCOPED_TRACE("level " + std::to_string(level) + " at " + size);
+            ASSERT_TRUE(game.launch());
+            startRun(game, level);
+            // A free person on the screen, preferably while an entry marker shows.
+            auto markers = [&] {
+                GameObjects* objects = GameScene::instance()->gameObjects();
+                return objects && objects->marker() && objects->marker()->children() &&
+                       objects->marker()->children()->count() > 0;
+            };
+            MovingObject* person = freePerson(game, 30);
+            ASSERT_TRUE(person);
+            for (int tries = 0; tries < 40 && !markers(); ++tries) {
+                game.run(0.25);
+                person = freePerson(game, 10);
+            }
+            ASSERT_TRUE(person);
+            // A path half drawn towards the window centre.
+            const CGPoint from = person->position();
+            const CGPoint centre{game.director()->winSize().width / 2, game.director()->winSize().height / 2};
+            game.down(game.screenPoint(from));
+            for (int i = 1; i <= 6; ++i)
+                game.move(game.screenPoint(CGPoint{from.x + (centre.x - from.x) * float(i) / 12,
+                                                   from.y + (centre.y - from.y) * float(i) / 12}));
+            EXPECT_TRUE(GameScene::instance()->paths()->drawingPath()) << "a path is being drawn";
+            EXPECT_FALSE(game.persons().empty());
+            game.savePNG("level" + std::to_string(level) + "-" + size);
+            game.up(game.screenPoint(
+                CGPoint{from.x + (centre.x - from.x) / 2, from.y + (centre.y - from.y) / 2}));
+
+            if (level == 1) {
+                ASSERT_TRUE(game.tapButton("2032_UI_pausebtn.png"));
+                game.frames(2);
+                EXPECT_TRUE(hasPauseOverlay());
+                EXPECT_TRUE(game.director()->isPaused());
+                game.savePNG("pause-overlay-" + size);
+                ASSERT_TRUE(game.tapButton("2027_resumebtn.png"));
+                game.frames(2);
+                EXPECT_FALSE(hasPauseOverlay());
+                EXPECT_FALSE(game.director()->isPaused());
+
+                test::ScriptedPlayer player(game, 1);
+                ASSERT_TRUE(player.playUntilGameOver(240));
+                game.run(1.0); // the overlay's own entrance
+                game.savePNG("gameover-overlay-" + size);
+            }
+        }
+    }
 }
 
 } // namespace
