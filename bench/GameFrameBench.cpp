@@ -104,14 +104,14 @@ public:
         GameScene* scene = GameScene::instance();
         if (!scene || !scene->gameObjects() || !scene->paths()) return nullptr;
         GameObjects* objects = scene->gameObjects();
-        // The cast stands apart (no crash, no warning), away from the ponds and the bridge.
+        // The cast stands on the grass, apart (no crash), off the ponds and the bridge.
         const CGSize w = director->winSize();
         const float s = director->contentScaleFactor();
         struct Cast {
             int type;
             float x, y; // points of the 480 × 320 screen
-        } cast[] = {{0, 150, 60},  {1, 250, 40},  {2, 330, 110}, {3, 170, 250},
-                    {4, 300, 270}, {5, 400, 190}, {0, 60, 160},  {1, 240, 200}};
+        } cast[] = {{0, 60, 160},  {1, 130, 215}, {2, 150, 100}, {3, 110, 290},
+                    {4, 380, 260}, {5, 400, 160}, {0, 440, 110}, {1, 365, 95}};
         MovingObject* people[8] = {};
         int i = 0;
         for (const Cast& c : cast) {
