@@ -1,7 +1,5 @@
 #include "game/AppDelegate.h"
 
-#include <ctime>
-
 #include "engine/CCDirector.h"
 #include "engine/CCTexture2D.h"
 #include "engine/CCTextureCache.h"
@@ -48,7 +46,7 @@ AppDelegate::~AppDelegate() {
 
 bool AppDelegate::applicationDidFinishLaunchingWithOptions(platform::Application*, const platform::Value&) {
     launched_ = true;
-    GameRandom::seed(unsigned(time(nullptr)));
+    GameRandom::seedAtLaunch();
     game::QuibConfig::defaultConfig();
     game::TwitterManager::CreateSingleton("Qw7rTn2LpXa9KdVe4HsJ", "Zk3VnR8tPq2WmLx6Jd9HbYc4Fs7GaNe1Ur5Tk0Mw");
     game::FacebookConnect::sharedInstance();

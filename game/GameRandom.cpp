@@ -1,15 +1,42 @@
 #include "game/GameRandom.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <ctime>
 #include <deque>
+
+#include "platform/foundation/Log.h"
 
 namespace {
 std::deque<long> gRandom;
 std::deque<int> gRand;
+// The C library's rand and random share one generator here, so a draw of one would move the other and
+// restarting rand would restart random. rand gets a generator of its own, unseeded (seed 1) as in a new
+// process.
+unsigned gRandState = 1;
 } // namespace
 
 void GameRandom::seed(unsigned seed) {
     ::srandom(seed);
+}
+
+unsigned GameRandom::seedAtLaunch() {
+    const char* text = std::getenv("PARKDASH_SEED");
+    if (text && *text) {
+        char* end = nullptr;
+        errno = 0;
+        const unsigned long long value = std::strtoull(text, &end, 10);
+        if (*text >= '0' && *text <= '9' && *end == '\0' && errno == 0 && value <= 0xffffffffull) {
+            seed(unsigned(value));
+            gRandState = 1;
+            return unsigned(value);
+        }
+        platform::log("PARKDASH_SEED \"%s\" is not a number from 0 to 4294967295: seeding from the time",
+                      text);
+    }
+    const unsigned now = unsigned(time(nullptr));
+    seed(now);
+    return now;
 }
 
 long GameRandom::random() {
@@ -34,7 +61,7 @@ int GameRandom::rand() {
         gRand.pop_front();
         return v;
     }
-    return ::rand();
+    return ::rand_r(&gRandState);
 }
 
 void GameRandom::scriptRandom(std::vector<long> values) {
@@ -48,4 +75,5 @@ void GameRandom::scriptRand(std::vector<int> values) {
 void GameRandom::reset() {
     gRandom.clear();
     gRand.clear();
+    gRandState = 1;
 }

@@ -1,5 +1,6 @@
 // The desktop program: the game in a window of 480 × 320 pixels, or 960 × 640 with "--scale 2". The
-// mouse is the finger; focus, minimise and close are the application's lifecycle.
+// mouse is the finger; focus, minimise and close are the application's lifecycle. PARKDASH_SEED=n in the
+// environment replays a launch (the start-up seeds the game's random draws from n).
 #include <cstdio>
 #include <cstring>
 
