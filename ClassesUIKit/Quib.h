@@ -1,5 +1,7 @@
 // The app-services library: so far the server envelope writer and its XML text handling, the guarded XML
-// answer reader, and JSON reading and writing.
+// answer reader, JSON reading and writing, the cached HTTP requests and their connection queue, the metrics
+// clients, the alert with text fields, system and version facts, the progress overlay, reachability and the
+// network-activity display.
 //
 // Error model: server answers and other input are untrusted and never reach an assertion. The XML reader
 // refuses what it cannot read (null or empty text on standard output, oversized or too deeply nested text
@@ -8,6 +10,8 @@
 // (ending an element that is not open, writing after Close) is a programming error (assertion).
 #pragma once
 
+#include "ClassesUIKit/AnalyticTimeData.h"
+#include "ClassesUIKit/Analytics.h"
 #include "ClassesUIKit/CDataScanner.h"
 #include "ClassesUIKit/CDataScanner_Extensions.h"
 #include "ClassesUIKit/CJSONDataSerializer.h"
@@ -17,8 +21,25 @@
 #include "ClassesUIKit/CSerializedJSONData.h"
 #include "ClassesUIKit/GTMNSStringXMLAdditions.h"
 #include "ClassesUIKit/LoadString.h"
+#include "ClassesUIKit/MetricsManager.h"
 #include "ClassesUIKit/NSCharacterSet_Extensions.h"
+#include "ClassesUIKit/NSData_AES256.h"
+#include "ClassesUIKit/NSDictionary_AES256.h"
 #include "ClassesUIKit/NSDictionary_JSONExtensions.h"
 #include "ClassesUIKit/NSScanner_Extensions.h"
+#include "ClassesUIKit/QuibAlertView.h"
+#include "ClassesUIKit/QuibAnalytics.h"
+#include "ClassesUIKit/QuibConfig.h"
+#include "ClassesUIKit/QuibConfiguration.h"
+#include "ClassesUIKit/QuibNetworkActivity.h"
+#include "ClassesUIKit/QuibMetrics.h"
+#include "ClassesUIKit/QuibProgressHUD.h"
+#include "ClassesUIKit/QuibSettings.h"
+#include "ClassesUIKit/QuibSystem.h"
+#include "ClassesUIKit/Reachability.h"
 #include "ClassesUIKit/ServerEnvelope.h"
+#include "ClassesUIKit/UrlCacheManager.h"
+#include "ClassesUIKit/UrlCacheRequest.h"
+#include "ClassesUIKit/UrlConnectionManager.h"
 #include "ClassesUIKit/XmlMemoryWriter.h"
+#include "ClassesUIKit/ZQRoundProgressView.h"

@@ -1,6 +1,9 @@
 #include "platform/foundation/Exception.h"
 
+#include <execinfo.h>
+
 #include <cstdarg>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/foundation/Log.h"
@@ -9,7 +12,14 @@
 namespace platform {
 
 Exception::Exception(std::string name, std::string reason)
-    : name_(std::move(name)), reason_(std::move(reason)), what_(name_ + ": " + reason_) {}
+    : name_(std::move(name)), reason_(std::move(reason)), what_(name_ + ": " + reason_) {
+    void* frames[64];
+    int count = backtrace(frames, 64);
+    if (char** symbols = backtrace_symbols(frames, count)) {
+        callStackSymbols_.assign(symbols, symbols + count);
+        std::free(symbols);
+    }
+}
 
 AssertionFailure::AssertionFailure(std::string unit, int line, std::string function, std::string message)
     : std::logic_error(unit + ":" + std::to_string(line) + ": " + message), unit_(std::move(unit)),

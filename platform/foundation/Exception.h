@@ -7,18 +7,24 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace platform {
 
 class Exception : public std::exception {
 public:
+    // Records the call stack of the place that made it (the exception reports of the metrics clients send
+    // it).
     Exception(std::string name, std::string reason);
     const std::string& name() const { return name_; }
     const std::string& reason() const { return reason_; }
     const char* what() const noexcept override { return what_.c_str(); }
+    // One text per frame, innermost first, as the C library symbolises them.
+    const std::vector<std::string>& callStackSymbols() const { return callStackSymbols_; }
 
 private:
     std::string name_, reason_, what_;
+    std::vector<std::string> callStackSymbols_;
 };
 
 // Names of the platform's standard exceptions.

@@ -97,6 +97,22 @@ void writeDocuments(Output& out) {
         {"ratings.Title", "Enjoying Park Dash?"},
         {"ratings.Description", "Would you take a moment to rate it?"},
         {"upgrade.version", "0"},
+        // The rest of what the services read, so that every reader finds its key.
+        {"ratings.appStoreURL", kStoreUrl},
+        {"personalinfo.NumOfLaunchesBeforePrompts", "3"},
+        {"personalinfo.Title", "Stay in the loop"},
+        {"personalinfo.Description", "Leave your name and e-mail to hear about new parks."},
+        {"personalinfo.CustomerInfoURL", ""},
+        {"upgrade.Title", "A new version is out"},
+        {"upgrade.Description", "Park Dash has been updated with new fixes."},
+        {"upgrade.Required", "false"},
+        {"facebook.fanpages.item0", ""},
+        {"facebook.apiKey", ""},
+        {"facebook.apiSecret", ""},
+        {"facebook.sessionProxy", ""},
+        {"facebook.infiniteSessionKey", ""},
+        {"facebook.attachViralLink", "true"},
+        {"facebook.sharePrompt", ""},
     };
     std::string xml =
         "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<Zorvex>\n  <ErrCode>0</ErrCode>\n  <Config>\n";
