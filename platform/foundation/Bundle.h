@@ -39,6 +39,13 @@ public:
     // "CFBundleIdentifier", or "" when absent.
     std::string bundleIdentifier() const;
 
+    // The text for `key` in the string table `table` ("Localizable" when empty): the resource
+    // "<table>.strings", a property list holding a dictionary of strings (BundleStrings.cpp). A key the
+    // table lacks, or a table that is missing or malformed (with a log line), gives `value`, or the key
+    // itself when `value` is empty, so an untranslated text shows its key.
+    std::string localizedStringForKey(std::string_view key, std::string_view value,
+                                      std::string_view table) const;
+
 private:
     std::string path_;
     Value info_;

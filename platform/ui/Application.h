@@ -109,6 +109,8 @@ public:
     // ---- settings
     InterfaceOrientation statusBarOrientation() const { return statusBarOrientation_; }
     void setStatusBarOrientation(InterfaceOrientation orientation, bool animated = false);
+    // How long the status bar takes to turn with the interface (seconds).
+    double statusBarOrientationAnimationDuration() const { return 0.3; }
     bool isStatusBarHidden() const { return statusBarHidden_; }
     void setStatusBarHidden(bool hidden, bool animated = false);
     // Where the status bar lies, in points, in the screen's portrait coordinates (the narrower side across):

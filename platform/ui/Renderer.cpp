@@ -64,6 +64,7 @@ void hashView(Hasher& hash, const View* view) {
     hash.add(view->transform());
     hash.add(view->alpha());
     hash.add(view->clipsToBounds());
+    hash.add(view->cornerRadius());
     hash.add(view->needsDisplay());
     if (const Color* c = view->backgroundColor()) {
         float rgba[4] = {c->red(), c->green(), c->blue(), c->alpha()};
@@ -85,10 +86,25 @@ void Renderer::drawView(GraphicsContext& context, View* view) {
     context.concatCTM(toSuperview(view));
     bool group = view->alpha() < 1;
     if (group) cairo_push_group(cr);
-    if (view->clipsToBounds()) context.clipToRect(bounds);
+    float radius = view->cornerRadius();
+    if (view->clipsToBounds()) {
+        if (radius > 0) {
+            context.beginPath();
+            context.addRoundedRect(bounds, radius);
+            context.clip();
+        } else {
+            context.clipToRect(bounds);
+        }
+    }
     if (Color* background = view->backgroundColor()) {
         context.setFillColor(background);
-        context.fillRect(bounds);
+        if (radius > 0) {
+            context.beginPath();
+            context.addRoundedRect(bounds, radius);
+            context.fillPath();
+        } else {
+            context.fillRect(bounds);
+        }
     }
     context.saveGState();
     context.clipToRect(bounds);

@@ -12,7 +12,10 @@
 namespace platform {
 
 TextField::TextField() = default;
-TextField::~TextField() = default;
+TextField::~TextField() {
+    // Gone while editing: the keyboard it brought up goes too, so its notices stay paired.
+    if (editing_) Keyboard::sharedKeyboard()->hide();
+}
 
 namespace {
 constexpr float kClearButtonSide = 19;
@@ -71,6 +74,7 @@ bool TextField::becomeFirstResponder() {
     if (!Control::becomeFirstResponder()) return false;
     Ref<TextField> keep(this);
     editing_ = true;
+    Keyboard::sharedKeyboard()->show();
     if (clearsOnBeginEditing_) text_.clear();
     setNeedsDisplay();
     sendActionsForControlEvents(ControlEventEditingDidBegin);
@@ -83,6 +87,7 @@ bool TextField::resignFirstResponder() {
     if (!editing_) return true;
     Ref<TextField> keep(this);
     editing_ = false;
+    Keyboard::sharedKeyboard()->hide();
     setNeedsDisplay();
     sendActionsForControlEvents(ControlEventEditingDidEnd);
     return true;

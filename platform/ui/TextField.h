@@ -1,4 +1,5 @@
-// A one-line editable text. It edits while it is its window's first responder (a tap makes it so); the
+// A one-line editable text. It edits while it is its window's first responder (a tap makes it so), with the
+// keyboard up (Keyboard.h); the
 // keys come from the window backend or from a test: `insertText`, `deleteBackward` and `returnKey`. The
 // return key asks the delegate's `textFieldShouldReturn` and then sends the did-end-on-exit event.
 // The keyboard traits are kept for whoever shows a keyboard; nothing here reads them.
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "platform/ui/Control.h"
+#include "platform/ui/Keyboard.h"
 
 namespace platform {
 
@@ -55,7 +57,7 @@ enum class TextAutocorrectionType { Default = 0, No = 1, Yes = 2 };
 enum class TextAutocapitalizationType { None = 0, Words = 1, Sentences = 2, AllCharacters = 3 };
 enum class KeyboardAppearance { Default = 0, Alert = 1 };
 
-class TextField : public Control {
+class TextField : public Control, public TextInput {
 public:
     // Out of line: the members' classes are only declared here.
     TextField();
@@ -96,7 +98,7 @@ public:
     void setKeyboardAppearance(KeyboardAppearance appearance) { keyboardAppearance_ = appearance; }
 
     // ---- editing
-    bool isEditing() const { return editing_; }
+    bool isEditing() const override { return editing_; }
     bool canBecomeFirstResponder() const override { return isEnabled(); }
     // Outside a window this answers false and the field becomes first responder once it is in one (a
     // field set up before its alert is shown starts editing when the alert shows).
@@ -104,9 +106,9 @@ public:
     bool resignFirstResponder() override;
     // Keys; each does nothing while the field is not editing. Text is UTF-8; deleting removes the last
     // character (code point).
-    void insertText(const std::string& text);
-    void deleteBackward();
-    void returnKey();
+    void insertText(const std::string& text) override;
+    void deleteBackward() override;
+    void returnKey() override;
     // Whether the clear button shows now, and where (bounds coordinates).
     bool isClearButtonVisible() const;
     Rect clearButtonRect() const;

@@ -44,6 +44,15 @@ void autoresizeAxis(float oldLength, float newLength, float& origin, float& size
 View::~View() {
     for (auto& subview : subviews_)
         subview->superview_ = nullptr;
+    if (layer_) layer_->view_ = nullptr;
+}
+
+Layer* View::layer() {
+    if (!layer_) {
+        layer_ = make<Layer>();
+        layer_->view_ = this;
+    }
+    return layer_.get();
 }
 
 bool View::initWithFrame(Rect frame) {

@@ -14,6 +14,7 @@
 #include "platform/foundation/Geometry.h"
 #include "platform/foundation/Selector.h"
 #include "platform/ui/Color.h"
+#include "platform/ui/Layer.h"
 #include "platform/ui/Responder.h"
 
 namespace platform {
@@ -128,6 +129,11 @@ public:
     bool isExclusiveTouch() const { return exclusiveTouch_; }
     void setExclusiveTouch(bool exclusive) { exclusiveTouch_ = exclusive; }
 
+    // The view's layer (corner radius, animations), made on first use.
+    Layer* layer();
+    // The corner radius of the layer, 0 while it has none.
+    float cornerRadius() const { return layer_ ? layer_->cornerRadius() : 0; }
+
     // ---- layout
     // A new view needs a layout; so does one whose bounds' size or content scale changed.
     void setNeedsLayout();
@@ -158,6 +164,16 @@ public:
     // Not owned: a delegate gone by the end of the animation is not called.
     static void setAnimationDelegate(Object* delegate);
     static void setAnimationDidStopSelector(AnimationDidStop selector);
+    // The whole view turned or curled between its old and new content during the animation. Like every
+    // animation here it shows its final state at once; `cache` is kept for the caller's sake only.
+    enum class AnimationTransition {
+        None = 0,
+        FlipFromLeft = 1,
+        FlipFromRight = 2,
+        CurlUp = 3,
+        CurlDown = 4
+    };
+    static void setAnimationTransition(AnimationTransition transition, View* view, bool cache);
     // Whether begin/commit changes are being collected into an animation.
     static bool isAnimating();
     static void animateWithDuration(double duration, const std::function<void()>& animations,
@@ -210,6 +226,7 @@ private:
     bool userInteractionEnabled_ = true, multipleTouchEnabled_ = false, exclusiveTouch_ = false;
     bool needsLayout_ = true;
     bool needsDisplay_ = true;
+    Ref<Layer> layer_;
 };
 
 // A new view of class V initialised with `frame` (null when its initialiser fails).

@@ -19,6 +19,8 @@ struct PendingAnimation {
     Weak<Object> delegate;
     View::AnimationDidStop didStop;
     std::function<void(bool)> completion;
+    View::AnimationTransition transition = View::AnimationTransition::None;
+    Weak<View> transitionView;
 };
 
 // Open begin/commit blocks, innermost last (main thread only).
@@ -78,6 +80,12 @@ void View::setAnimationDelegate(Object* delegate) {
 
 void View::setAnimationDidStopSelector(AnimationDidStop selector) {
     innermost("setAnimationDidStopSelector").didStop = selector;
+}
+
+void View::setAnimationTransition(AnimationTransition transition, View* view, bool) {
+    PendingAnimation& animation = innermost("setAnimationTransition");
+    animation.transition = transition;
+    animation.transitionView = view;
 }
 
 bool View::isAnimating() {

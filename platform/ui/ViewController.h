@@ -8,6 +8,10 @@
 // gets viewDidAppear and the presenter viewDidDisappear. Dismissing tells them the other way round. The
 // presenter holds the presented controller until it is dismissed.
 //
+// Navigation: a controller pushed onto a navigation controller knows it (`navigationController`) until
+// it is popped; its `navigationItem` (made on first use, titled with the controller's title) is what the
+// navigation bar shows while the controller is on top.
+//
 // Rotation: a window's root view controller is asked `shouldAutorotateToInterfaceOrientation` when the
 // device turns; when it agrees, it (and the controllers it presents) get willRotate... and
 // didRotateFromInterfaceOrientation, and the status bar follows.
@@ -22,6 +26,8 @@
 
 namespace platform {
 
+class NavigationController;
+class NavigationItem;
 class Notification;
 class View;
 class Window;
@@ -45,7 +51,19 @@ public:
     virtual void viewDidUnload() {}
 
     const std::string& title() const { return title_; }
-    void setTitle(std::string title) { title_ = std::move(title); }
+    // Also titles the navigation item.
+    void setTitle(std::string title);
+
+    // ---- navigation (NavigationController.cpp)
+    // The navigation controller this one was pushed onto (or one of its presenters was), else null.
+    NavigationController* navigationController() const;
+    NavigationItem* navigationItem();
+
+    // ---- presentation
+    // Stored for whoever presents the controller; every style covers the application frame here.
+    enum class ModalPresentationStyle { FullScreen = 0, PageSheet = 1, FormSheet = 2, CurrentContext = 3 };
+    ModalPresentationStyle modalPresentationStyle() const { return modalPresentationStyle_; }
+    void setModalPresentationStyle(ModalPresentationStyle style) { modalPresentationStyle_ = style; }
 
     // ---- appearing
     virtual void viewWillAppear(bool animated) { (void)animated; }
@@ -86,6 +104,7 @@ public:
 
 private:
     friend class Window;
+    friend class NavigationController;
     void memoryWarning(Notification*);
     void setOrientationDown(InterfaceOrientation orientation);
 
@@ -95,6 +114,9 @@ private:
     Ref<ViewController> modal_;
     ViewController* parent_ = nullptr; // the presenter holds this controller while it is presented
     bool transitioning_ = false;
+    NavigationController* navigationController_ = nullptr; // the navigation controller holds this one
+    Ref<NavigationItem> navigationItem_;
+    ModalPresentationStyle modalPresentationStyle_ = ModalPresentationStyle::FullScreen;
 };
 
 } // namespace platform

@@ -5,6 +5,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Pasteboard.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TextField.h"
@@ -25,11 +26,26 @@ std::unique_ptr<WindowHost> WindowHost::open(const std::string& title) {
     // The UI's windows over the game's frames.
     host->overlay_ = make<ScreenOverlay>();
     window->setOverlay([overlay = host->overlay_](int width, int height) { overlay->draw(width, height); });
+    // The pasteboard and the desktop clipboard follow each other.
+    Pasteboard::generalPasteboard()->attachClipboard([](const std::string& text) {
+        if (SDL_SetClipboardText(text.c_str()) != 0)
+            log("WindowHost: cannot set the clipboard: %s", SDL_GetError());
+    });
     return host;
 }
 
 WindowHost::~WindowHost() {
+    if (Pasteboard* pasteboard = Pasteboard::generalPasteboard()) pasteboard->attachClipboard(nullptr);
     if (window_) window_->close();
+}
+
+void WindowHost::takeClipboard() {
+    if (!SDL_HasClipboardText()) return;
+    char* text = SDL_GetClipboardText();
+    if (!text) return;
+    std::string copied(text);
+    SDL_free(text);
+    Pasteboard::generalPasteboard()->takeClipboardString(copied);
 }
 
 Point WindowHost::screenPoint(int x, int y) const {
@@ -51,6 +67,8 @@ void WindowHost::handleEvent(const SDL_Event& event) {
             app->resignActive();
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
+            // Something may have been copied elsewhere meanwhile.
+            takeClipboard();
             if (!minimized_) app->becomeActive();
             break;
         case SDL_WINDOWEVENT_MINIMIZED:
@@ -84,15 +102,15 @@ void WindowHost::handleEvent(const SDL_Event& event) {
         if (event.button.windowID == id && event.button.button == SDL_BUTTON_LEFT)
             touches_.up(0, screenPoint(event.button.x, event.button.y));
         break;
-    // The keyboard types into the key window's text field being edited.
+    // The keyboard types into the key window's text field or text view being edited.
     case SDL_TEXTINPUT:
         if (event.text.windowID == id) {
-            if (TextField* field = editedTextField()) field->insertText(event.text.text);
+            if (TextInput* field = editedTextInput()) field->insertText(event.text.text);
         }
         break;
     case SDL_KEYDOWN:
         if (event.key.windowID == id) {
-            if (TextField* field = editedTextField()) {
+            if (TextInput* field = editedTextInput()) {
                 SDL_Keycode key = event.key.keysym.sym;
                 if (key == SDLK_BACKSPACE) field->deleteBackward();
                 if (key == SDLK_RETURN || key == SDLK_KP_ENTER) field->returnKey();
@@ -104,9 +122,9 @@ void WindowHost::handleEvent(const SDL_Event& event) {
     }
 }
 
-TextField* WindowHost::editedTextField() {
+TextInput* WindowHost::editedTextInput() {
     Window* key = Application::sharedApplication()->keyWindow();
-    auto* field = key ? dynamic_cast<TextField*>(key->firstResponder()) : nullptr;
+    auto* field = key ? dynamic_cast<TextInput*>(key->firstResponder()) : nullptr;
     return field && field->isEditing() ? field : nullptr;
 }
 

@@ -3,9 +3,10 @@
 // them (Renderer.h's ScreenOverlay), shown again at once when they change and no frame comes. Its events
 // become the application's: the left mouse button is one finger (touches in screen points); losing and
 // regaining the focus resign and become active; minimising enters the background and restoring comes back to
-// the foreground and becomes active; closing terminates; typed text, backspace and return go to the key
-// window's text field being edited. Each frame runs one pass of the main run loop, lays
-// out the windows and refreshes the display, which fires the display links (the director draws there).
+// the foreground and becomes active; closing terminates; regaining the focus also takes a string copied
+// elsewhere onto the pasteboard (Pasteboard.h); typed text, backspace and return go to the key window's
+// text field or text view being edited. Each frame runs one pass of the main run loop, lays out the
+// windows and refreshes the display, which fires the display links (the director draws there).
 //
 // The program launches the application itself (Application::launch) once the host is open. One host at a
 // time; main thread only. See Responder.h for the UI layer's error model.
@@ -22,7 +23,7 @@ union SDL_Event;
 namespace platform {
 
 class ScreenOverlay;
-class TextField;
+class TextInput;
 
 class WindowHost {
 public:
@@ -44,7 +45,9 @@ public:
 
 private:
     WindowHost() = default;
-    static TextField* editedTextField();
+    static TextInput* editedTextInput();
+    // A string copied in another program becomes the pasteboard's.
+    static void takeClipboard();
     Point screenPoint(int x, int y) const;
 
     Ref<GLWindow> window_;

@@ -4,6 +4,8 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Device.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/Pasteboard.h"
 #include "platform/ui/Screen.h"
 
 namespace test {
@@ -65,6 +67,8 @@ void UITest::resetUI() {
     platform::Application::resetSharedApplication();
     platform::Screen::resetMainScreen();
     platform::Device::resetCurrentDevice();
+    platform::Keyboard::resetSharedKeyboard();
+    platform::Pasteboard::resetGeneralPasteboard();
 }
 
 } // namespace test

@@ -1,0 +1,106 @@
+#include "platform/ui/Layer.h"
+
+#include <algorithm>
+
+#include "platform/foundation/Exception.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/View.h"
+
+namespace platform {
+
+namespace {
+const Value kNoValue;
+} // namespace
+
+void Animation::setValue(const std::string& key, Value value) {
+    values_[key] = std::move(value);
+}
+
+const Value& Animation::valueForKey(const std::string& key) const {
+    auto it = values_.find(key);
+    return it == values_.end() ? kNoValue : it->second;
+}
+
+Layer::~Layer() {
+    // Gone with the view: nothing more is reported.
+    for (auto& r : running_)
+        r.timer->invalidate();
+}
+
+void Layer::setCornerRadius(float radius) {
+    cornerRadius_ = std::max(0.0f, radius);
+    if (view_) view_->setNeedsDisplay();
+}
+
+bool Layer::masksToBounds() const {
+    return view_ && view_->clipsToBounds();
+}
+
+void Layer::setMasksToBounds(bool masks) {
+    if (view_) view_->setClipsToBounds(masks);
+}
+
+void Layer::stopped(Running running, bool finished) {
+    running.timer->invalidate();
+    if (Ref<AnimationDelegate> delegate = running.animation->lockedDelegate())
+        delegate->animationDidStop(running.animation.get(), finished);
+}
+
+void Layer::addAnimation(Animation* animation, const std::string& key) {
+    PLATFORM_ASSERT(animation, "addAnimation: the animation must be non-null");
+    PLATFORM_ASSERT(RunLoop::main().isCurrentThread(), "addAnimation: animations belong to the main thread");
+    Ref<Layer> keep(this);
+    std::string name = key.empty() ? "\x01" + std::to_string(unnamed_++) : key;
+    removeAnimationForKey(name);
+    Ref<Animation> held(animation);
+    Weak<Layer> layer(this);
+    Ref<Timer> timer =
+        RunLoop::main().scheduleTimer(animation->effectiveDuration(), false, [layer, held](Timer*) {
+            if (Ref<Layer> l = layer.lock()) l->finish(held.get());
+        });
+    running_.push_back(Running{name, held, timer});
+    if (Ref<AnimationDelegate> delegate = animation->lockedDelegate()) delegate->animationDidStart(animation);
+}
+
+void Layer::finish(Animation* animation) {
+    Ref<Layer> keep(this);
+    auto it = std::find_if(running_.begin(), running_.end(),
+                           [animation](const Running& r) { return r.animation.get() == animation; });
+    if (it == running_.end()) return;
+    Running done = std::move(*it);
+    running_.erase(it);
+    stopped(std::move(done), true);
+}
+
+Animation* Layer::animationForKey(const std::string& key) const {
+    for (auto& r : running_)
+        if (r.key == key) return r.animation.get();
+    return nullptr;
+}
+
+std::vector<std::string> Layer::animationKeys() const {
+    std::vector<std::string> keys;
+    for (auto& r : running_)
+        if (r.key.empty() || r.key[0] != '\x01') keys.push_back(r.key);
+    return keys;
+}
+
+void Layer::removeAnimationForKey(const std::string& key) {
+    auto it =
+        std::find_if(running_.begin(), running_.end(), [&key](const Running& r) { return r.key == key; });
+    if (it == running_.end()) return;
+    Ref<Layer> keep(this);
+    Running done = std::move(*it);
+    running_.erase(it);
+    stopped(std::move(done), false);
+}
+
+void Layer::removeAllAnimations() {
+    Ref<Layer> keep(this);
+    std::vector<Running> all = std::move(running_);
+    running_.clear();
+    for (auto& r : all)
+        stopped(std::move(r), false);
+}
+
+} // namespace platform

@@ -1,0 +1,134 @@
+// What a view draws on: its corner radius and its running animations. Every view has one (`View::layer`),
+// made on first use; it belongs to the view.
+//
+// A rounded layer fills its background colour within the rounded bounds; when its view clips
+// (`masksToBounds` is the view's `clipsToBounds`), content and subviews are clipped to the rounded bounds
+// too (Renderer.h).
+//
+// Animations added to a layer change nothing while they run: the layer shows its final state at once, and
+// the animation ends `duration` seconds later on the main run loop (platform::Clock), when it leaves the
+// layer and its delegate hears `animationDidStop` with finished true. An animation removed before its end
+// stops then, with finished false; one whose layer went with its view is not reported. Main thread only.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Object.h"
+#include "platform/foundation/Value.h"
+
+namespace platform {
+
+class Animation;
+class Layer;
+class Timer;
+class View;
+
+// The platform's timing function names.
+inline constexpr const char* kMediaTimingFunctionLinear = "linear";
+inline constexpr const char* kMediaTimingFunctionEaseIn = "easeIn";
+inline constexpr const char* kMediaTimingFunctionEaseOut = "easeOut";
+inline constexpr const char* kMediaTimingFunctionEaseInEaseOut = "easeInEaseOut";
+inline constexpr const char* kMediaTimingFunctionDefault = "default";
+
+// Every operation is optional. Implementers derive from platform::Object too (held weakly).
+class AnimationDelegate {
+public:
+    virtual ~AnimationDelegate() = default;
+    virtual void animationDidStart(Animation* animation) { (void)animation; }
+    virtual void animationDidStop(Animation* animation, bool finished) {
+        (void)animation;
+        (void)finished;
+    }
+};
+
+class Animation : public Object {
+public:
+    static Ref<Animation> animation() { return make<Animation>(); }
+
+    // Seconds; 0 means the default of 0.25.
+    double duration() const { return duration_; }
+    void setDuration(double duration) { duration_ = duration; }
+    double effectiveDuration() const { return duration_ > 0 ? duration_ : 0.25; }
+    const std::string& timingFunction() const { return timingFunction_; }
+    void setTimingFunction(std::string name) { timingFunction_ = std::move(name); }
+    AnimationDelegate* delegate() const { return delegate_.get(); }
+    void setDelegate(AnimationDelegate* delegate) { delegate_ = delegate; }
+    // The delegate while it lives, held for a call.
+    Ref<AnimationDelegate> lockedDelegate() const { return delegate_.lock(); }
+    // Values the caller keeps with the animation, read back when it stops.
+    void setValue(const std::string& key, Value value);
+    // Null when nothing is stored under the key.
+    const Value& valueForKey(const std::string& key) const;
+
+private:
+    double duration_ = 0;
+    std::string timingFunction_ = kMediaTimingFunctionDefault;
+    Weak<AnimationDelegate> delegate_;
+    std::map<std::string, Value> values_;
+};
+
+// The platform's transition types and subtypes.
+inline constexpr const char* kTransitionFade = "fade";
+inline constexpr const char* kTransitionMoveIn = "moveIn";
+inline constexpr const char* kTransitionPush = "push";
+inline constexpr const char* kTransitionReveal = "reveal";
+inline constexpr const char* kTransitionFromRight = "fromRight";
+inline constexpr const char* kTransitionFromLeft = "fromLeft";
+inline constexpr const char* kTransitionFromTop = "fromTop";
+inline constexpr const char* kTransitionFromBottom = "fromBottom";
+
+// A change of the layer's whole content (a view coming in, say), drawn as `type` from `subtype`.
+class Transition : public Animation {
+public:
+    static Ref<Transition> animation() { return make<Transition>(); }
+    const std::string& type() const { return type_; }
+    void setType(std::string type) { type_ = std::move(type); }
+    const std::string& subtype() const { return subtype_; }
+    void setSubtype(std::string subtype) { subtype_ = std::move(subtype); }
+
+private:
+    std::string type_ = kTransitionFade;
+    std::string subtype_;
+};
+
+class Layer : public Object {
+public:
+    ~Layer() override;
+
+    // The view the layer belongs to (null once it is gone).
+    View* view() const { return view_; }
+
+    // Points; 0 for square corners.
+    float cornerRadius() const { return cornerRadius_; }
+    void setCornerRadius(float radius);
+    // The view's clipsToBounds.
+    bool masksToBounds() const;
+    void setMasksToBounds(bool masks);
+
+    // Adds `animation` under `key` (an empty key is a key of its own), replacing and stopping one under the
+    // same key. A null animation is an assertion.
+    void addAnimation(Animation* animation, const std::string& key);
+    Animation* animationForKey(const std::string& key) const;
+    std::vector<std::string> animationKeys() const;
+    void removeAnimationForKey(const std::string& key);
+    void removeAllAnimations();
+
+private:
+    friend class View;
+    struct Running {
+        std::string key;
+        Ref<Animation> animation;
+        Ref<Timer> timer;
+    };
+    void finish(Animation* animation);
+    static void stopped(Running running, bool finished);
+
+    View* view_ = nullptr; // the view owns its layer
+    float cornerRadius_ = 0;
+    std::vector<Running> running_;
+    int unnamed_ = 0;
+};
+
+} // namespace platform

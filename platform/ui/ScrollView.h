@@ -1,0 +1,73 @@
+// A view whose content is larger than itself: the content offset is the bounds' origin, and a finger
+// dragged over the view moves it, kept between (0, 0) and the content size less the bounds' size. A touch
+// becomes a drag once it moved more than kDragThreshold points; a touch that never did is a tap
+// (`touchTapped`). Bouncing, paging and deceleration are not offered yet: a drag stops where the finger
+// leaves.
+//
+// See Responder.h for the UI layer's error model; main thread only.
+#pragma once
+
+#include "platform/ui/View.h"
+
+namespace platform {
+
+class ScrollView;
+
+// Every operation is optional. Implementers derive from platform::Object too (held weakly).
+class ScrollViewDelegate {
+public:
+    virtual ~ScrollViewDelegate() = default;
+    virtual void scrollViewDidScroll(ScrollView* scrollView) { (void)scrollView; }
+    virtual void scrollViewWillBeginDragging(ScrollView* scrollView) { (void)scrollView; }
+    virtual void scrollViewDidEndDragging(ScrollView* scrollView, bool willDecelerate) {
+        (void)scrollView;
+        (void)willDecelerate;
+    }
+};
+
+class ScrollView : public View {
+public:
+    static constexpr float kDragThreshold = 10; // points
+
+    bool initWithFrame(Rect frame) override;
+
+    Size contentSize() const { return contentSize_; }
+    void setContentSize(Size size);
+    Point contentOffset() const { return bounds().origin; }
+    // Any offset is taken as given (a drag keeps it in range; see above).
+    void setContentOffset(Point offset, bool animated = false);
+    // The largest offset a drag reaches.
+    Point maximumContentOffset() const;
+
+    bool isScrollEnabled() const { return scrollEnabled_; }
+    void setScrollEnabled(bool enabled) { scrollEnabled_ = enabled; }
+    bool isDragging() const { return dragging_; }
+    bool showsVerticalScrollIndicator() const { return showsVerticalScrollIndicator_; }
+    void setShowsVerticalScrollIndicator(bool shows) { showsVerticalScrollIndicator_ = shows; }
+    bool showsHorizontalScrollIndicator() const { return showsHorizontalScrollIndicator_; }
+    void setShowsHorizontalScrollIndicator(bool shows) { showsHorizontalScrollIndicator_ = shows; }
+
+    ScrollViewDelegate* delegate() const { return delegate_.get(); }
+    void setDelegate(ScrollViewDelegate* delegate) { delegate_ = delegate; }
+
+    void touchesBegan(const TouchSet& touches, Event* event) override;
+    void touchesMoved(const TouchSet& touches, Event* event) override;
+    void touchesEnded(const TouchSet& touches, Event* event) override;
+    void touchesCancelled(const TouchSet& touches, Event* event) override;
+
+protected:
+    // After the offset changed, before the delegate hears of it. Empty by default.
+    virtual void contentOffsetChanged() {}
+    // A touch that ended without dragging, at `point` (this view's coordinates). Empty by default.
+    virtual void touchTapped(Point point) { (void)point; }
+
+private:
+    Size contentSize_;
+    bool scrollEnabled_ = true, dragging_ = false, tracking_ = false;
+    bool showsVerticalScrollIndicator_ = true, showsHorizontalScrollIndicator_ = true;
+    Point touchStart_; // window coordinates: the bounds move under the finger
+    Point offsetStart_;
+    Weak<ScrollViewDelegate> delegate_;
+};
+
+} // namespace platform

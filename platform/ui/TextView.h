@@ -1,0 +1,97 @@
+// Several lines of text, word-wrapped to the view's width, scrolling when taller than the view. An
+// editable text view edits while it is its window's first responder (a tap makes it so), with the keyboard
+// up; the keys type at the end of the text. The return key types "\n". Each change is offered to the
+// delegate first as a range of the text (UTF-16 units) and its replacement, and the delegate may refuse it.
+//
+// See Responder.h for the UI layer's error model; main thread only.
+#pragma once
+
+#include <string>
+
+#include "platform/foundation/Range.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/ScrollView.h"
+
+namespace platform {
+
+class Color;
+class Font;
+class TextView;
+enum TextAlignment : int;
+
+// Every operation is optional. Implementers derive from platform::Object too (held weakly).
+class TextViewDelegate {
+public:
+    virtual ~TextViewDelegate() = default;
+    virtual bool textViewShouldBeginEditing(TextView* textView) {
+        (void)textView;
+        return true;
+    }
+    virtual void textViewDidBeginEditing(TextView* textView) { (void)textView; }
+    virtual void textViewDidEndEditing(TextView* textView) { (void)textView; }
+    // Whether `range` of the text (UTF-16 units) becomes `text`.
+    virtual bool textViewShouldChangeTextInRange(TextView* textView, Range range, const std::string& text) {
+        (void)textView;
+        (void)range;
+        (void)text;
+        return true;
+    }
+    virtual void textViewDidChange(TextView* textView) { (void)textView; }
+};
+
+class TextView : public ScrollView, public TextInput {
+public:
+    TextView();
+    ~TextView() override;
+    bool initWithFrame(Rect frame) override;
+
+    const std::string& text() const { return text_; }
+    // Replaces the text without asking the delegate.
+    void setText(std::string text);
+    // Never null: null restores the default (system font, 17 points; black).
+    Font* font() const { return font_.get(); }
+    void setFont(Font* font);
+    Color* textColor() const { return textColor_.get(); }
+    void setTextColor(Color* color);
+    TextAlignment textAlignment() const { return textAlignment_; }
+    void setTextAlignment(TextAlignment alignment);
+    bool isEditable() const { return editable_; }
+    // A text view that stops being editable while editing resigns.
+    void setEditable(bool editable);
+
+    TextViewDelegate* delegate() const { return delegate_.get(); }
+    void setDelegate(TextViewDelegate* delegate) { delegate_ = delegate; }
+
+    // ---- editing
+    bool isEditing() const override { return editing_; }
+    bool canBecomeFirstResponder() const override { return editable_; }
+    bool becomeFirstResponder() override;
+    bool resignFirstResponder() override;
+    // Keys; each does nothing while the view is not editing.
+    void insertText(const std::string& text) override;
+    void deleteBackward() override;
+    void returnKey() override;
+
+    // The wrapped text's size (points) within the view's width less the insets.
+    Size textSize() const;
+
+    void layoutSubviews() override;
+    void drawRect(Rect rect) override;
+
+protected:
+    void touchTapped(Point point) override;
+
+private:
+    // Offers the change to the delegate and makes it when allowed.
+    void change(Range range, const std::string& replacement);
+    void textChanged();
+
+    std::string text_;
+    Ref<Font> font_;
+    Ref<Color> textColor_;
+    TextAlignment textAlignment_{};
+    bool editable_ = true, editing_ = false;
+    Weak<TextViewDelegate> delegate_;
+};
+
+} // namespace platform

@@ -1,0 +1,157 @@
+#include "platform/ui/TextView.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/foundation/GeometryStrings.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/Renderer.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/Window.h"
+#include "tests/support/RenderFixtures.h"
+#include "tests/support/TouchDriver.h"
+
+using namespace platform;
+
+namespace {
+
+// Refuses a return and records the offered changes as "<location>,<length>:<text>".
+struct Editor : Object, TextViewDelegate {
+    bool textViewShouldChangeTextInRange(TextView*, Range range, const std::string& text) override {
+        offers.push_back(std::to_string(range.location) + "," + std::to_string(range.length) + ":" + text);
+        return !(text == "\n" && refuseReturn);
+    }
+    void textViewDidChange(TextView* view) override { changes.push_back(view->text()); }
+    std::vector<std::string> offers, changes;
+    bool refuseReturn = false;
+};
+
+// The keyboard notices, in order, with the end frame of each will-notice.
+struct KeyboardWatcher : Object {
+    KeyboardWatcher() {
+        for (const char* name : {kKeyboardWillShowNotification, kKeyboardDidShowNotification,
+                                 kKeyboardWillHideNotification, kKeyboardDidHideNotification})
+            NotificationCenter::defaultCenter().addObserver(this, SEL(KeyboardWatcher, noticed), name,
+                                                            nullptr);
+    }
+    ~KeyboardWatcher() override { NotificationCenter::defaultCenter().removeObserver(this); }
+    void noticed(Notification* n) {
+        names.push_back(n->name());
+        ends.push_back(rectFromString(n->userInfo()[kKeyboardFrameEndUserInfoKey].stringValue()));
+    }
+    int count(const char* name) const {
+        return static_cast<int>(std::count(names.begin(), names.end(), name));
+    }
+    std::vector<std::string> names;
+    std::vector<Rect> ends;
+};
+
+class TextViewTest : public test::UITest {
+protected:
+    void SetUp() override {
+        UITest::SetUp();
+        window = makeView<Window>(Screen::mainScreen()->bounds());
+        view = makeView<TextView>(makeRect(10, 10, 300, 120));
+        view->setDelegate(editor.get());
+        window->addSubview(view.get());
+        window->makeKeyAndVisible();
+    }
+    Ref<Editor> editor = make<Editor>();
+    Ref<Window> window;
+    Ref<TextView> view;
+};
+
+} // namespace
+
+TEST_F(TextViewTest, ReturnIsOfferedAsALineFeedWhichTheDelegateMayRefuse) {
+    view->insertText("x"); // not editing: no keys
+    EXPECT_TRUE(editor->offers.empty());
+    touches.tap(Point{100, 50});
+    ASSERT_TRUE(view->isEditing());
+    view->insertText("Hé");
+    view->returnKey();
+    view->insertText("😀");
+    EXPECT_EQ(view->text(), "Hé\n😀");
+    EXPECT_EQ(editor->offers, (std::vector<std::string>{"0,0:Hé", "2,0:\n", "3,0:😀"}));
+    view->deleteBackward(); // the emoji is two UTF-16 units
+    EXPECT_EQ(editor->offers.back(), "3,2:");
+    EXPECT_EQ(view->text(), "Hé\n");
+
+    editor->refuseReturn = true;
+    view->returnKey();
+    EXPECT_EQ(editor->offers.back(), "3,0:\n");
+    EXPECT_EQ(view->text(), "Hé\n");
+    EXPECT_EQ(editor->changes.size(), 4u) << "a refused change is no change";
+}
+
+TEST_F(TextViewTest, KeyboardNoticesPairWithFocus) {
+    Ref<KeyboardWatcher> watcher = make<KeyboardWatcher>();
+    EXPECT_TRUE(view->becomeFirstResponder());
+    EXPECT_TRUE(view->becomeFirstResponder()); // already editing: nothing more
+    EXPECT_EQ(watcher->count(kKeyboardWillShowNotification), 1);
+    EXPECT_TRUE(Keyboard::sharedKeyboard()->isVisible());
+    // Up from the bottom of the 480 x 320 screen.
+    EXPECT_EQ(watcher->ends[0], makeRect(0, 320 - 162, 480, 162));
+    EXPECT_TRUE(view->resignFirstResponder());
+    EXPECT_TRUE(view->resignFirstResponder());
+    EXPECT_EQ(watcher->names,
+              (std::vector<std::string>{kKeyboardWillShowNotification, kKeyboardDidShowNotification,
+                                        kKeyboardWillHideNotification, kKeyboardDidHideNotification}));
+
+    // From the text view to a field and out: every will-show has its will-hide.
+    Ref<TextField> field = makeView<TextField>(makeRect(10, 200, 200, 31));
+    window->addSubview(field.get());
+    view->becomeFirstResponder();
+    field->becomeFirstResponder();
+    EXPECT_FALSE(view->isEditing());
+    field->resignFirstResponder();
+    EXPECT_EQ(watcher->count(kKeyboardWillShowNotification), 3);
+    EXPECT_EQ(watcher->count(kKeyboardWillHideNotification), 3);
+    EXPECT_FALSE(Keyboard::sharedKeyboard()->isVisible());
+}
+
+TEST_F(TextViewTest, AnEditingViewThatLeavesOrGoesTakesTheKeyboardAlong) {
+    Ref<KeyboardWatcher> watcher = make<KeyboardWatcher>();
+    view->becomeFirstResponder();
+    view->removeFromSuperview();
+    EXPECT_FALSE(view->isEditing());
+    Ref<TextView> other = makeView<TextView>(makeRect(0, 0, 100, 100));
+    window->addSubview(other.get());
+    other->becomeFirstResponder();
+    other = nullptr;
+    window = nullptr; // the window and the view in it go while editing
+    EXPECT_EQ(watcher->count(kKeyboardWillShowNotification), 2);
+    EXPECT_EQ(watcher->count(kKeyboardWillHideNotification), 2);
+    EXPECT_FALSE(Keyboard::sharedKeyboard()->isVisible());
+}
+
+TEST_F(TextViewTest, NotEditableOrOutsideAWindowItTakesNoFocus) {
+    view->setEditable(false);
+    EXPECT_FALSE(view->becomeFirstResponder());
+    touches.tap(Point{100, 50});
+    EXPECT_FALSE(view->isEditing());
+    Ref<TextView> loose = makeView<TextView>(makeRect(0, 0, 100, 100));
+    EXPECT_FALSE(loose->becomeFirstResponder());
+    EXPECT_FALSE(Keyboard::sharedKeyboard()->isVisible());
+}
+
+TEST_F(TextViewTest, LongTextWrapsAndScrolls) {
+    std::string text;
+    for (int i = 0; i < 40; ++i)
+        text += "word" + std::to_string(i) + " ";
+    view->setText(text);
+    window->layoutIfNeeded();
+    EXPECT_LE(view->textSize().width, 300 - 16);
+    EXPECT_GT(view->contentSize().height, 120) << "taller than the view";
+    Ref<Image> image = Renderer::renderView(view.get());
+    ASSERT_TRUE(image);
+    fixtures::saveRender(image.get(), "text-view");
+    int dark = 0;
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 300; x += 3)
+            if (fixtures::pixelAt(image.get(), x, y).r < 100) ++dark;
+    EXPECT_GT(dark, 100);
+}

@@ -1,0 +1,94 @@
+#include "platform/ui/Toolbar.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/ui/Color.h"
+#include "platform/ui/Renderer.h"
+#include "platform/ui/Window.h"
+#include "tests/support/RenderFixtures.h"
+#include "tests/support/TouchDriver.h"
+
+using namespace platform;
+using fixtures::pixelAt;
+
+namespace {
+
+struct Target : Object {
+    void pressed(Object* sender) {
+        ++presses;
+        last = sender;
+    }
+    int presses = 0;
+    Object* last = nullptr;
+};
+
+using ToolbarTest = test::UITest;
+
+Ref<BarButtonItem> flexible() {
+    return BarButtonItem::itemWithSystemItem(BarButtonSystemItem::FlexibleSpace);
+}
+
+} // namespace
+
+TEST_F(ToolbarTest, FlexibleSpacesCentreAPlainItem) {
+    Ref<Toolbar> bar = makeView<Toolbar>(makeRect(0, 44, 320, 44));
+    bar->setBarStyle(BarStyle::BlackTranslucent);
+    EXPECT_TRUE(bar->isTranslucent());
+    Ref<BarButtonItem> prompt =
+        BarButtonItem::itemWithTitle("Select and Copy the PIN", BarButtonItemStyle::Plain);
+    bar->setItems({flexible(), prompt, flexible()});
+    bar->layoutIfNeeded();
+    ASSERT_EQ(bar->itemViews().size(), 3u);
+    EXPECT_FALSE(bar->itemViews()[0]);
+    View* shown = bar->itemViews()[1].get();
+    ASSERT_TRUE(shown);
+    EXPECT_NEAR(rectMidX(shown->frame()), 160, 1);
+
+    // Over red, the translucent bar lets some red through; its plain title is white.
+    Ref<View> backdrop = makeView<View>(makeRect(0, 0, 320, 132));
+    backdrop->setBackgroundColor(Color::redColor().get());
+    backdrop->addSubview(bar.get());
+    Ref<Image> image = Renderer::renderView(backdrop.get());
+    ASSERT_TRUE(image);
+    fixtures::saveRender(image.get(), "toolbar-translucent");
+    fixtures::Rgba8 through = pixelAt(image.get(), 5, 60);
+    EXPECT_GT(through.r, 30);
+    EXPECT_LT(through.r, 150);
+    EXPECT_LT(through.g, 40);
+    int white = 0;
+    for (int x = 60; x < 260; ++x) {
+        fixtures::Rgba8 p = pixelAt(image.get(), x, 66);
+        if (p.r > 220 && p.g > 220 && p.b > 220) ++white;
+    }
+    EXPECT_GT(white, 5);
+}
+
+TEST_F(ToolbarTest, FixedItemsKeepTheirWidthsAndTapsReachTheTarget) {
+    Ref<Target> target = make<Target>();
+    Ref<Toolbar> bar = makeView<Toolbar>(makeRect(0, 0, 320, 44));
+    Ref<BarButtonItem> done =
+        BarButtonItem::itemWithSystemItem(BarButtonSystemItem::Done, target.get(), SEL(Target, pressed));
+    Ref<BarButtonItem> fixed = BarButtonItem::itemWithSystemItem(BarButtonSystemItem::FixedSpace);
+    fixed->setWidth(50);
+    Ref<BarButtonItem> wide = BarButtonItem::itemWithTitle("Wide", BarButtonItemStyle::Bordered);
+    wide->setWidth(80);
+    bar->setItems({fixed, wide, flexible(), done});
+    bar->layoutIfNeeded();
+    EXPECT_EQ(bar->itemViews()[1]->frame().origin.x, 6 + 50);
+    EXPECT_EQ(bar->itemViews()[1]->frame().size.width, 80);
+    Rect doneFrame = bar->itemViews()[3]->frame();
+    EXPECT_NEAR(rectMaxX(doneFrame), 320 - 6, 1) << "the flexible space pushes Done to the end";
+
+    Ref<Window> window = makeView<Window>(makeRect(0, 0, 320, 480));
+    window->addSubview(bar.get());
+    window->makeKeyAndVisible();
+    touches.tap(Point{rectMidX(doneFrame), 22});
+    EXPECT_EQ(target->presses, 1);
+    EXPECT_EQ(target->last, done.get());
+
+    // A changed item shows at the next layout.
+    wide->setWidth(120);
+    EXPECT_TRUE(bar->needsLayout());
+    bar->layoutIfNeeded();
+    EXPECT_EQ(bar->itemViews()[1]->frame().size.width, 120);
+}
