@@ -97,17 +97,28 @@ CCPVRTexture::~CCPVRTexture() {
 
 bool CCPVRTexture::initWithContentsOfFile(const std::string& path) {
     std::optional<platform::Bytes> data = platform::readFile(path);
-    if (!data) return false;
+    if (!data) {
+        platform::log("CCPVRTexture: cannot read %s (missing, unreadable or not a regular file)",
+                      path.c_str());
+        return false;
+    }
     return unpackPVRData(data->data(), data->size()) && createGLTexture();
 }
 
 bool CCPVRTexture::initWithContentsOfURL(const std::string& url) {
     std::string path = pathOfFileURL(url);
-    return !path.empty() && initWithContentsOfFile(path);
+    if (path.empty()) {
+        platform::log("CCPVRTexture: %s is not a file URL", url.c_str());
+        return false;
+    }
+    return initWithContentsOfFile(path);
 }
 
 bool CCPVRTexture::unpackPVRData(const uint8_t* data, size_t length) {
-    if (!data || length < kHeaderLength || !std::equal(kTag, kTag + 4, data + kTagOffset)) return false;
+    if (!data || length < kHeaderLength || !std::equal(kTag, kTag + 4, data + kTagOffset)) {
+        platform::log("CCPVRTexture: %zu bytes are not a PVR file (no header)", data ? length : 0);
+        return false;
+    }
     uint32_t pixelType = readLE32(data + kFlags) & 0xFF;
     int row = -1;
     for (int i = 0; i < 10; ++i) {
@@ -116,7 +127,10 @@ bool CCPVRTexture::unpackPVRData(const uint8_t* data, size_t length) {
             break;
         }
     }
-    if (row < 0) return false;
+    if (row < 0) {
+        platform::log("CCPVRTexture: unsupported pixel type 0x%02X", unsigned(pixelType));
+        return false;
+    }
 
     uint32_t width = readLE32(data + kWidth), height = readLE32(data + kHeight);
     uint64_t dataLength = readLE32(data + kDataLength);
@@ -161,7 +175,10 @@ bool CCPVRTexture::unpackPVRData(const uint8_t* data, size_t length) {
 bool CCPVRTexture::createGLTexture() {
     if (imageData_.empty()) return true;
     const CCPVRTexturePixelFormatInfo& row = kFormatTable[tableFormatIndex_];
-    if (row.compressed && !CCConfiguration::sharedConfiguration()->supportsPVRTC()) return false;
+    if (row.compressed && !CCConfiguration::sharedConfiguration()->supportsPVRTC()) {
+        platform::log("CCPVRTexture: this GPU does not draw PVRTC-compressed textures");
+        return false;
+    }
 
     if (name_) glDeleteTextures(1, &name_);
     name_ = 0;

@@ -103,6 +103,12 @@ void CCSpriteFrameCache::addSpriteFramesWithDictionary(const platform::Value& di
     }
 
     const platform::Value& frames = dictionary["frames"];
+    if (!frames.isDictionary()) {
+        // A list that could not be read was logged by its reader.
+        if (!dictionary.isNull())
+            platform::log("engine: a frame list without a \"frames\" dictionary adds no frames");
+        return;
+    }
     for (const auto& [name, frameDictionary] : frames.asDictionary()) {
         if (!frameDictionary.isDictionary()) {
             platform::log("engine: frame \"%s\" of a frame list is not a dictionary; skipped", name.c_str());

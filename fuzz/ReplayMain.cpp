@@ -1,6 +1,6 @@
 // Replays fuzz inputs without libFuzzer: every file named on the command line (folders: every file in
-// them, in name order) goes through the target once. Used by the tests to run the seed corpora and the
-// regression inputs in every build.
+// them, in name order; missing ones are passed over) goes through the target once. Used by the tests to run
+// the seed corpora and the regression inputs in every build.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -17,6 +17,7 @@ int main(int argc, char** argv) {
     std::vector<fs::path> inputs;
     for (int i = 1; i < argc; ++i) {
         fs::path p(argv[i]);
+        if (!fs::exists(p)) continue; // a target with no committed inputs has no folder
         if (fs::is_directory(p)) {
             for (const auto& entry : fs::directory_iterator(p))
                 if (entry.is_regular_file()) inputs.push_back(entry.path());

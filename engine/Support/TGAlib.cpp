@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <sys/stat.h>
 
 namespace {
 
@@ -15,13 +16,17 @@ size_t imageBytes(const sImageTGA* info) {
     return size_t(info->width) * size_t(info->height) * bytesPerPixel(info);
 }
 
-// Bytes left in the file from the current position, or -1 when the stream cannot tell.
-long remainingBytes(FILE* file) {
+// Bytes left in the (regular) file from the current position: none when a seek went past its end.
+size_t remainingBytes(FILE* file) {
+    struct stat st;
     long here = std::ftell(file);
-    if (here < 0 || std::fseek(file, 0, SEEK_END) != 0) return -1;
-    long end = std::ftell(file);
-    if (std::fseek(file, here, SEEK_SET) != 0 || end < here) return -1;
-    return end - here;
+    if (here < 0 || ::fstat(fileno(file), &st) != 0 || st.st_size <= here) return 0;
+    return size_t(st.st_size - here);
+}
+
+bool isRegularFile(FILE* file) {
+    struct stat st;
+    return ::fstat(fileno(file), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 // Stored B, G, R(, A) becomes R, G, B(, A).
@@ -126,6 +131,10 @@ sImageTGA* tgaLoad(const char* filename) {
     auto* info = static_cast<sImageTGA*>(std::calloc(1, sizeof(sImageTGA)));
     if (!info) return nullptr;
     FILE* file = filename ? std::fopen(filename, "rb") : nullptr;
+    if (file && !isRegularFile(file)) {
+        std::fclose(file);
+        file = nullptr;
+    }
     if (!file) {
         info->status = TGAStatusFileOpenError;
         return info;
@@ -148,9 +157,7 @@ sImageTGA* tgaLoad(const char* filename) {
         }
         // A header that describes no image, or more pixels than the file could hold, is refused before
         // anything is allocated for it.
-        long remaining = remainingBytes(file);
-        if (info->width <= 0 || info->height <= 0 ||
-            (remaining >= 0 && size_t(remaining) < leastDataFor(info))) {
+        if (info->width <= 0 || info->height <= 0 || remainingBytes(file) < leastDataFor(info)) {
             info->status = TGAStatusReadError;
             break;
         }

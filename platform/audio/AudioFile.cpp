@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 
+#include "platform/foundation/Files.h"
 #include "platform/foundation/Log.h"
 
 namespace platform {
@@ -35,6 +36,10 @@ int storedBits(int subtype) {
 } // namespace
 
 Ref<AudioFileReader> AudioFileReader::open(const std::string& path) {
+    if (!fileSize(path)) {
+        log("Audio: cannot read \"%s\": missing or not a regular file", path.c_str());
+        return nullptr;
+    }
     SF_INFO info{};
     SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
     if (!file) {
@@ -55,7 +60,9 @@ Ref<AudioFileReader> AudioFileReader::open(const std::string& path) {
     f.sampleRate = info.samplerate;
     f.channels = info.channels;
     f.frames = info.frames;
-    f.bitsPerChannel = storedBits(reader->subtype_);
+    // FLAC names its sample width as a PCM subtype, but its data is compressed.
+    bool compressed = (info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_FLAC;
+    f.bitsPerChannel = compressed ? 0 : storedBits(reader->subtype_);
     f.linearPCM = f.bitsPerChannel != 0;
     f.floatingPoint = reader->subtype_ == SF_FORMAT_FLOAT || reader->subtype_ == SF_FORMAT_DOUBLE;
     bool swapped = sf_command(file, SFC_RAW_DATA_NEEDS_ENDSWAP, nullptr, 0) == SF_TRUE;
@@ -75,20 +82,43 @@ bool AudioFileReader::readRaw(std::vector<std::uint8_t>& out) {
         log("Audio: \"%s\" is not linear PCM", path_.c_str());
         return false;
     }
-    std::int64_t bytes = format_.frames * format_.channels * (format_.bitsPerChannel / 8);
-    if (format_.frames > kMaxDataBytes || bytes > kMaxDataBytes) {
-        log("Audio: \"%s\" is too large", path_.c_str());
-        return false;
-    }
+    const std::int64_t frameBytes = std::int64_t(format_.channels) * (format_.bitsPerChannel / 8);
     if (sf_seek(file_, 0, SEEK_SET) < 0 && format_.frames > 0) {
         log("Audio: cannot rewind \"%s\"", path_.c_str());
         return false;
     }
-    out.resize(static_cast<size_t>(bytes));
-    sf_count_t got = bytes ? sf_read_raw(file_, out.data(), bytes) : 0;
-    if (got != bytes) {
-        log("Audio: \"%s\" ends early (%lld of %lld bytes)", path_.c_str(), static_cast<long long>(got),
-            static_cast<long long>(bytes));
+    if (format_.frames == SF_COUNT_MAX) {
+        // A stream that does not say its length (a FLAC stream with no sample total) is read to its end.
+        std::vector<std::uint8_t> chunk(static_cast<size_t>(kChunkFrames * frameBytes));
+        for (;;) {
+            sf_count_t got = sf_read_raw(file_, chunk.data(), sf_count_t(chunk.size()));
+            if (got <= 0) break;
+            if (std::int64_t(out.size()) + got > kMaxDataBytes) {
+                log("Audio: \"%s\" is too large", path_.c_str());
+                out.clear();
+                return false;
+            }
+            out.insert(out.end(), chunk.begin(), chunk.begin() + got);
+        }
+        out.resize(out.size() / size_t(frameBytes) * size_t(frameBytes));
+    } else {
+        // Divided, not multiplied: a claimed length near the largest count would overflow.
+        if (format_.frames > kMaxDataBytes / frameBytes) {
+            log("Audio: \"%s\" is too large", path_.c_str());
+            return false;
+        }
+        const std::int64_t bytes = format_.frames * frameBytes;
+        out.resize(static_cast<size_t>(bytes));
+        sf_count_t got = bytes ? sf_read_raw(file_, out.data(), bytes) : 0;
+        if (got != bytes) {
+            log("Audio: \"%s\" ends early (%lld of %lld bytes)", path_.c_str(), static_cast<long long>(got),
+                static_cast<long long>(bytes));
+            out.clear();
+            return false;
+        }
+    }
+    if (sf_error(file_) != SF_ERR_NO_ERROR) {
+        log("Audio: error reading \"%s\": %s", path_.c_str(), sf_strerror(file_));
         out.clear();
         return false;
     }

@@ -23,7 +23,7 @@ struct AudioFileFormat {
     bool linearPCM = false;
     bool floatingPoint = false;
     bool bigEndian = false;
-    // Length in frames (one sample per channel).
+    // Length in frames (one sample per channel); the largest count when the file does not say (a stream).
     std::int64_t frames = 0;
 };
 

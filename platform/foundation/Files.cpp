@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,7 +27,8 @@ bool isDirectory(const std::string& path) {
 }
 
 std::optional<Bytes> readFile(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that opening a pipe does not wait for a writer; such files are then refused.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return std::nullopt;
     struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -50,15 +52,58 @@ std::optional<Bytes> readFile(const std::string& path) {
     return out;
 }
 
-bool writeFileAtomically(const std::string& path, const void* bytes, std::size_t length) {
+namespace {
+
+// A writer holds a lock on its temporary file until the rename: a temporary whose lock can be taken was
+// left by a writer that died (a kill, a power cut), and is removed.
+void removeStaleTemporaries(const std::string& folder, const std::string& name) {
+    std::string prefix = name + ".tmp-";
+    for (const std::string& entry : contentsOfDirectory(folder.empty() ? "." : folder)) {
+        if (entry.size() != prefix.size() + 6 || entry.compare(0, prefix.size(), prefix) != 0) continue;
+        std::string stale = folder.empty() ? entry : stringByAppendingPathComponent(folder, entry);
+        int fd = ::open(stale.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd < 0) continue;
+        struct stat st;
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlink(stale.c_str());
+        ::close(fd);
+    }
+}
+
+// A locked temporary file next to `path` that no sweep has removed, or -1.
+int createTemporary(std::string& temp, const std::string& path) {
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        temp = path + ".tmp-XXXXXX";
+        int fd = ::mkstemp(temp.data());
+        if (fd < 0) return -1;
+        struct stat st;
+        // Another writer's sweep may have taken it between its creation and the lock.
+        if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &st) == 0 && st.st_nlink > 0) return fd;
+        ::close(fd);
+    }
+    errno = EBUSY;
+    return -1;
+}
+
+void syncFolder(const std::string& folder) {
+    int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+} // namespace
+
+bool writeFileAtomically(const std::string& path, const void* bytes, std::size_t length, unsigned mode) {
     if (path.empty()) {
         log("Files: cannot write to an empty path");
         return false;
     }
     std::string folder = stringByDeletingLastPathComponent(path);
     if (!folder.empty() && !isDirectory(folder)) createDirectory(folder);
-    std::string temp = path + ".tmp-XXXXXX";
-    int fd = ::mkstemp(temp.data());
+    removeStaleTemporaries(folder, lastPathComponent(path));
+    std::string temp;
+    int fd = createTemporary(temp, path);
     if (fd < 0) {
         log("Files: cannot write %s: %s", path.c_str(), std::strerror(errno));
         return false;
@@ -78,15 +123,19 @@ bool writeFileAtomically(const std::string& path, const void* bytes, std::size_t
     }
     // Readers of the final name must see the whole file, also after a power cut.
     if (ok && ::fsync(fd) != 0) ok = false;
-    ::fchmod(fd, 0644);
-    if (::close(fd) != 0) ok = false;
+    ::fchmod(fd, static_cast<mode_t>(mode));
+    // Renamed while still locked, so no sweep removes it first.
     if (ok && ::rename(temp.c_str(), path.c_str()) != 0) ok = false;
+    int error = errno;
+    if (!ok) ::unlink(temp.c_str());
+    ::close(fd);
     if (!ok) {
-        int error = errno;
-        ::unlink(temp.c_str());
         log("Files: cannot write %s: %s", path.c_str(), std::strerror(error));
+        return false;
     }
-    return ok;
+    // The rename itself reaches the disk with its folder.
+    syncFolder(folder);
+    return true;
 }
 
 bool writeFileAtomically(const std::string& path, const Bytes& bytes) {

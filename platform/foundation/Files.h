@@ -18,9 +18,13 @@ namespace platform {
 
 bool fileExists(const std::string& path);
 bool isDirectory(const std::string& path);
-// The whole file, or nullopt when it cannot be read (missing, a folder, no permission).
+// The whole file, or nullopt when it cannot be read (missing, a folder or anything else that is not a
+// regular file, no permission).
 std::optional<Bytes> readFile(const std::string& path);
-bool writeFileAtomically(const std::string& path, const void* bytes, std::size_t length);
+// The file gets `mode` (0600 for what only this user may read: tokens, secrets). Also removes temporary
+// files of `path` left by a writer that died.
+bool writeFileAtomically(const std::string& path, const void* bytes, std::size_t length,
+                         unsigned mode = 0644);
 bool writeFileAtomically(const std::string& path, const Bytes& bytes);
 bool writeFileAtomically(const std::string& path, std::string_view text);
 // Removes a file or a whole folder tree. True when the path no longer exists.

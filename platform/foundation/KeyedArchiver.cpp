@@ -96,7 +96,8 @@ struct KeyedArchiver::State {
     std::vector<plist_t> objects;    // $objects; slot 0 is "$null"
     std::vector<plist_t> containers; // objects being encoded; [0] is $top
     std::unordered_map<const Object*, std::uint64_t> objectUids;
-    std::vector<Ref<Object>> retained; // keeps identities stable while archiving
+    std::unordered_set<const Object*> encoding; // objects whose contents are being encoded
+    std::vector<Ref<Object>> retained;          // keeps identities stable while archiving
     std::unordered_map<std::string, std::uint64_t> stringUids;
     std::unordered_map<std::string, std::uint64_t> classUids;
     std::uint64_t nullUid = 0;
@@ -164,6 +165,10 @@ struct KeyedArchiver::State {
         case Value::Type::Real:
             return add(plist_new_real(v.doubleValue()));
         case Value::Type::String: {
+            if (!propertyListCanHoldString(v.asString())) {
+                log("KeyedArchiver: a string that is not UTF-8 text or holds a NUL; archived as nil");
+                return 0;
+            }
             auto it = stringUids.find(v.asString());
             if (it != stringUids.end()) return it->second;
             std::uint64_t uid = add(plist_new_string(v.asString().c_str()));
@@ -213,22 +218,28 @@ struct KeyedArchiver::State {
 
     std::uint64_t objectUid(const Object* object) {
         if (!object) return 0;
+        std::string name(object->className());
+        if (encoding.count(object)) {
+            // Read back, counted objects holding each other would never be freed.
+            log("KeyedArchiver: %s contains itself; the inner reference is archived as nil", name.c_str());
+            return 0;
+        }
         auto it = objectUids.find(object);
         if (it != objectUids.end()) return it->second;
         const auto* coding = dynamic_cast<const Coding*>(object);
-        std::string name(object->className());
         if (!coding) {
             log("KeyedArchiver: %s does not implement Coding; archived as nil", name.c_str());
             return 0;
         }
-        // The slot is taken before the contents so that references back to this object resolve to it.
         std::uint64_t uid = reserve();
-        objectUids.emplace(object, uid);
         retained.emplace_back(const_cast<Object*>(object));
+        encoding.insert(object);
         containers.push_back(plist_new_dict());
         coding->encodeWithCoder(*owner);
         plist_t d = containers.back();
         containers.pop_back();
+        encoding.erase(object);
+        objectUids.emplace(object, uid);
         plist_dict_set_item(d, "$class", plist_new_uid(classUid(name)));
         objects[uid] = d;
         return uid;
@@ -305,6 +316,7 @@ struct KeyedUnarchiver::State {
     std::vector<plist_t> containers;
     std::unordered_map<std::uint64_t, Ref<Object>> decoded;
     std::unordered_set<std::uint64_t> inProgress;
+    std::unordered_set<std::uint64_t> objectsInProgress;
     int depth = 0;
     // Values are trees: an archive that shares one array many times over would expand without bound.
     std::size_t budget = 0;
@@ -323,6 +335,7 @@ struct KeyedUnarchiver::State {
         containers.clear();
         decoded.clear();
         inProgress.clear();
+        objectsInProgress.clear();
         depth = 0;
     }
 
@@ -342,12 +355,23 @@ struct KeyedUnarchiver::State {
         case PLIST_STRING:
         case PLIST_DATA:
         case PLIST_DATE:
-            return detail::valueFromNode(node, 0);
+            return scalar(node);
         default:
             log("KeyedUnarchiver: unexpected inline value");
             ++errors;
             return Value();
         }
+    }
+
+    Value scalar(plist_t node) {
+        std::string problem;
+        Value v = detail::valueFromNode(node, 0, &problem);
+        if (v.isNull()) {
+            log("KeyedUnarchiver: the archive holds %s",
+                problem.empty() ? "an unreadable value" : problem.c_str());
+            return fault();
+        }
+        return v;
     }
 
     bool spend() {
@@ -415,7 +439,7 @@ struct KeyedUnarchiver::State {
         case PLIST_STRING:
         case PLIST_DATA:
         case PLIST_DATE:
-            return detail::valueFromNode(node, 0);
+            return scalar(node);
         default:
             log("KeyedUnarchiver: object %llu has an unexpected type", static_cast<unsigned long long>(uid));
             return fault();
@@ -508,6 +532,12 @@ struct KeyedUnarchiver::State {
 
     Value decodeCodingObject(plist_t node, std::uint64_t uid, const std::string& name,
                              const std::vector<std::string>& fallbacks) {
+        if (objectsInProgress.count(uid)) {
+            // Counted objects holding each other would never be freed.
+            log("KeyedUnarchiver: object %llu of class %s contains itself",
+                static_cast<unsigned long long>(uid), name.c_str());
+            return fault();
+        }
         auto cached = decoded.find(uid);
         if (cached != decoded.end()) return Value(cached->second);
         CodingFactory factory = factoryFor(name);
@@ -525,27 +555,28 @@ struct KeyedUnarchiver::State {
         auto* coding = dynamic_cast<Coding*>(object.get());
         if (!coding) return fault();
         std::size_t before = errors;
-        // Known before its contents, so references back to it resolve to this object.
-        decoded.emplace(uid, object);
+        objectsInProgress.insert(uid);
         containers.push_back(node);
         ++depth;
         struct Pop {
             State* s;
+            std::uint64_t uid;
             ~Pop() {
                 s->containers.pop_back();
                 --s->depth;
+                s->objectsInProgress.erase(uid);
             }
-        } pop{this};
+        } pop{this, uid};
         if (!coding->initWithCoder(*owner)) {
-            decoded.erase(uid);
             log("KeyedUnarchiver: %s rejected its archived contents", name.c_str());
             return fault();
         }
         if (errors != before) {
-            decoded.erase(uid);
             log("KeyedUnarchiver: %s has malformed contents", name.c_str());
             return Value();
         }
+        // Shared, once whole: later references resolve to this one object.
+        decoded.emplace(uid, object);
         return Value(object);
     }
 };

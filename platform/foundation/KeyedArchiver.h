@@ -8,10 +8,15 @@
 // nothing references. Strings, numbers, data, dates, arrays, dictionaries and null travel as
 // platform::Value; an archived object comes back as a Value holding the object.
 //
+// Object graphs are trees and shared objects, never cycles: counted objects holding each other would never
+// be freed, so a reference back to an object whose contents are being encoded is written as nil (logged),
+// and an archive holding a cycle is refused.
+//
 // Error model: encoding cannot fail; a value that cannot be archived (an object that does not implement
-// Coding) is written as nil and logged. Decoding never trusts the archive: a malformed or truncated
-// archive, a reference out of range, a cycle through plain collections, an unknown class or a failed
-// initWithCoder answers nil (a null Value / null Ref / 0) and logs one line; it never asserts.
+// Coding, a string that is not UTF-8 text or holds a NUL) is written as nil and logged. Decoding never
+// trusts the archive: a malformed or truncated archive, a reference out of range, a cycle, an unknown
+// class, text that is not UTF-8 or a failed initWithCoder answers nil (a null Value / null Ref / 0) and
+// logs one line; it never asserts.
 // One archiver or unarchiver is used by one thread at a time.
 #pragma once
 

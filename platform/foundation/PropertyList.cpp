@@ -5,23 +5,97 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <vector>
 
 #include <plist/plist.h>
 
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/PropertyListNodes.h"
+#include "platform/foundation/Strings.h"
 
 namespace platform {
+
+bool propertyListCanHoldString(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        if (text[i] == '\0') return false;
+        std::size_t start = i;
+        // A malformed sequence decodes as U+FFFD one byte long; the real U+FFFD takes three.
+        if (decodeUtf8(text, i) == kReplacementCharacter && i - start != 3) return false;
+    }
+    return true;
+}
 
 namespace detail {
 
 namespace {
 constexpr int kMaxDepth = 512;
+
+std::uint64_t readBigEndian(const std::uint8_t* p, unsigned width) {
+    std::uint64_t v = 0;
+    for (unsigned i = 0; i < width; ++i)
+        v = v << 8 | p[i];
+    return v;
+}
+
+// What is wrong with the text of a binary property list's strings, or null. The library cuts a string
+// holding a NUL short (and a key like that aborts its dictionary walk), and reads UTF-16 with an unpaired
+// surrogate as an empty string, so such lists are refused before it parses them. Malformed tables are
+// left for the library to refuse. Linear in the size however the objects overlap: counts of NUL bytes,
+// NUL units and unpaired surrogates are summed ahead, each UTF-16 count over the positions of one parity.
+const char* binaryTextProblem(const std::uint8_t* p, std::size_t n) {
+    constexpr std::size_t kTrailer = 32;
+    if (n < 8 + kTrailer) return nullptr;
+    const std::uint8_t* trailer = p + n - kTrailer;
+    unsigned offsetSize = trailer[6];
+    if (offsetSize < 1 || offsetSize > 8) return nullptr;
+    std::uint64_t count = readBigEndian(trailer + 8, 8);
+    std::uint64_t table = readBigEndian(trailer + 24, 8);
+    if (table >= n || count > (n - table) / offsetSize) return nullptr;
+    auto unit = [&](std::size_t i) { return i + 1 < n ? unsigned(p[i]) << 8 | p[i + 1] : 0x10000u; };
+    auto high = [&](std::size_t i) { return (unit(i) & 0xFC00) == 0xD800; };
+    auto low = [&](std::size_t i) { return (unit(i) & 0xFC00) == 0xDC00; };
+    std::vector<std::uint32_t> zeros(n + 1, 0), nulUnits(n + 2, 0), unpaired(n + 2, 0);
+    for (std::size_t i = 0; i < n; ++i) {
+        zeros[i + 1] = zeros[i] + (p[i] == 0);
+        nulUnits[i + 2] = nulUnits[i] + (unit(i) == 0);
+        bool alone = (high(i) && !low(i + 2)) || (low(i) && !(i >= 2 && high(i - 2)));
+        unpaired[i + 2] = unpaired[i] + alone;
+    }
+    for (std::uint64_t k = 0; k < count; ++k) {
+        std::uint64_t offset = readBigEndian(p + table + k * offsetSize, offsetSize);
+        if (offset >= n) continue;
+        unsigned type = p[offset] >> 4;
+        if (type != 5 && type != 6) continue; // ASCII and UTF-16 strings
+        std::uint64_t length = p[offset] & 0xF;
+        std::size_t pos = static_cast<std::size_t>(offset) + 1;
+        if (length == 0xF) {
+            if (pos >= n || (p[pos] >> 4) != 1) continue;
+            unsigned width = 1u << (p[pos] & 0xF);
+            if (width > 8 || width > n - pos - 1) continue;
+            length = readBigEndian(p + pos + 1, width);
+            pos += 1 + width;
+        }
+        if (length == 0 || length > (n - pos) / (type == 5 ? 1 : 2)) continue;
+        if (type == 5) {
+            if (zeros[pos + length] != zeros[pos]) return "a NUL character";
+            continue;
+        }
+        std::size_t end = pos + static_cast<std::size_t>(2 * length);
+        if (nulUnits[end] != nulUnits[pos]) return "a NUL character";
+        // The first and last units pair only inside the string; the others are counted ahead.
+        if (low(pos) || high(end - 2) || unpaired[end - 2] != unpaired[pos + 2])
+            return "UTF-16 text with an unpaired surrogate";
+    }
+    return nullptr;
+}
 } // namespace
 
-Value valueFromNode(plist_t node, int depth) {
-    if (!node || depth > kMaxDepth) return Value();
+Value valueFromNode(plist_t node, int depth, std::string* problem) {
+    if (!node || depth > kMaxDepth) {
+        if (problem && problem->empty() && node) *problem = "nesting too deep";
+        return Value();
+    }
     switch (plist_get_node_type(node)) {
     case PLIST_BOOLEAN: {
         std::uint8_t b = 0;
@@ -41,7 +115,12 @@ Value valueFromNode(plist_t node, int depth) {
     case PLIST_STRING: {
         std::uint64_t length = 0;
         const char* s = plist_get_string_ptr(node, &length);
-        return Value(std::string(s ? s : "", s ? length : 0));
+        std::string text(s ? s : "", s ? length : 0);
+        if (!propertyListCanHoldString(text)) {
+            if (problem && problem->empty()) *problem = "a string that is not UTF-8 text";
+            return Value();
+        }
+        return Value(std::move(text));
     }
     case PLIST_DATA: {
         std::uint64_t length = 0;
@@ -59,7 +138,7 @@ Value valueFromNode(plist_t node, int depth) {
         std::uint32_t n = plist_array_get_size(node);
         a.reserve(n);
         for (std::uint32_t i = 0; i < n; ++i) {
-            Value e = valueFromNode(plist_array_get_item(node, i), depth + 1);
+            Value e = valueFromNode(plist_array_get_item(node, i), depth + 1, problem);
             if (e.isNull()) return Value();
             a.push_back(std::move(e));
         }
@@ -71,16 +150,17 @@ Value valueFromNode(plist_t node, int depth) {
         plist_dict_iter it = nullptr;
         plist_dict_new_iter(node, &it);
         for (;;) {
-            char* key = nullptr;
+            // Values first, then their key node: asking the walk for keys trusts their stored length.
             plist_t item = nullptr;
-            plist_dict_next_item(node, it, &key, &item);
-            if (!item) {
-                std::free(key);
-                break;
-            }
-            Value e = valueFromNode(item, depth + 1);
+            plist_dict_next_item(node, it, nullptr, &item);
+            if (!item) break;
+            char* key = nullptr;
+            plist_get_key_val(plist_dict_item_get_key(item), &key);
             std::string k(key ? key : "");
             std::free(key);
+            bool goodKey = propertyListCanHoldString(k);
+            if (!goodKey && problem && problem->empty()) *problem = "a key that is not UTF-8 text";
+            Value e = goodKey ? valueFromNode(item, depth + 1, problem) : Value();
             if (e.isNull()) {
                 std::free(it);
                 return Value();
@@ -97,6 +177,7 @@ Value valueFromNode(plist_t node, int depth) {
         return Value(Value::Dictionary{{"CF$UID", Value(static_cast<std::int64_t>(uid))}});
     }
     default:
+        if (problem && problem->empty()) *problem = "a value of an unknown type";
         return Value();
     }
 }
@@ -114,6 +195,11 @@ plist_t nodeFromValue(const Value& value, std::string& problem, int depth) {
     case Value::Type::Real:
         return plist_new_real(value.doubleValue());
     case Value::Type::String:
+        // The library takes C strings: a NUL would cut the text short on disk.
+        if (!propertyListCanHoldString(value.asString())) {
+            problem = "a string that is not UTF-8 text or holds a NUL";
+            return nullptr;
+        }
         return plist_new_string(value.asString().c_str());
     case Value::Type::Data: {
         const Bytes& b = value.asData();
@@ -149,6 +235,11 @@ plist_t nodeFromValue(const Value& value, std::string& problem, int depth) {
     case Value::Type::Dictionary: {
         plist_t d = plist_new_dict();
         for (const auto& [key, e] : value.asDictionary()) {
+            if (!propertyListCanHoldString(key)) {
+                problem = "a key that is not UTF-8 text or holds a NUL";
+                plist_free(d);
+                return nullptr;
+            }
             plist_t n = nodeFromValue(e, problem, depth + 1);
             if (!n) {
                 if (problem.find(" under ") == std::string::npos) problem += " under \"" + key + "\"";
@@ -187,7 +278,17 @@ plist_t parseNode(const void* bytes, std::size_t length, std::string_view source
     }
     auto n = static_cast<std::uint32_t>(length);
     plist_t root = nullptr;
-    if (plist_is_binary(p, n))
+    bool binary = plist_is_binary(p, n);
+    const auto* u = reinterpret_cast<const std::uint8_t*>(p);
+    const char* problem = binary                                 ? binaryTextProblem(u, length)
+                          : std::memchr(p, 0, length) != nullptr ? "a NUL character"
+                                                                 : nullptr;
+    if (problem) {
+        log("PropertyList: %.*s holds %s in its text (%zu bytes)", static_cast<int>(source.size()),
+            source.data(), problem, length);
+        return nullptr;
+    }
+    if (binary)
         plist_from_bin(p, n, &root);
     else
         plist_from_xml(p, n, &root);
@@ -218,11 +319,12 @@ Bytes serializeNode(plist_t node, PropertyListFormat format) {
 Value readPropertyList(const void* bytes, std::size_t length, std::string_view source) {
     plist_t root = detail::parseNode(bytes, length, source);
     if (!root) return Value();
-    Value v = detail::valueFromNode(root, 0);
+    std::string problem;
+    Value v = detail::valueFromNode(root, 0, &problem);
     plist_free(root);
     if (v.isNull())
-        log("PropertyList: %.*s holds a value that cannot be read", static_cast<int>(source.size()),
-            source.data());
+        log("PropertyList: %.*s holds %s", static_cast<int>(source.size()), source.data(),
+            problem.empty() ? "a value that cannot be read" : problem.c_str());
     return v;
 }
 

@@ -12,8 +12,9 @@ namespace platform::detail {
 
 using PlistNode = void*; // the library's plist_t
 
-// Null Value when the node (or something inside it) cannot be represented.
-Value valueFromNode(PlistNode node, int depth);
+// Null Value when the node (or something inside it) cannot be represented; `problem`, when given and
+// empty, then says what.
+Value valueFromNode(PlistNode node, int depth, std::string* problem = nullptr);
 // Null and `problem` set when the value holds null or an object.
 PlistNode nodeFromValue(const Value& value, std::string& problem, int depth);
 // Parses either form; logs and answers null on failure. The caller frees the node.

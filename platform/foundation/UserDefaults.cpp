@@ -23,8 +23,10 @@ bool storable(const Value& v) {
         return true;
     case Value::Type::Dictionary:
         for (const auto& entry : v.asDictionary())
-            if (!storable(entry.second)) return false;
+            if (!propertyListCanHoldString(entry.first) || !storable(entry.second)) return false;
         return true;
+    case Value::Type::String:
+        return propertyListCanHoldString(v.asString());
     default:
         return true;
     }
@@ -69,8 +71,11 @@ void UserDefaults::setObject(const Value& value, std::string_view key) {
         removeObjectForKey(key);
         return;
     }
-    if (!storable(value)) {
-        log("UserDefaults: cannot store a value holding null or an object under \"%.*s\"",
+    if (!storable(value) || !propertyListCanHoldString(key)) {
+        // What is kept must write back readable, or the next synchronize would lose every preference.
+        log("UserDefaults: cannot store a value holding null, an object or text that is not UTF-8 (or holds "
+            "a "
+            "NUL) under \"%.*s\"",
             static_cast<int>(key.size()), key.data());
         return;
     }
@@ -139,7 +144,9 @@ bool UserDefaults::synchronize() {
         snapshot = Value(values_);
         dirty_ = false;
     }
-    if (writePropertyListFile(path_, snapshot, PropertyListFormat::Binary)) return true;
+    // Only this user may read the file: it holds sign-in tokens.
+    Bytes bytes = writePropertyList(snapshot, PropertyListFormat::Binary);
+    if (!bytes.empty() && writeFileAtomically(path_, bytes.data(), bytes.size(), 0600)) return true;
     std::lock_guard<std::mutex> lock(mutex_);
     dirty_ = true;
     log("UserDefaults: could not write %s", path_.c_str());

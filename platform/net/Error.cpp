@@ -1,12 +1,18 @@
 #include "platform/net/Error.h"
 
+#include "platform/foundation/Strings.h"
+
 namespace platform {
 
-Error::Error(std::string domain, int code, std::string text)
-    : domain_(std::move(domain)), code_(code), text_(std::move(text)) {}
+Error::Error(std::string domain, int code, std::string text, Value userInfo)
+    : domain_(std::move(domain)), code_(code), text_(std::move(text)), userInfo_(std::move(userInfo)) {}
 
-Ref<Error> Error::make(std::string domain, int code, std::string text) {
-    return platform::adopt(new Error(std::move(domain), code, std::move(text)));
+Ref<Error> Error::make(std::string domain, int code, std::string text, Value userInfo) {
+    return platform::adopt(new Error(std::move(domain), code, std::move(text), std::move(userInfo)));
+}
+
+std::string Error::description() const {
+    return format("Error Domain=%s Code=%d \"%s\"", domain_.c_str(), code_, text_.c_str());
 }
 
 Ref<Error> Error::urlError(int code) {
@@ -35,6 +41,9 @@ Ref<Error> Error::urlError(int code) {
         break;
     case kURLErrorHTTPTooManyRedirects:
         text = "too many HTTP redirects";
+        break;
+    case kURLErrorNotConnectedToInternet:
+        text = "The Internet connection appears to be offline.";
         break;
     case kURLErrorDataLengthExceedsMaximum:
         text = "resource exceeds maximum size";

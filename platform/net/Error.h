@@ -1,9 +1,11 @@
-// An error answer: a domain, a code and a text for people. Immutable once made; any thread may read it.
+// An error answer: a domain, a code, a text for people and optional user information. Immutable once made;
+// any thread may read it.
 #pragma once
 
 #include <string>
 
 #include "platform/foundation/Object.h"
+#include "platform/foundation/Value.h"
 
 namespace platform {
 
@@ -20,6 +22,7 @@ enum URLErrorCode : int {
     kURLErrorCannotConnectToHost = -1004,
     kURLErrorNetworkConnectionLost = -1005,
     kURLErrorHTTPTooManyRedirects = -1007,
+    kURLErrorNotConnectedToInternet = -1009,
     kURLErrorDataLengthExceedsMaximum = -1103,
     kURLErrorSecureConnectionFailed = -1200,
     kURLErrorServerCertificateUntrusted = -1202,
@@ -27,20 +30,25 @@ enum URLErrorCode : int {
 
 class Error : public Object {
 public:
-    static Ref<Error> make(std::string domain, int code, std::string text);
+    // `userInfo`: a dictionary of extra facts for the caller, or null.
+    static Ref<Error> make(std::string domain, int code, std::string text, Value userInfo = {});
     // A transfer failure with the standard text of its code.
     static Ref<Error> urlError(int code);
 
     const std::string& domain() const { return domain_; }
     int code() const { return code_; }
     const std::string& localizedDescription() const { return text_; }
+    const Value& userInfo() const { return userInfo_; }
+    // "Error Domain=D Code=N \"text\"", the form log lines show.
+    std::string description() const;
 
 private:
-    Error(std::string domain, int code, std::string text);
+    Error(std::string domain, int code, std::string text, Value userInfo);
 
     std::string domain_;
     int code_;
     std::string text_;
+    Value userInfo_;
 };
 
 } // namespace platform

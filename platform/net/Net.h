@@ -11,6 +11,7 @@
 // is an assertion. Reachability answers "not reachable" when it cannot tell.
 #pragma once
 
+#include "platform/net/CookieStorage.h"
 #include "platform/net/Error.h"
 #include "platform/net/NetworkSettings.h"
 #include "platform/net/Reachability.h"

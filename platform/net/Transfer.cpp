@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/foundation/Log.h"
+#include "platform/foundation/URL.h"
 #include "platform/net/NetworkSettings.h"
 #include "platform/net/NetworkSettingsInternal.h"
 
@@ -43,6 +44,10 @@ struct URLParts {
 
 // Answers 0 and the parts, or the URL error code that refuses the URL before libcurl sees it.
 int parseURL(const std::string& url, URLParts* parts) {
+    // A scheme libcurl has no rules for ("fbconnect:cancel") is still a URL, just not one we fetch.
+    if (Ref<URL> parsed = URL::make(url);
+        parsed && parsed->isAbsolute() && parsed->scheme() != "http" && parsed->scheme() != "https")
+        return kURLErrorUnsupportedURL;
     CURLU* u = curl_url();
     if (!u) return kURLErrorUnknown;
     int code = 0;
@@ -78,7 +83,8 @@ void ensureCurlInitialised() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-std::shared_ptr<Transfer> Transfer::create(const URLRequest& request, Sink sink, Ref<Error>* error) {
+std::shared_ptr<Transfer> Transfer::create(const URLRequest& request, Sink sink, Ref<Error>* error,
+                                           bool followRedirects) {
     ensureCurlInitialised();
     URLParts parts;
     int refused = parseURL(request.url(), &parts);
@@ -105,7 +111,7 @@ std::shared_ptr<Transfer> Transfer::create(const URLRequest& request, Sink sink,
     // Endpoints come from server answers: nothing but http and https, for the request and its redirects.
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, followRedirects ? 1L : 0L);
     curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);

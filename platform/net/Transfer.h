@@ -30,8 +30,10 @@ public:
     using Sink = std::function<void(TransferEvent)>;
 
     // Null, with `*error` set, for a request that cannot start (bad URL, a scheme other than http and
-    // https, a reserved name that no host-map entry covers).
-    static std::shared_ptr<Transfer> create(const URLRequest& request, Sink sink, Ref<Error>* error);
+    // https, a reserved name that no host-map entry covers). With `followRedirects` libcurl follows up to
+    // 10 redirects itself; without, a redirect is an answer like any other.
+    static std::shared_ptr<Transfer> create(const URLRequest& request, Sink sink, Ref<Error>* error,
+                                            bool followRedirects = false);
     ~Transfer();
     Transfer(const Transfer&) = delete;
     Transfer& operator=(const Transfer&) = delete;

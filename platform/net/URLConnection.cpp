@@ -1,10 +1,19 @@
 #include "platform/net/URLConnection.h"
 
+#include <netinet/in.h>
+#include <strings.h>
+
 #include <chrono>
+#include <cstdint>
 #include <thread>
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Exception.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/URL.h"
+#include "platform/net/CookieStorage.h"
+#include "platform/net/NetworkSettings.h"
+#include "platform/net/Reachability.h"
 #include "platform/net/Transfer.h"
 
 namespace platform {
@@ -14,9 +23,68 @@ using net_detail::TransferEvent;
 using net_detail::TransferThread;
 
 namespace {
+
 double effectiveTimeout(double timeout) {
     return timeout > 0 ? timeout : 60;
 }
+
+constexpr int kMaximumRedirects = 10;
+
+std::string base64(const std::string& text) {
+    static const char* table = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); i += 3) {
+        std::uint32_t n = static_cast<std::uint8_t>(text[i]) << 16;
+        if (i + 1 < text.size()) n |= static_cast<std::uint8_t>(text[i + 1]) << 8;
+        if (i + 2 < text.size()) n |= static_cast<std::uint8_t>(text[i + 2]);
+        out += table[(n >> 18) & 63];
+        out += table[(n >> 12) & 63];
+        out += i + 1 < text.size() ? table[(n >> 6) & 63] : '=';
+        out += i + 2 < text.size() ? table[n & 63] : '=';
+    }
+    return out;
+}
+
+bool isLoopbackHost(const std::string& host) {
+    return host == "localhost" || host == "::1" || host.rfind("127.", 0) == 0;
+}
+
+// True while the flags say no network reaches this host. Loopback is always there; a mapped test host is
+// asked by name (the source answers without a resolver); any other name by the internet route, so that
+// no name is resolved on the main thread here. Flags that cannot be read do not stop the request.
+bool offline(const std::string& url) {
+    Ref<URL> u = URL::make(url);
+    if (!u || (u->scheme() != "http" && u->scheme() != "https") || u->host().empty()) return false;
+    const std::string& host = u->host();
+    if (isLoopbackHost(host)) return false;
+    std::uint32_t flags = 0;
+    ReachabilitySource* source = ReachabilitySource::current();
+    bool read = HostMap::mapsName(host) ? source->flagsForHost(host, &flags)
+                                        : source->flagsForAddress(in_addr{INADDR_ANY}, &flags);
+    return read && !(flags & kReachabilityFlagReachable);
+}
+
+// The request as sent on one hop: the stored cookies added unless the caller set its own.
+Ref<URLRequest> withCookies(const URLRequest& request) {
+    Ref<URLRequest> sent = adopt(new URLRequest(request));
+    if (!request.HTTPShouldHandleCookies() || !request.valueForHTTPHeaderField("Cookie").empty()) return sent;
+    if (Ref<URL> u = URL::make(request.url())) {
+        std::string header = CookieStorage::sharedCookieStorage()->cookieHeaderForURL(*u);
+        if (!header.empty()) sent->setValue(header, "Cookie");
+    }
+    return sent;
+}
+
+void storeCookies(const URLRequest& request, const URLResponse& response) {
+    if (!request.HTTPShouldHandleCookies()) return;
+    if (Ref<URL> u = URL::make(response.url().empty() ? request.url() : response.url()))
+        CookieStorage::sharedCookieStorage()->setCookiesFromHeaders(response.allHeaderFields(), *u);
+}
+
+bool isRedirect(int status) {
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
 } // namespace
 
 // What queued events and the timer reach the connection through: cleared on the main thread when the
@@ -36,31 +104,48 @@ bool URLConnection::initWithRequest(const URLRequest* request, URLConnectionDele
     PLATFORM_ASSERT(RunLoop::main().isCurrentThread(), "URLConnection is started on the main thread.");
     if (link_) return false;
     request_ = adopt(new URLRequest(*request));
+    current_ = adopt(new URLRequest(*request));
     delegate_ = delegate;
     timeout_ = effectiveTimeout(request->timeoutInterval());
     link_ = std::make_shared<Link>();
     link_->owner = this;
     loading_ = true;
     self_.reset(this);
-    lastActivity_ = Clock::now();
-
+    startTransfer();
     std::shared_ptr<Link> link = link_;
-    auto post = [link](TransferEvent event) {
-        RunLoop::main().perform([link, event = std::move(event)]() mutable {
-            if (URLConnection* owner = link->owner) owner->handle(event);
-        });
-    };
-    Ref<Error> refused;
-    transfer_ = Transfer::create(*request_, post, &refused);
-    if (!transfer_) {
-        post(TransferEvent{TransferEvent::Fail, {}, {}, refused});
-        return true;
-    }
-    TransferThread::shared().add(transfer_);
     timer_ = RunLoop::main().scheduleTimer(timeout_, true, [link](Timer*) {
         if (URLConnection* owner = link->owner) owner->checkIdle();
     });
     return true;
+}
+
+void URLConnection::startTransfer() {
+    lastActivity_ = Clock::now();
+    std::shared_ptr<Link> link = link_;
+    // Events of an earlier hop that are still queued belong to a transfer that was let go.
+    int generation = ++generation_;
+    auto post = [link, generation](TransferEvent event) {
+        RunLoop::main().perform([link, generation, event = std::move(event)]() mutable {
+            URLConnection* owner = link->owner;
+            if (owner && owner->generation_ == generation) owner->handle(event);
+        });
+    };
+    Ref<Error> refused;
+    if (offline(current_->url())) {
+        refused = Error::urlError(kURLErrorNotConnectedToInternet);
+    } else {
+        transfer_ = Transfer::create(*withCookies(*current_), post, &refused);
+    }
+    if (!transfer_) {
+        post(TransferEvent{TransferEvent::Fail, {}, {}, refused});
+        return;
+    }
+    TransferThread::shared().add(transfer_);
+}
+
+void URLConnection::stopTransfer() {
+    if (transfer_) TransferThread::shared().remove(transfer_);
+    transfer_ = nullptr;
 }
 
 URLConnection::~URLConnection() {
@@ -73,8 +158,7 @@ void URLConnection::end() {
     loading_ = false;
     link_->owner = nullptr;
     if (timer_) timer_->invalidate();
-    if (transfer_) TransferThread::shared().remove(transfer_);
-    transfer_ = nullptr;
+    stopTransfer();
 }
 
 void URLConnection::cancel() {
@@ -95,6 +179,53 @@ void URLConnection::checkIdle() {
     handle(event);
 }
 
+// A redirect followed or a challenge answered starts the next hop: true then, and this answer is dropped.
+bool URLConnection::restartAfter(URLResponse* response, URLConnectionDelegate* delegate) {
+    int status = response->statusCode();
+    std::string location = response->valueForHeaderField("Location");
+    if (isRedirect(status) && !location.empty()) {
+        Ref<URL> base = URL::make(response->url().empty() ? current_->url() : response->url());
+        Ref<URL> target = URL::make(location, base.get());
+        if (!target) {
+            platform::log("URLConnection: a redirect to \"%s\" is no URL; taken as the answer",
+                          location.c_str());
+            return false;
+        }
+        if (redirects_ >= kMaximumRedirects) {
+            TransferEvent event{TransferEvent::Fail, {}, {}, Error::urlError(kURLErrorHTTPTooManyRedirects)};
+            handle(event);
+            return true;
+        }
+        Ref<URLRequest> next = adopt(new URLRequest(*current_));
+        next->setURL(target->absoluteString());
+        if (status == 303 || ((status == 301 || status == 302) && current_->httpMethod() == "POST")) {
+            next->setHTTPMethod("GET");
+            next->setHTTPBody({});
+            next->setValue("", "Content-Type");
+        }
+        Ref<URLRequest> chosen = delegate->connectionWillSendRequest(this, next.get(), response);
+        if (!chosen || !loading_) return !loading_;
+        stopTransfer();
+        ++redirects_;
+        current_ = adopt(new URLRequest(*chosen));
+        startTransfer();
+        return true;
+    }
+    std::string challenge = response->valueForHeaderField("WWW-Authenticate");
+    if (status == 401 && !challenged_ && strncasecmp(challenge.c_str(), "Basic", 5) == 0) {
+        challenged_ = true;
+        std::optional<URLCredential> credential = delegate->connectionCredentialForChallenge(this, response);
+        if (!loading_) return true;
+        if (!credential) return false;
+        stopTransfer();
+        current_ = adopt(new URLRequest(*current_));
+        current_->setValue("Basic " + base64(credential->user + ":" + credential->password), "Authorization");
+        startTransfer();
+        return true;
+    }
+    return false;
+}
+
 void URLConnection::handle(TransferEvent& event) {
     Ref<URLConnection> keep(this);
     lastActivity_ = Clock::now();
@@ -106,6 +237,8 @@ void URLConnection::handle(TransferEvent& event) {
     }
     switch (event.kind) {
     case TransferEvent::Response:
+        storeCookies(*current_, *event.response);
+        if (restartAfter(event.response.get(), delegate.get())) break;
         delegate->connectionDidReceiveResponse(this, event.response.get());
         break;
     case TransferEvent::Data:
@@ -133,28 +266,34 @@ std::optional<Bytes> URLConnection::sendSynchronousRequest(const URLRequest* req
     bool done = false;
     double lastActivity = Clock::now();
     const double timeout = effectiveTimeout(request->timeoutInterval());
-    std::shared_ptr<Transfer> transfer = Transfer::create(
-        *request,
-        [&](TransferEvent event) {
-            lastActivity = Clock::now();
-            switch (event.kind) {
-            case TransferEvent::Response:
-                last = event.response;
-                body.clear();
-                break;
-            case TransferEvent::Data:
-                body.insert(body.end(), event.data.begin(), event.data.end());
-                break;
-            case TransferEvent::Finish:
-                done = true;
-                break;
-            case TransferEvent::Fail:
-                failure = event.error;
-                done = true;
-                break;
-            }
-        },
-        &failure);
+    std::shared_ptr<Transfer> transfer;
+    if (offline(request->url())) {
+        failure = Error::urlError(kURLErrorNotConnectedToInternet);
+    } else {
+        transfer = Transfer::create(
+            *withCookies(*request),
+            [&](TransferEvent event) {
+                lastActivity = Clock::now();
+                switch (event.kind) {
+                case TransferEvent::Response:
+                    storeCookies(*request, *event.response);
+                    last = event.response;
+                    body.clear();
+                    break;
+                case TransferEvent::Data:
+                    body.insert(body.end(), event.data.begin(), event.data.end());
+                    break;
+                case TransferEvent::Finish:
+                    done = true;
+                    break;
+                case TransferEvent::Fail:
+                    failure = event.error;
+                    done = true;
+                    break;
+                }
+            },
+            &failure, true);
+    }
     if (transfer) {
         CURLM* multi = curl_multi_init();
         curl_multi_add_handle(multi, transfer->easy());

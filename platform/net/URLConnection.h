@@ -1,10 +1,16 @@
 // An HTTP transfer whose events reach a delegate on the main run loop, and a synchronous call for any
 // thread.
 //
-// Events come in order: a response for each status line (a redirect gives one, then the final answer
-// gives another), the body's data after the last response, then exactly one of finish or failure. The
-// HTTP status never makes a failure. After `cancel` nothing more is called, not even an event that was
-// already on its way.
+// Events come in order: the response, the body's data, then exactly one of finish or failure. The HTTP
+// status never makes a failure. After `cancel` nothing more is called, not even an event that was already
+// on its way.
+//
+// Redirects are followed by hand: each one (at most 10) is offered to the delegate, which follows it,
+// replaces it by another request, or refuses it, and then the redirect's own answer is the response. A
+// 401 carrying a Basic challenge is offered once; with a credential the request is sent again with it, and
+// a second 401 is the answer. While the reachability flags say there is no network, a connection fails
+// at once with kURLErrorNotConnectedToInternet without connecting. A request that handles cookies sends
+// the shared store's cookies on every hop and stores those each answer sets.
 //
 // Ownership and threads: `make`, `cancel` and every delegate call belong to the main thread. A running
 // connection holds itself until it finishes, fails or is cancelled, so the caller may drop its reference;
@@ -15,6 +21,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "platform/foundation/Object.h"
 #include "platform/foundation/RunLoop.h"
@@ -26,10 +33,24 @@ namespace platform {
 
 class URLConnection;
 
+struct URLCredential {
+    std::string user, password;
+};
+
 // Every operation is optional (empty by default). The implementer derives from platform::Object.
 class URLConnectionDelegate {
 public:
     virtual ~URLConnectionDelegate() = default;
+    // A redirect to `request` (method and body already as the status asks): answer it to follow, another
+    // request to go there instead, or null to refuse. Follows by default.
+    virtual Ref<URLRequest> connectionWillSendRequest(URLConnection*, URLRequest* request, URLResponse*) {
+        return Ref<URLRequest>(request);
+    }
+    // A 401 with a Basic challenge: a credential to send the request again with, or none to take the 401
+    // as the answer. None by default.
+    virtual std::optional<URLCredential> connectionCredentialForChallenge(URLConnection*, URLResponse*) {
+        return std::nullopt;
+    }
     virtual void connectionDidReceiveResponse(URLConnection*, URLResponse*) {}
     virtual void connectionDidReceiveData(URLConnection*, const Bytes&) {}
     virtual void connectionDidFinishLoading(URLConnection*) {}
@@ -55,6 +76,8 @@ public:
     void cancel();
     bool isLoading() const { return loading_; }
     const URLRequest* originalRequest() const { return request_.get(); }
+    // The request of the hop in progress (after redirects and challenges).
+    const URLRequest* currentRequest() const { return current_.get(); }
 
     // Runs the request on the calling thread (any thread, the main one included: the main loop does not
     // run meanwhile) and answers the body after the last response, or nothing with `*error` set. The wait
@@ -68,18 +91,22 @@ protected:
 
 private:
     struct Link;
+    void startTransfer();
+    void stopTransfer();
     void handle(net_detail::TransferEvent& event);
+    bool restartAfter(URLResponse* response, URLConnectionDelegate* delegate);
     void checkIdle();
     void end();
 
-    Ref<URLRequest> request_;
+    Ref<URLRequest> request_, current_;
     Weak<URLConnectionDelegate> delegate_;
     std::shared_ptr<net_detail::Transfer> transfer_;
     std::shared_ptr<Link> link_;
     Ref<Timer> timer_;
     Ref<URLConnection> self_;
     double lastActivity_ = 0, timeout_ = 60;
-    bool loading_ = false;
+    int generation_ = 0, redirects_ = 0;
+    bool loading_ = false, challenged_ = false;
 };
 
 } // namespace platform

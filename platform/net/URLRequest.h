@@ -41,6 +41,10 @@ public:
     // Bytes of body the transfer accepts before failing as too large (announced or actually received).
     std::size_t maximumResponseLength() const { return maxLength_; }
     void setMaximumResponseLength(std::size_t bytes) { maxLength_ = bytes; }
+    // Whether a connection sends the shared store's cookies for each URL it fetches and stores the cookies
+    // the answers set. On unless switched off.
+    bool HTTPShouldHandleCookies() const { return handleCookies_; }
+    void setHTTPShouldHandleCookies(bool handle) { handleCookies_ = handle; }
 
 private:
     URLRequest() = default;
@@ -50,6 +54,7 @@ private:
     Bytes body_;
     double timeout_ = 60;
     std::size_t maxLength_ = kDefaultMaximumResponseLength;
+    bool handleCookies_ = true;
 };
 
 } // namespace platform

@@ -10,11 +10,11 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <iterator>
 #include <map>
 #include <set>
 
+#include "platform/foundation/Files.h"
 #include "platform/foundation/Log.h"
 
 namespace platform {
@@ -261,14 +261,12 @@ Ref<FontFace> matchSystemFace(const FontDescription& d, bool& familyMatched) {
 // ---- FontFace ----
 
 Ref<FontFace> FontFace::faceWithFile(const std::string& path, int index) {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<uint8_t> data;
-    if (in) data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (!in && !in.eof()) {
-        log("Font: cannot read %s", path.c_str());
+    std::optional<Bytes> data = readFile(path);
+    if (!data) {
+        log("Font: cannot read %s (missing, unreadable or not a regular file)", path.c_str());
         return nullptr;
     }
-    return faceWithData(std::move(data), path, index);
+    return faceWithData(std::move(*data), path, index);
 }
 
 Ref<FontFace> FontFace::faceWithData(std::vector<uint8_t> data, std::string sourceName, int index) {

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 
+#include "platform/foundation/Files.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/ImageCodec.h"
 
@@ -147,17 +147,12 @@ Ref<Image> Image::imageWithData(const std::vector<uint8_t>& bytes, float scale) 
 }
 
 Ref<Image> Image::imageWithContentsOfFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        log("Image: cannot read %s", path.c_str());
+    std::optional<Bytes> bytes = readFile(path);
+    if (!bytes) {
+        log("Image: cannot read %s (missing, unreadable or not a regular file)", path.c_str());
         return nullptr;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        log("Image: cannot read %s", path.c_str());
-        return nullptr;
-    }
-    auto image = imageWithData(bytes, hasScaleSuffix(path) ? 2.0f : 1.0f);
+    auto image = imageWithData(*bytes, hasScaleSuffix(path) ? 2.0f : 1.0f);
     if (!image) log("Image: %s is not a usable image", path.c_str());
     return image;
 }

@@ -193,8 +193,11 @@ TEST_F(BitmapFontAtlasTest, UnreadableDescriptionsAndMissingImagesGiveNoLabel) {
                                           "page id=0 file=\"missing.png\"\n");
     sandbox_.addBundleFile("twopages.fnt", "common lineHeight=20 base=16 scaleW=64 scaleH=64 pages=2\n"
                                            "page id=0 file=\"font.png\"\n");
+    // A page naming a folder once ended the program from inside the image reader.
+    sandbox_.addBundleFile("folderpage.fnt", "common lineHeight=20 base=16 scaleW=64 scaleH=64 pages=1\n"
+                                             "page id=0 file=\".\"\n");
     platform::LogCapture log;
-    for (const char* file : {"absent.fnt", "noimage.fnt", "twopages.fnt"})
+    for (const char* file : {"absent.fnt", "noimage.fnt", "twopages.fnt", "folderpage.fnt"})
         EXPECT_FALSE(CCBitmapFontAtlas::bitmapFontAtlasWithString("A", file)) << file;
     EXPECT_TRUE(log.contains("no font description from absent.fnt"));
     EXPECT_TRUE(log.contains("no font image"));

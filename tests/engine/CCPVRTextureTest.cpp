@@ -83,6 +83,7 @@ TEST(CCPVRTextureUnpack, RefusesBadAndHostileFiles) {
         CCPVRTexture texture;
         EXPECT_FALSE(texture.unpackPVRData(c.file.data(), c.file.size())) << c.what;
         EXPECT_TRUE(texture.imageData().empty()) << c.what;
+        EXPECT_EQ(logs.lines().size(), 1u) << c.what << ": each refusal says why in one line";
     }
 }
 

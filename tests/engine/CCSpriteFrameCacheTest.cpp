@@ -151,6 +151,11 @@ TEST_F(CCSpriteFrameCacheTest, BadListsAddNothingAndSayWhy) {
     cache()->addSpriteFramesWithFile("missing.plist");
     EXPECT_EQ(cache()->spriteFrameCount(), 0u);
 
+    addSheet("frameless", Value("none"), 0);
+    cache()->addSpriteFramesWithFile("frameless.plist");
+    EXPECT_EQ(cache()->spriteFrameCount(), 0u);
+    EXPECT_TRUE(log.contains("without a \"frames\" dictionary"));
+
     addSheet("mixed", frames, 0);
     cache()->addSpriteFramesWithFile("mixed.plist");
     EXPECT_EQ(cache()->spriteFrameCount(), 1u);

@@ -125,6 +125,16 @@ TEST(TGAlib, StatusCodes) {
         {"15-bit depth", tga({.depth = 15}, {{1, 2}}), TGAStatusUnsupportedType},
         {"huge sizes, tiny file", tga({.width = 32767, .height = 32767, .depth = 32}, {{1, 2, 3, 4}}),
          TGAStatusReadError},
+        // 44 bytes whose colour map skips past the end: nothing is left for 32767 x 32767 pixels.
+        {"colour map past the end",
+         tga({.colorMapType = 1,
+              .colorMapLength = 65535,
+              .colorMapEntryBits = 32,
+              .width = 32767,
+              .height = 32767,
+              .depth = 24},
+             {Bytes(26, 7)}),
+         TGAStatusReadError},
     };
     for (const Case& c : cases) {
         Image image = load(c.bytes);
@@ -133,10 +143,13 @@ TEST(TGAlib, StatusCodes) {
     }
 }
 
-TEST(TGAlib, MissingFileAndNullRecord) {
-    Image image(tgaLoad("/nonexistent/folder/file.tga"), tgaDestroy);
-    ASSERT_NE(image, nullptr);
-    EXPECT_EQ(image->status, TGAStatusFileOpenError);
-    EXPECT_EQ(image->imageData, nullptr);
+TEST(TGAlib, MissingFileFolderAndNullRecord) {
+    std::string file = fixtures::writeFixture("beside-a-folder.tga", Bytes{1});
+    for (std::string path : {std::string("/nonexistent/folder/file.tga"), file.substr(0, file.rfind('/'))}) {
+        Image image(tgaLoad(path.c_str()), tgaDestroy);
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(image->status, TGAStatusFileOpenError) << path;
+        EXPECT_EQ(image->imageData, nullptr);
+    }
     tgaDestroy(nullptr);
 }

@@ -31,6 +31,7 @@ const FormatCase kFormats[] = {
     {"float.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 1, 32, true, true, false},
     {"stereo.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 2, 16, true, false, true},
     {"tone.mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 1, 0, false, false, false},
+    {"tone.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 1, 0, false, false, false},
 };
 
 std::string writeBytes(const std::string& name, const std::string& bytes) {
@@ -151,4 +152,30 @@ TEST(AudioFileTest, TruncatedDataIsReadAsFarAsItGoes) {
     std::vector<std::uint8_t> raw;
     ASSERT_TRUE(reader->readRaw(raw));
     EXPECT_EQ(raw.size(), (2205u - 500) * 2);
+}
+
+TEST(AudioFileTest, AStreamOfUnknownLengthIsReadToItsEnd) {
+    // A FLAC stream whose header leaves the sample total at 0 ("unknown"): libsndfile then reports the
+    // largest frame count, which once overflowed the size computation.
+    std::string path = writeSound("unknown-length.flac", {.format = SF_FORMAT_FLAC | SF_FORMAT_PCM_16});
+    std::string bytes;
+    {
+        std::ifstream in(path, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    // "fLaC", the block header, then 13 bytes of stream info before the 36-bit total.
+    ASSERT_EQ(bytes.compare(0, 4, "fLaC"), 0);
+    bytes[21] = char(bytes[21] & 0xF0);
+    std::fill(bytes.begin() + 22, bytes.begin() + 26, '\0');
+    writeBytes("unknown-length.flac", bytes);
+
+    auto reader = AudioFileReader::open(path);
+    ASSERT_TRUE(reader);
+    LogCapture logs;
+    std::vector<std::uint8_t> raw;
+    EXPECT_FALSE(reader->readRaw(raw));
+    EXPECT_TRUE(logs.contains("not linear PCM"));
+    std::vector<std::int16_t> converted;
+    ASSERT_TRUE(reader->readConverted(converted));
+    EXPECT_EQ(converted.size(), 2205u);
 }

@@ -1,12 +1,20 @@
 #include "platform/foundation/Files.h"
 
 #include <fcntl.h>
+#include <functional>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include "platform/audio/AudioFile.h"
+#include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Paths.h"
+#include "platform/foundation/PropertyList.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Image.h"
 #include "tests/support/TempSandbox.h"
 
 using namespace platform;
@@ -64,4 +72,54 @@ TEST(FilesTest, FoldersExistenceRemovalAndTimes) {
     EXPECT_TRUE(removeItem(top));
     EXPECT_FALSE(fileExists(top));
     EXPECT_TRUE(removeItem(top)); // already gone
+}
+
+TEST(FilesTest, StaleTemporariesOfAPathGoWithItsNextWrite) {
+    fixtures::TempSandbox sandbox;
+    std::string path = stringByAppendingPathComponent(sandbox.home(), "f.bin");
+    auto temporary = [&](const std::string& name) {
+        std::string p = stringByAppendingPathComponent(sandbox.home(), name);
+        EXPECT_TRUE(writeFileAtomically(p, std::string_view("partial")));
+        return p;
+    };
+    temporary("f.bin.tmp-Ab12Cd");     // left by a writer that was killed
+    temporary("other.bin.tmp-Ab12Cd"); // another file's
+    // A writer still at work holds a lock on its temporary file.
+    std::string live = temporary("f.bin.tmp-Live01");
+    int fd = ::open(live.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+
+    ASSERT_TRUE(writeFileAtomically(path, std::string_view("whole")));
+    ::close(fd);
+    EXPECT_EQ(contentsOfDirectory(sandbox.home()),
+              (std::vector<std::string>{"f.bin", "f.bin.tmp-Live01", "other.bin.tmp-Ab12Cd"}));
+    EXPECT_EQ(readFile(path), Bytes({'w', 'h', 'o', 'l', 'e'}));
+}
+
+TEST(FilesTest, ReadersRefuseFoldersAndPipesWithALogLine) {
+    fixtures::TempSandbox sandbox;
+    std::string folder = stringByAppendingPathComponent(sandbox.home(), "folder.png");
+    std::string pipe = stringByAppendingPathComponent(sandbox.home(), "pipe.plist");
+    ASSERT_TRUE(createDirectory(folder));
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::pair<const char*, std::function<bool(const std::string&)>> readers[] = {
+        {"image", [](const std::string& p) { return !Image::imageWithContentsOfFile(p); }},
+        {"font", [](const std::string& p) { return !FontFace::faceWithFile(p); }},
+        {"sound", [](const std::string& p) { return !AudioFileReader::open(p); }},
+        {"property list", [](const std::string& p) { return readPropertyListFile(p).isNull(); }},
+        {"keyed archive",
+         [](const std::string& p) { return KeyedUnarchiver::unarchiveObjectWithFile(p).isNull(); }},
+        {"bytes", [](const std::string& p) { return !readFile(p); }},
+    };
+    for (const std::string& path : {folder, pipe}) {
+        for (const auto& [what, refuses] : readers) {
+            SCOPED_TRACE(std::string(what) + " from " + path);
+            LogCapture logs;
+            EXPECT_TRUE(refuses(path));
+            if (std::string_view(what) != "bytes") {
+                EXPECT_TRUE(logs.contains(path));
+            }
+        }
+    }
 }

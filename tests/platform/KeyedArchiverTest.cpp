@@ -131,7 +131,7 @@ TEST(KeyedArchiverTest, RootValueRoundTripKeepsEveryTypeAndOrder) {
     EXPECT_TRUE(back["list"].at(3).isNull()); // null inside a collection survives as the null object
 }
 
-TEST(KeyedArchiverTest, NestedObjectsKeepIdentityAndCycles) {
+TEST(KeyedArchiverTest, NestedObjectsKeepIdentityAndCyclesAreCut) {
     auto rex = make<Pet>();
     rex->name = "Rex";
     rex->age = 7;
@@ -144,8 +144,11 @@ TEST(KeyedArchiverTest, NestedObjectsKeepIdentityAndCycles) {
     rex->buddy = tom; // a cycle through objects
     Value root = Value::Array{tom, rex, tom};
 
+    LogCapture logs;
     Value back = KeyedUnarchiver::unarchiveObjectWithData(KeyedArchiver::archivedDataWithRootObject(root));
     rex->buddy = nullptr;
+    // Decoded, the cycle would hold itself forever: the reference back to Tom is written as nil.
+    EXPECT_TRUE(logs.contains("TestPet contains itself"));
 
     ASSERT_EQ(back.size(), 3u);
     Ref<Pet> tom2 = back.at(0).objectAs<Pet>();
@@ -154,13 +157,12 @@ TEST(KeyedArchiverTest, NestedObjectsKeepIdentityAndCycles) {
     EXPECT_NE(tom2.get(), tom.get());
     EXPECT_EQ(back.at(2).object().get(), tom2.get()); // archived once, decoded once
     EXPECT_EQ(tom2->buddy.get(), rex2.get());
-    EXPECT_EQ(rex2->buddy.get(), tom2.get());
+    EXPECT_FALSE(rex2->buddy);
     EXPECT_EQ(rex2->name, "Rex");
     EXPECT_EQ(rex2->age, 7);
     EXPECT_DOUBLE_EQ(rex2->weight, 31.5);
     EXPECT_TRUE(rex2->vaccinated);
     EXPECT_EQ(rex2->tags, rex->tags);
-    rex2->buddy = nullptr; // break the decoded cycle
 }
 
 TEST(KeyedArchiverTest, TopLevelKeysAsTheScoreFileUsesThem) {
@@ -304,6 +306,15 @@ TEST(KeyedArchiverTest, MalformedArchivesAnswerNilAndLog) {
              plist_array_append_item(objects, classDict("NSArray"));
          }),
          "contains itself"},
+        {"object holding itself", handArchive([](plist_t objects, plist_t top) {
+             plist_dict_set_item(top, "root", plist_new_uid(1));
+             plist_t o = plist_new_dict();
+             plist_dict_set_item(o, "$class", plist_new_uid(2));
+             plist_dict_set_item(o, "buddy", plist_new_uid(1));
+             plist_array_append_item(objects, o);
+             plist_array_append_item(objects, classDict("TestPet"));
+         }),
+         "object 1 of class TestPet contains itself"},
         {"dictionary with unequal lists", handArchive([](plist_t objects, plist_t top) {
              plist_dict_set_item(top, "root", plist_new_uid(1));
              plist_t d = plist_new_dict();
@@ -332,6 +343,14 @@ TEST(KeyedArchiverTest, MalformedArchivesAnswerNilAndLog) {
         EXPECT_TRUE(logs.contains(c.logged))
             << c.name << ": " << (logs.lines().empty() ? "" : logs.lines()[0]);
     }
+}
+
+TEST(KeyedArchiverTest, TextThatCouldNotBeReadBackIsArchivedAsNil) {
+    LogCapture logs;
+    Value root = Value::Array{std::string("cut\0here", 8), "\xC3", "kept"};
+    Value back = KeyedUnarchiver::unarchiveObjectWithData(KeyedArchiver::archivedDataWithRootObject(root));
+    EXPECT_EQ(back, Value(Value::Array{Value(), Value(), "kept"})) << back.description();
+    EXPECT_TRUE(logs.contains("archived as nil"));
 }
 
 TEST(KeyedArchiverTest, RejectedObjectsAndUnarchivableOnesBecomeNil) {

@@ -114,3 +114,61 @@ TEST(PropertyListTest, FilesAreWrittenAndReadBack) {
     EXPECT_TRUE(readPropertyListFile(path + ".missing").isNull());
     EXPECT_TRUE(logs.contains("cannot read"));
 }
+
+TEST(PropertyListTest, TextThatCouldNotBeWrittenBackIsRefused) {
+    using fixtures::binaryPropertyListEntry;
+    const Bytes key = {0x51, 'k'};
+    ASSERT_EQ(readPropertyList(binaryPropertyListEntry(key, {0x09})), Value(Value::Dictionary{{"k", true}}));
+    // A surrogate pair is one character.
+    EXPECT_EQ(readPropertyList(binaryPropertyListEntry(key, {0x62, 0xD8, 0x3D, 0xDE, 0x00})),
+              Value(Value::Dictionary{{"k", "\xF0\x9F\x98\x80"}}));
+    std::string xmlKey = fixtures::xmlPropertyList("<dict><key>\xFF</key><true/></dict>");
+    std::string xmlNul = fixtures::xmlPropertyList("<dict><key>k</key><string>a b</string></dict>");
+    xmlNul[xmlNul.find("a b") + 1] = '\0';
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        const char* logged;
+    };
+    const Case cases[] = {
+        // Once an abort inside the library's dictionary walk.
+        {"UTF-16 key with a NUL", binaryPropertyListEntry({0x63, 0, 0xE9, 0, 0, 0, 'b'}, {0x09}),
+         "holds a NUL"},
+        {"ASCII key with a NUL", binaryPropertyListEntry({0x53, 'a', 0, 'b'}, {0x09}), "holds a NUL"},
+        {"string with a NUL", binaryPropertyListEntry(key, {0x53, 'x', 0, 'y'}), "holds a NUL"},
+        {"XML with a NUL", Bytes(xmlNul.begin(), xmlNul.end()), "holds a NUL"},
+        {"key not UTF-8", binaryPropertyListEntry({0x52, 'a', 0xFF}, {0x09}), "a key that is not UTF-8"},
+        {"string not UTF-8", binaryPropertyListEntry(key, {0x52, 0xC3, '('}), "a string that is not UTF-8"},
+        {"UTF-16 lone surrogate", binaryPropertyListEntry(key, {0x62, 'a' >> 8, 'a', 0xD8, 0x01}),
+         "unpaired"},
+        {"UTF-16 reversed pair", binaryPropertyListEntry(key, {0x62, 0xDC, 0x00, 0xD8, 0x00}), "unpaired"},
+        {"XML key not UTF-8", Bytes(xmlKey.begin(), xmlKey.end()), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture logs;
+        Value v = readPropertyList(c.bytes, c.name);
+        EXPECT_TRUE(v.isNull()) << v.description();
+        EXPECT_TRUE(logs.contains(std::string("PropertyList: ") + c.name));
+        EXPECT_TRUE(logs.contains(c.logged));
+    }
+}
+
+TEST(PropertyListTest, WritingTextThatCouldNotBeReadBackFailsAndLogs) {
+    const Value values[] = {
+        Value::Dictionary{{"k", std::string("a\0b", 3)}}, // once cut at the NUL
+        Value::Dictionary{{std::string("a\0b", 3), 1}},
+        Value::Dictionary{{"\xFF", 1}},
+        Value::Array{"\xC3"},
+    };
+    for (const Value& v : values) {
+        for (PropertyListFormat format : {PropertyListFormat::XML, PropertyListFormat::Binary}) {
+            LogCapture logs;
+            EXPECT_TRUE(writePropertyList(v, format).empty()) << v.description();
+            EXPECT_TRUE(logs.contains("not UTF-8 text or holds a NUL"));
+        }
+    }
+    // The replacement character itself is text like any other.
+    Value replacement = Value::Dictionary{{"\xEF\xBF\xBD", "\xEF\xBF\xBD"}};
+    EXPECT_EQ(readPropertyList(writePropertyList(replacement, PropertyListFormat::Binary)), replacement);
+}

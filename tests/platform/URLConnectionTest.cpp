@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/foundation/Thread.h"
+#include "platform/net/CookieStorage.h"
 #include "platform/net/NetworkSettings.h"
+#include "platform/net/Reachability.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/ManualClockFixture.h"
 
@@ -18,8 +20,19 @@ using fixtures::LoopbackServer;
 
 namespace {
 
-// Records every delegate call as a line ("response 200", "data", "finish", "fail -1004").
+// Records every delegate call as a line ("redirect 302 <url>", "response 200", "data", "finish",
+// "fail -1004").
 struct Recorder : Object, URLConnectionDelegate {
+    Ref<URLRequest> connectionWillSendRequest(URLConnection*, URLRequest* request, URLResponse* r) override {
+        note("redirect " + std::to_string(r->statusCode()) + " " + request->httpMethod() + " " +
+             request->url());
+        if (onRedirect) return onRedirect(request);
+        return Ref<URLRequest>(request);
+    }
+    std::optional<URLCredential> connectionCredentialForChallenge(URLConnection*, URLResponse* r) override {
+        note("challenge " + std::to_string(r->statusCode()));
+        return credential;
+    }
     void connectionDidReceiveResponse(URLConnection* c, URLResponse* r) override {
         note("response " + std::to_string(r->statusCode()));
         responses.push_back(platform::Ref<platform::URLResponse>(r));
@@ -51,6 +64,8 @@ struct Recorder : Object, URLConnectionDelegate {
     Ref<Error> error;
     bool ended = false;
     std::function<void(URLConnection*)> onResponse;
+    std::function<Ref<URLRequest>(URLRequest*)> onRedirect;
+    std::optional<URLCredential> credential;
 };
 
 class URLConnectionTest : public ManualClockFixture {
@@ -176,15 +191,157 @@ TEST_F(URLConnectionTest, ASubclassCarriesItsOwnFieldsToTheDelegate) {
     EXPECT_EQ(r->body, "t");
 }
 
-TEST_F(URLConnectionTest, ARedirectGivesTwoResponsesAndOnlyTheFinalBody) {
+TEST_F(URLConnectionTest, EachRedirectIsAskedThenFollowedReplacedOrRefused) {
     LoopbackServer server;
     server.answer("GET", "/old", LoopbackAnswer::text("moved page").redirect("/new"));
     server.answer("GET", "/new", LoopbackAnswer::text("final"));
-    Ref<Recorder> r = start(server.url("/old"));
+    server.answer("GET", "/other", LoopbackAnswer::text("elsewhere"));
+    server.answer("GET", "/done", LoopbackAnswer::text("").redirect("fbconnect://success?auth_token=T"));
+    const std::string old = "redirect 302 GET " + server.url("/new");
+    const std::string toApp = "redirect 302 GET fbconnect://success?auth_token=T";
+    struct Case {
+        const char* path;
+        std::function<Ref<URLRequest>(URLRequest*)> choice;
+        std::vector<std::string> events;
+        const char* body;
+        std::size_t requests;
+    } cases[] = {
+        {"/old", nullptr, {old, "response 200", "data", "finish"}, "final", 2},
+        {"/old",
+         [](URLRequest*) { return Ref<URLRequest>(); },
+         {old, "response 302", "data", "finish"},
+         "moved page",
+         1},
+        {"/old",
+         [&](URLRequest*) { return URLRequest::make(server.url("/other")); },
+         {old, "response 200", "data", "finish"},
+         "elsewhere",
+         2},
+        {"/done", [](URLRequest*) { return Ref<URLRequest>(); }, {toApp, "response 302", "finish"}, "", 1},
+        {"/done", nullptr, {toApp, "fail " + std::to_string(kURLErrorUnsupportedURL)}, "", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.events.back() + " " + c.path);
+        std::size_t before = server.requests().size();
+        Ref<Recorder> r = make<Recorder>();
+        r->onRedirect = c.choice;
+        Ref<URLConnection> connection =
+            URLConnection::make(URLRequest::make(server.url(c.path)).get(), r.get());
+        ASSERT_TRUE(runUntilEnded(r.get()));
+        EXPECT_EQ(r->events, c.events);
+        EXPECT_EQ(r->body, c.body);
+        EXPECT_EQ(server.requests().size() - before, c.requests);
+    }
+}
+
+TEST_F(URLConnectionTest, ARedirectAfterAPostFetchesWithGet) {
+    LoopbackServer server;
+    server.answer("POST", "/form", LoopbackAnswer::text("").redirect("/result"));
+    server.answer("GET", "/result", LoopbackAnswer::text("ok"));
+    Ref<URLRequest> post = URLRequest::make(server.url("/form"));
+    post->setHTTPMethod("POST");
+    post->setValue("application/x-www-form-urlencoded", "Content-Type");
+    post->setHTTPBody(Bytes{'a', '=', '1'});
+    Ref<Recorder> r = start(post);
     ASSERT_TRUE(runUntilEnded(r.get()));
-    EXPECT_EQ(r->events, (std::vector<std::string>{"response 302", "response 200", "data", "finish"}));
-    EXPECT_EQ(r->body, "final");
-    EXPECT_EQ(r->responses[1]->url(), server.url("/new"));
+    EXPECT_EQ(r->events, (std::vector<std::string>{"redirect 302 GET " + server.url("/result"),
+                                                   "response 200", "data", "finish"}));
+    std::vector<fixtures::LoopbackRequest> seen = server.requests();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[1].method, "GET");
+    EXPECT_EQ(seen[1].body, "");
+    EXPECT_EQ(seen[1].header("Content-Type"), "");
+}
+
+TEST_F(URLConnectionTest, ABasicChallengeIsAnsweredOnce) {
+    LoopbackServer server;
+    LoopbackAnswer denied = LoopbackAnswer::text("who are you?", 401);
+    denied.headers = {{"WWW-Authenticate", "Basic realm=\"api\""}};
+    server.answer("GET", "/private", denied);
+    for (bool withCredential : {false, true}) {
+        SCOPED_TRACE(withCredential);
+        std::size_t before = server.requests().size();
+        Ref<Recorder> r = make<Recorder>();
+        if (withCredential) r->credential = URLCredential{"user", "pa:ss"};
+        Ref<URLConnection> c = URLConnection::make(URLRequest::make(server.url("/private")).get(), r.get());
+        ASSERT_TRUE(runUntilEnded(r.get()));
+        EXPECT_EQ(r->events, (std::vector<std::string>{"challenge 401", "response 401", "data", "finish"}));
+        EXPECT_EQ(r->body, "who are you?");
+        std::vector<fixtures::LoopbackRequest> seen = server.requests();
+        ASSERT_EQ(seen.size() - before, withCredential ? 2u : 1u);
+        EXPECT_EQ(seen[before].header("Authorization"), "");
+        if (withCredential) {
+            EXPECT_EQ(seen.back().header("Authorization"), "Basic dXNlcjpwYTpzcw==");
+        }
+    }
+}
+
+TEST_F(URLConnectionTest, WithoutANetworkRequestsFailAtOnce) {
+    LoopbackServer server;
+    server.answer("GET", "/x", LoopbackAnswer::text("x"));
+    HostMap::set("api.parkdash.test", server.port());
+    Ref<FakeReachabilitySource> flags = make<FakeReachabilitySource>();
+    ReachabilitySource::install(flags);
+    struct Restore {
+        ~Restore() { ReachabilitySource::install(nullptr); }
+    } restore;
+
+    const std::string offlineCode = "fail " + std::to_string(kURLErrorNotConnectedToInternet);
+    for (const std::string& url :
+         {std::string("http://api.parkdash.test/x"), std::string("http://elsewhere.test/x")}) {
+        Ref<Recorder> r = start(url);
+        ASSERT_TRUE(runUntilEnded(r.get()));
+        EXPECT_EQ(r->events, (std::vector<std::string>{offlineCode}));
+        EXPECT_EQ(r->error->domain(), kURLErrorDomain);
+        Ref<Error> error;
+        EXPECT_FALSE(URLConnection::sendSynchronousRequest(URLRequest::make(url).get(), nullptr, &error));
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->code(), kURLErrorNotConnectedToInternet);
+    }
+    EXPECT_TRUE(server.requests().empty());
+
+    // Loopback needs no network; a mapped host answers once its flags say it is reachable.
+    Ref<Recorder> local = start(server.url("/x"));
+    flags->setHostFlags("api.parkdash.test", kReachabilityFlagReachable);
+    Ref<Recorder> mapped = start("http://api.parkdash.test/x");
+    ASSERT_TRUE(runUntilEnded(local.get()));
+    ASSERT_TRUE(runUntilEnded(mapped.get()));
+    EXPECT_EQ(local->body, "x");
+    EXPECT_EQ(mapped->body, "x");
+}
+
+TEST_F(URLConnectionTest, CookiesReachTheNextPageOfTheSameHostOnly) {
+    CookieStorage::purgeSharedCookieStorage();
+    struct Purge {
+        ~Purge() { CookieStorage::purgeSharedCookieStorage(); }
+    } purge;
+    LoopbackServer server;
+    LoopbackAnswer login = LoopbackAnswer::text("").redirect("/home");
+    login.headers = {{"Set-Cookie", "sid=42; Path=/"}};
+    server.answer("GET", "/login", login);
+    server.answer("GET", "/home", LoopbackAnswer::text("home"));
+    HostMap::set("a.parkdash.test", server.port());
+    HostMap::set("b.parkdash.test", server.port());
+    const std::string a = "http://a.parkdash.test:" + std::to_string(server.port());
+    const std::string b = "http://b.parkdash.test:" + std::to_string(server.port());
+
+    auto fetch = [&](const std::string& url, bool handleCookies) {
+        Ref<URLRequest> request = URLRequest::make(url);
+        request->setHTTPShouldHandleCookies(handleCookies);
+        Ref<Recorder> r = start(request);
+        EXPECT_TRUE(runUntilEnded(r.get()));
+        return server.requests().back().header("Cookie");
+    };
+    EXPECT_EQ(fetch(a + "/login", false), "");
+    EXPECT_TRUE(CookieStorage::sharedCookieStorage()->cookies().empty());
+    // The redirect's cookie already goes with the page it leads to.
+    EXPECT_EQ(fetch(a + "/login", true), "sid=42");
+    EXPECT_EQ(fetch(a + "/home", true), "sid=42");
+    EXPECT_EQ(fetch(a + "/home", false), "");
+    EXPECT_EQ(fetch(b + "/home", true), "");
+    for (const Ref<Cookie>& c : CookieStorage::sharedCookieStorage()->cookiesForURL(*URL::make(a + "/")))
+        CookieStorage::sharedCookieStorage()->deleteCookie(c.get());
+    EXPECT_EQ(fetch(a + "/home", true), "");
 }
 
 TEST_F(URLConnectionTest, AnErrorStatusIsDeliveredAsAnAnswer) {

@@ -1,5 +1,12 @@
 #include "platform/foundation/UserDefaults.h"
 
+#include <sys/stat.h>
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "platform/foundation/Files.h"
@@ -7,6 +14,7 @@
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/Sandbox.h"
+#include "tests/support/Fixtures.h"
 #include "tests/support/TempSandbox.h"
 
 using namespace platform;
@@ -23,6 +31,10 @@ TEST(UserDefaultsTest, SynchronizedValuesReachAFreshInstance) {
     defaults->setObject("gone soon", "temporary");
     defaults->removeObjectForKey("temporary");
     ASSERT_TRUE(defaults->synchronize());
+    // Tokens live here: only the user may read the file.
+    struct stat info {};
+    ASSERT_EQ(::stat(defaults->path().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
 
     UserDefaults::resetStandardUserDefaults();
     Ref<UserDefaults> fresh = UserDefaults::standardUserDefaults();
@@ -83,4 +95,84 @@ TEST(UserDefaultsTest, FileIsNamedByBundleIdentifierAndToleratesGarbage) {
     defaults->setInteger(1, "k");
     ASSERT_TRUE(defaults->synchronize());
     EXPECT_EQ(readPropertyListFile(path)["k"].intValue(), 1);
+}
+
+TEST(UserDefaultsTest, TextThatCouldNotBeWrittenBackIsRefused) {
+    fixtures::TempSandbox sandbox;
+    std::string path = stringByAppendingPathComponent(Sandbox::preferences(), "parkdash.plist");
+    // Another writer's file with a key that is not UTF-8: once read, and written back unreadable.
+    ASSERT_TRUE(writeFileAtomically(path, fixtures::binaryPropertyListEntry({0x52, 'a', 0xFF}, {0x09})));
+
+    LogCapture logs;
+    auto defaults = make<UserDefaults>(path);
+    EXPECT_TRUE(logs.contains("a key that is not UTF-8"));
+    EXPECT_TRUE(defaults->dictionaryRepresentation().asDictionary().empty());
+
+    defaults->setObject(std::string("cut\0here", 8), "name");
+    defaults->setObject(Value::Array{"\xC3"}, "list");
+    defaults->setInteger(1, std::string("a\0b", 3));
+    EXPECT_TRUE(defaults->objectForKey("name").isNull());
+    EXPECT_TRUE(defaults->objectForKey("list").isNull());
+    std::vector<std::string> lines = logs.lines();
+    EXPECT_EQ(
+        std::count_if(lines.begin(), lines.end(),
+                      [](const std::string& line) { return line.find("cannot store") != std::string::npos; }),
+        3);
+
+    defaults->setInteger(7, "kept");
+    ASSERT_TRUE(defaults->synchronize());
+    EXPECT_EQ(readPropertyListFile(path), Value(Value::Dictionary{{"kept", 7}}));
+}
+
+TEST(UserDefaultsTest, AKillDuringSynchronizeLeavesAWholeFileAndNoTemporaryAfterTheNextWrite) {
+    fixtures::TempSandbox sandbox;
+    std::string folder = stringByAppendingPathComponent(sandbox.home(), "prefs");
+    std::string path = stringByAppendingPathComponent(folder, "killed.plist");
+    ASSERT_TRUE(createDirectory(folder));
+    auto payloadOf = [](std::int64_t generation) { return std::string(20000, char('a' + generation % 26)); };
+
+    for (int round = 0; round < 24; ++round) {
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // The child writes generation after generation, saying so before each write, until killed.
+            ::close(ready[0]);
+            auto defaults = make<UserDefaults>(path);
+            for (std::int64_t generation = 1;; ++generation) {
+                defaults->setObject(
+                    Value::Dictionary{{"generation", generation}, {"payload", payloadOf(generation)}},
+                    "state");
+                char one = 1;
+                if (::write(ready[1], &one, 1) != 1) ::_exit(1);
+                defaults->synchronize();
+            }
+        }
+        ::close(ready[1]);
+        // Killed after a varying number of writes have begun: mostly in the middle of one.
+        for (int started = 0; started < 1 + round % 5;) {
+            char byte;
+            ssize_t n = ::read(ready[0], &byte, 1);
+            if (n == 1) ++started;
+            if (n == 0 || (n < 0 && errno != EINTR)) break;
+        }
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ::close(ready[0]);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round;
+
+        if (!fileExists(path)) continue; // killed before the first file was whole
+        Value state = readPropertyListFile(path)["state"];
+        ASSERT_TRUE(state.isDictionary()) << "round " << round;
+        EXPECT_EQ(state["payload"].asString(), payloadOf(state["generation"].integerValue()))
+            << "round " << round;
+    }
+
+    auto defaults = make<UserDefaults>(path);
+    defaults->setInteger(1, "after");
+    ASSERT_TRUE(defaults->synchronize());
+    EXPECT_EQ(contentsOfDirectory(folder), std::vector<std::string>{"killed.plist"});
+    EXPECT_EQ(readPropertyListFile(path)["after"].intValue(), 1);
 }

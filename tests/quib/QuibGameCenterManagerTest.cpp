@@ -27,7 +27,7 @@ struct Recorder : Object, QuibGameCenterManagerDelegate {
     void processGameCenterAuth(Error* e) override { note("processGameCenterAuth", e); }
     void scoreReported(Error* e) override { note("scoreReported", e); }
     void reloadScoresComplete(Leaderboard* board, Error* e) override {
-        loaded = board;
+        loaded.reset(board);
         note("reloadScoresComplete", e);
     }
     void achievementSubmitted(Achievement* a, Error* e) override {
@@ -46,7 +46,7 @@ struct Recorder : Object, QuibGameCenterManagerDelegate {
 // A screen that presents and dismisses the leaderboard.
 struct Presenter : Recorder, QuibGameCenterManagerPushLeaderboard, QuibGameCenterManagerPopLeaderboard {
     void pushLeaderboard(LeaderboardViewController* c) override {
-        pushed = c;
+        pushed.reset(c);
         calls.push_back("pushLeaderboard " + c->category());
         // Presenting rotates the status bar; closing must bring it back.
         Application::sharedApplication()->setStatusBarOrientation(InterfaceOrientation::Portrait);

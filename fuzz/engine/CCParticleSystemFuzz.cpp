@@ -15,7 +15,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static platform::Ref<platform::GLContext> context = [] {
         auto made = platform::GLContext::make();
-        if (made) platform::GLContext::setCurrentContext(made);
+        if (made) platform::GLContext::setCurrentContext(made.get());
         return made;
     }();
     platform::LogCapture quiet;

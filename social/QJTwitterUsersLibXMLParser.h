@@ -1,0 +1,9 @@
+// Each "user" until the end of "users".
+#pragma once
+
+#include "social/QJTwitterLibXMLParser.h"
+
+class QJTwitterUsersLibXMLParser : public QJTwitterLibXMLParser {
+public:
+    void parse() override;
+};

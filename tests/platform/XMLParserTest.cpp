@@ -1,0 +1,148 @@
+#include "platform/foundation/XMLParser.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Files.h"
+#include "tests/support/TempSandbox.h"
+
+using namespace platform;
+
+namespace {
+
+// Writes each event as one line.
+class Recorder : public Object, public XMLParserDelegate {
+public:
+    std::vector<std::string> events;
+    std::string abortAt;
+    Ref<Error> error;
+
+    void parserDidStartDocument(XMLParser*) override { events.push_back("document"); }
+    void parserDidStartElement(XMLParser* p, const std::string& name,
+                               const Value::Dictionary& attrs) override {
+        std::string line = "<" + name;
+        for (const auto& [k, v] : attrs)
+            line += " " + k + "=" + v.asString();
+        events.push_back(line + ">");
+        if (name == abortAt) p->abortParsing();
+    }
+    void parserFoundCharacters(XMLParser*, const std::string& text) override {
+        if (!events.empty() && events.back().rfind("'", 0) == 0)
+            events.back().insert(events.back().size() - 1, text);
+        else
+            events.push_back("'" + text + "'");
+    }
+    void parserDidEndElement(XMLParser*, const std::string& name) override {
+        events.push_back("</" + name + ">");
+    }
+    void parserDidEndDocument(XMLParser*) override { events.push_back("end"); }
+    void parserParseErrorOccurred(XMLParser*, Error* e) override {
+        events.push_back("error");
+        error.reset(e);
+    }
+};
+
+struct Parsed {
+    bool ok;
+    std::vector<std::string> events;
+    Ref<Error> error;
+};
+
+Parsed parseText(const std::string& text, const std::string& abortAt = "") {
+    Ref<Recorder> r = make<Recorder>();
+    r->abortAt = abortAt;
+    Ref<XMLParser> p = XMLParser::make(text);
+    p->setDelegate(r.get());
+    bool ok = p->parse();
+    EXPECT_EQ(p->parserError(), r->error.get());
+    return {ok, r->events, r->error};
+}
+
+} // namespace
+
+TEST(XMLParserTest, DeliversEventsInDocumentOrder) {
+    Parsed p = parseText("<?xml version=\"1.0\"?>\n<r a=\"1\" b=\"x &amp; &lt;y&gt; &#38;&#x41;\">"
+                         "t&amp;u<c/><atom:d xmlns:atom=\"urn:a\"><![CDATA[<raw>]]></atom:d></r>");
+    ASSERT_TRUE(p.ok);
+    EXPECT_EQ(p.events,
+              (std::vector<std::string>{"document", "<r a=1 b=x & <y> &A>", "'t&u'", "<c>", "</c>",
+                                        "<atom:d xmlns:atom=urn:a>", "'<raw>'", "</atom:d>", "</r>", "end"}));
+}
+
+TEST(XMLParserTest, MalformedDocumentsReportOneErrorWithTheLine) {
+    struct Case {
+        const char* text;
+        int line;
+    } cases[] = {
+        {"", 1}, {"<a>\n<b>\n</a>", 3}, {"<a>text", 1}, {"<a></a><b/>", 1}, {"<a x='1' x='2'/>", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Parsed p = parseText(c.text);
+        EXPECT_FALSE(p.ok);
+        ASSERT_TRUE(p.error);
+        EXPECT_EQ(p.error->domain(), kXMLParserErrorDomain);
+        EXPECT_EQ(p.error->userInfo()["line"].intValue(), c.line);
+        EXPECT_EQ(p.error->localizedDescription().rfind("line " + std::to_string(c.line) + ": ", 0), 0u);
+        EXPECT_EQ(std::count(p.events.begin(), p.events.end(), "error"), 1);
+        EXPECT_EQ(std::count(p.events.begin(), p.events.end(), "end"), 0);
+    }
+}
+
+TEST(XMLParserTest, EntitiesAreNeverLoaded) {
+    fixtures::TempSandbox sandbox;
+    std::string secret = sandbox.home() + "/secret.txt";
+    ASSERT_TRUE(writeFileAtomically(secret, std::string_view("SECRET")));
+    const std::string cases[] = {
+        "<!DOCTYPE r [<!ENTITY x SYSTEM \"file://" + secret + "\">]><r>&x;</r>",
+        "<!DOCTYPE r SYSTEM \"file://" + secret + "\"><r>&x;</r>",
+        "<!DOCTYPE r [<!ENTITY x \"inner\">]><r a=\"&x;\">&x;</r>",
+        "<!DOCTYPE r [<!ENTITY % p SYSTEM \"file://" + secret + "\"> %p;]><r/>",
+    };
+    for (const std::string& text : cases) {
+        SCOPED_TRACE(text);
+        Parsed p = parseText(text);
+        for (const std::string& e : p.events) {
+            EXPECT_EQ(e.find("SECRET"), std::string::npos);
+            EXPECT_EQ(e.find("inner"), std::string::npos);
+        }
+    }
+}
+
+TEST(XMLParserTest, DeepNestingFails) {
+    for (int depth : {256, 257, 100000}) {
+        SCOPED_TRACE(depth);
+        std::string text;
+        for (int i = 0; i < depth; ++i)
+            text += "<a>";
+        for (int i = 0; i < depth; ++i)
+            text += "</a>";
+        Parsed p = parseText(text);
+        EXPECT_EQ(p.ok, depth <= XMLParser::kMaximumDepth);
+        if (depth > XMLParser::kMaximumDepth) {
+            ASSERT_TRUE(p.error);
+            EXPECT_NE(p.error->localizedDescription().find("256"), std::string::npos);
+        }
+    }
+}
+
+TEST(XMLParserTest, AbortStopsEventsAndReportsFailure) {
+    Parsed p = parseText("<r><a/><b>text</b></r>", "a");
+    EXPECT_FALSE(p.ok);
+    ASSERT_TRUE(p.error);
+    EXPECT_EQ(p.error->code(), kXMLParserAborted);
+    EXPECT_EQ(p.events, (std::vector<std::string>{"document", "<r>", "<a>", "error"}));
+}
+
+TEST(XMLParserTest, ParsesOnceAndOutlivesItsDelegate) {
+    Ref<XMLParser> p = XMLParser::make(std::string_view("<r>x</r>"));
+    {
+        Ref<Recorder> r = make<Recorder>();
+        p->setDelegate(r.get());
+    }
+    EXPECT_EQ(p->delegate(), nullptr);
+    EXPECT_TRUE(p->parse());
+    EXPECT_FALSE(p->parse());
+}
