@@ -63,9 +63,10 @@ CGPoint worldPosition(const CCNode* node);
 class GameDriver {
 public:
     struct Options {
-        std::string bundle;           // the bundle folder (the generator's)
-        float scale = 1;              // the screen's scale: 1 (480 × 320 pixels) or 2 (960 × 640)
-        std::optional<unsigned> seed; // PARKDASH_SEED for the launches; none: the time seeds
+        std::string bundle;                 // the bundle folder (the generator's)
+        float scale = 1;                    // the screen's scale: 1 (480 × 320 pixels) or 2 (960 × 640)
+        std::optional<unsigned> seed;       // PARKDASH_SEED for the launches; none: the time seeds
+        std::function<void()> beforeLaunch; // run after the reset, before each launch (services to install)
     };
 
     explicit GameDriver(Options options);
