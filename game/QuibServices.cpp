@@ -34,13 +34,10 @@ private:
     platform::Weak<game::QuibGameCenterManagerDelegate> target_;
 };
 
+// The manager holds the bridge weakly: when the adapter goes, the manager is left with no delegate.
 class GameCenterAdapter : public game::QuibGameCenterManager {
 public:
     GameCenterAdapter() : bridge_(platform::make<GameCenterBridge>()) {}
-    ~GameCenterAdapter() override {
-        if (auto* manager = ::QuibGameCenterManager::sharedManager(); manager->delegate() == bridge_.get())
-            manager->setDelegate(nullptr);
-    }
     bool available() const override { return ::QuibGameCenterManager::isGameCenterAvailable(); }
     bool localPlayerAuthenticated() const override { return ::QuibGameCenterManager::isAuthenticated(); }
     void authenticateLocalUser() override {

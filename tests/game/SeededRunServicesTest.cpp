@@ -58,14 +58,15 @@ struct SeededRunServicesTest : ::testing::Test {
 TEST_F(SeededRunServicesTest, WithNoServerTheRunPlaysAsOnTheSilentStandIns) {
     uint64_t silent = 0, services = 0;
     {
-        test::GameDriver game{{test::generatedBundle(), 1, kSeed, {}}};
+        test::GameDriver game{{test::generatedBundle(), 1, kSeed}};
         ASSERT_TRUE(game.launch());
         silent = playLevelOne(game);
         game.quit();
     }
     cleanServices();
     {
-        test::GameDriver game{{test::generatedBundle(), 1, kSeed, [] { game::installQuibServices(); }}};
+        test::GameDriver game{{test::generatedBundle(), 1, kSeed}};
+        game.setBeforeLaunch([] { game::installQuibServices(); });
         ASSERT_TRUE(game.launch());
         ASSERT_TRUE(::QuibMetrics::existing());
         services = playLevelOne(game);
@@ -78,11 +79,12 @@ TEST_F(SeededRunServicesTest, WithNoServerTheRunPlaysAsOnTheSilentStandIns) {
 
 TEST_F(SeededRunServicesTest, AgainstLoopbackServersTheRunIsConfiguredReportedAndMeasured) {
     fixtures::LoopbackServer configServer, metricsServer;
-    test::GameDriver game{{test::generatedBundle(), 1, kSeed, [&] {
-                               QuibSettings::setConfigUrl(configServer.url("/Index.ashx"));
-                               QuibSettings::setMetricsUrl(metricsServer.url("/Index.ashx"));
-                               game::installQuibServices();
-                           }}};
+    test::GameDriver game{{test::generatedBundle(), 1, kSeed}};
+    game.setBeforeLaunch([&] {
+        QuibSettings::setConfigUrl(configServer.url("/Index.ashx"));
+        QuibSettings::setMetricsUrl(metricsServer.url("/Index.ashx"));
+        game::installQuibServices();
+    });
     ASSERT_TRUE(game.launch());
     ASSERT_TRUE(configServer.waitForRequests(1));
     const std::string configBody = configServer.requests()[0].body;

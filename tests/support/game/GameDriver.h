@@ -63,13 +63,14 @@ CGPoint worldPosition(const CCNode* node);
 class GameDriver {
 public:
     struct Options {
-        std::string bundle;                 // the bundle folder (the generator's)
-        float scale = 1;                    // the screen's scale: 1 (480 × 320 pixels) or 2 (960 × 640)
-        std::optional<unsigned> seed;       // PARKDASH_SEED for the launches; none: the time seeds
-        std::function<void()> beforeLaunch; // run after the reset, before each launch (services to install)
+        std::string bundle;           // the bundle folder (the generator's)
+        float scale = 1;              // the screen's scale: 1 (480 × 320 pixels) or 2 (960 × 640)
+        std::optional<unsigned> seed; // PARKDASH_SEED for the launches; none: the time seeds
     };
 
     explicit GameDriver(Options options);
+    // Run after the reset, before each launch (services to install).
+    void setBeforeLaunch(std::function<void()> work) { beforeLaunch_ = std::move(work); }
     ~GameDriver();
     GameDriver(const GameDriver&) = delete;
     GameDriver& operator=(const GameDriver&) = delete;
@@ -144,6 +145,7 @@ public:
     float scale() const { return options_.scale; }
 
 private:
+    std::function<void()> beforeLaunch_;
     int framesFor(double seconds) const;
     CCNode* firstLayer() const;
     void setSeedVariable() const;
