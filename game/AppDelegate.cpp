@@ -47,7 +47,7 @@ AppDelegate::~AppDelegate() {
 bool AppDelegate::applicationDidFinishLaunchingWithOptions(platform::Application*, const platform::Value&) {
     launched_ = true;
     GameRandom::seedAtLaunch();
-    game::QuibConfig::defaultConfig();
+    game::QuibConfig::defaultConfig()->start();
     game::TwitterManager::CreateSingleton("Qw7rTn2LpXa9KdVe4HsJ", "Zk3VnR8tPq2WmLx6Jd9HbYc4Fs7GaNe1Ur5Tk0Mw");
     game::FacebookConnect::sharedInstance();
     game::QuibShareManager::sharedInstance()->setFacebookAllowEdit(true);
@@ -81,7 +81,7 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(platform::Application
 
     CCTexture2D::setDefaultAlphaPixelFormat(CCPixelFormatRGBA8888);
     director->runWithScene(MainMenu::scene().get());
-    game::QuibMetrics::defaultMetrics();
+    game::QuibMetrics::defaultMetrics()->start();
     platform::NotificationCenter::defaultCenter().addObserver(this, SEL(AppDelegate, orvoButtonPressed),
                                                               kOrvoButtonPressedNotification, nullptr);
     if (game::QuibGameCenterManager::isGameCenterAvailable())

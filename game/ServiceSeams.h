@@ -63,6 +63,8 @@ public:
     static void install(platform::Ref<QuibMetrics> metrics);
     static void reset();
 
+    // Starts the client's first session (launch).
+    virtual void start() {}
     // `value` null: the event has no value.
     virtual void logEvent(const std::string& name, const std::string* value) {
         (void)name;
@@ -76,6 +78,9 @@ public:
     static QuibConfig* defaultConfig();
     static void install(platform::Ref<QuibConfig> config);
     static void reset();
+
+    // Brings the configuration in force and asks the server for a fresh one (launch).
+    virtual void start() {}
 };
 
 // The property-list configuration: groups of the bundle's "AboutUs.plist" and the two prompts.

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "game/AppDelegate.h"
+#include "game/QuibServices.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/WindowHost.h"
 
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     }
     std::unique_ptr<platform::WindowHost> host = platform::WindowHost::open("Park Dash");
     if (!host) return 1;
+    game::installQuibServices();
     platform::Ref<AppDelegate> delegate = platform::make<AppDelegate>();
     platform::Application* application = platform::Application::sharedApplication();
     application->setDelegate(delegate.get());

@@ -3,10 +3,14 @@
 // the back button leaving no controller behind.
 #include <gtest/gtest.h>
 
+#include "ClassesUIKit/QuibAlertView.h"
+#include "ClassesUIKit/QuibConfiguration.h"
 #include "game/MainMenu.h"
+#include "game/QuibServices.h"
 #include "game/TamblewickFakeScene.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Files.h"
+#include "platform/ui/AlertView.h"
 #include "tests/game/MenuTesting.h"
 
 namespace {
@@ -44,7 +48,9 @@ protected:
         ASSERT_TRUE(platform::writeFileAtomically(installed, layoutFile()));
     }
     void TearDown() override {
+        platform::AlertView::resetVisibleAlerts();
         MenuFixture::TearDown();
+        QuibConfiguration::purgeSharedInstance();
         platform::removeItem(installed);
     }
     std::string installed;
@@ -175,3 +181,26 @@ TEST_F(AboutTamblewickControllerTest, BackFadesToTheMainMenuAndFreesTheControlle
 }
 
 } // namespace
+
+// On the real services the rate and subscribe buttons put the property-list configuration's prompts up.
+TEST_F(AboutTamblewickControllerTest, OnTheAppServicesRateAndSubscribeShowTheirPrompts) {
+    game::installQuibServices();
+    openAbout();
+    struct Case {
+        const char* title;
+        std::string lastButton;
+        int textFields;
+    } cases[] = {{"Rate this game", "Rate It!", 0}, {"Subscribe", "Maybe Later", 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        tap(button(c.title));
+        std::vector<platform::AlertView*> alerts = platform::AlertView::visibleAlerts();
+        ASSERT_EQ(alerts.size(), 1u);
+        platform::AlertView* alert = alerts[0];
+        EXPECT_EQ(alert->buttonTitleAtIndex(alert->numberOfButtons() - 1), c.lastButton);
+        auto* prompt = dynamic_cast<QuibAlertView*>(alert);
+        EXPECT_EQ(prompt ? prompt->numberOfTextFields() : 0, c.textFields);
+        alert->dismissWithClickedButtonIndex(0, false);
+        platform::AlertView::resetVisibleAlerts();
+    }
+}

@@ -2,18 +2,27 @@
 // (the play button read back), a click plays, and closing the window terminates the application.
 #include <SDL2/SDL.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
 
 #include <gtest/gtest.h>
 
+#include "ClassesUIKit/QuibConfig.h"
+#include "ClassesUIKit/QuibConfiguration.h"
+#include "ClassesUIKit/QuibGameCenterManager.h"
+#include "ClassesUIKit/QuibMetrics.h"
 #include "game/AboutTamblewickController.h"
 #include "game/AppDelegate.h"
 #include "game/ChooseLevelMenuu.h"
 #include "game/MainMenu.h"
+#include "game/QuibServices.h"
 #include "platform/foundation/Files.h"
 #include "platform/gl/DisplayLink.h"
+#include "platform/services/GameService.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/WindowHost.h"
 #include "tests/game/GameTesting.h"
@@ -29,11 +38,17 @@ protected:
         GameTesting::resetGameState();
     }
     void TearDown() override {
+        platform::AlertView::resetVisibleAlerts();
         platform::Application::sharedApplication()->setDelegate(nullptr);
         app = nullptr;
         director = nullptr;
         host.reset();
         GameTesting::resetGameState();
+        platform::GameService::reset();
+        ::QuibGameCenterManager::purgeSharedManager();
+        ::QuibMetrics::destroySingleton();
+        ::QuibConfig::destroySingleton();
+        ::QuibConfiguration::purgeSharedInstance();
         GeneratedBundleFixture::TearDown();
     }
     void open(float scale) {
@@ -70,6 +85,24 @@ protected:
         host->handleEvent(e);
         e.type = SDL_MOUSEBUTTONUP;
         host->handleEvent(e);
+    }
+
+    // Lets the game service answer and the main loop deliver what it answered.
+    void settle() {
+        for (int i = 0; i < 3; ++i) {
+            platform::GameService::shared()->waitForCompletions();
+            frames(1);
+        }
+    }
+    static void savePNG(const platform::PixelBuffer& frame, const std::string& name) {
+        const char* dir = std::getenv("PARKDASH_FRAME_DIR");
+        if (!dir) return;
+        auto png = fixtures::makePNG(frame.width, frame.height, [&](int x, int y, int, int) {
+            platform::PixelBuffer::RGBA c = frame.at(x, y);
+            return fixtures::Rgba8{c.r, c.g, c.b, 255};
+        });
+        std::ofstream(std::string(dir) + "/" + name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
     }
 
     std::unique_ptr<platform::WindowHost> host;
@@ -143,6 +176,93 @@ TEST_F(ParkDashWindowTest, TheBrandButtonOpensTheAboutScreenOverTheGameAndBackRe
     EXPECT_EQ(AboutTamblewickController::current(), nullptr);
     EXPECT_TRUE(dynamic_cast<MainMenu*>(
         static_cast<CCNode*>(director->runningScene()->children()->objectAtIndex(0))));
+    platform::removeItem(installed);
+}
+
+// On the app services the high-scores button shows the game service's leaderboard over the game and Done
+// returns to the menu; looked at as <PARKDASH_FRAME_DIR>/leaderboard.png when that is set.
+TEST_F(ParkDashWindowTest, HighScoresShowTheLeaderboardOverTheGameAndDoneReturns) {
+    platform::GameService::reset();
+    game::installQuibServices();
+    open(1);
+    frames(3);
+    settle();
+    frames(3);
+    click(240 - 61, 320 - 65); // the high-scores button, second of the row
+    settle();
+    frames(30);
+    platform::ViewController* board = app->controller()->modalViewController();
+    ASSERT_TRUE(dynamic_cast<platform::LeaderboardViewController*>(board));
+    const platform::PixelBuffer& frame = host->glWindow()->lastFrame();
+    platform::PixelBuffer::RGBA p = frame.at(20, 300);
+    EXPECT_NEAR(p.r, 41, 8) << "the leaderboard's background over the GL frame";
+    EXPECT_NEAR(p.g, 51, 8);
+    EXPECT_NEAR(p.b, 71, 8);
+    savePNG(frame, "leaderboard.png");
+
+    platform::Button* done = nullptr;
+    for (const platform::Ref<platform::View>& view : board->view()->subviews())
+        if (auto* b = dynamic_cast<platform::Button*>(view.get()); b && b->titleForState(0) == "Done")
+            done = b;
+    ASSERT_TRUE(done);
+    platform::Rect r = done->convertRectToView(done->bounds(), nullptr);
+    click(int(r.origin.x + r.size.width / 2), int(r.origin.y + r.size.height / 2));
+    settle();
+    frames(30);
+    EXPECT_EQ(app->controller()->modalViewController(), nullptr);
+    EXPECT_TRUE(dynamic_cast<MainMenu*>(
+        static_cast<CCNode*>(director->runningScene()->children()->objectAtIndex(0))));
+    p = host->glWindow()->lastFrame().at(20, 300);
+    EXPECT_FALSE(std::abs(p.r - 41) < 8 && std::abs(p.g - 51) < 8 && std::abs(p.b - 71) < 8)
+        << "the game is drawn again";
+    savePNG(host->glWindow()->lastFrame(), "leaderboard-done.png");
+}
+
+// On the app services the About screen's rate button puts the rating prompt over it; looked at as
+// <PARKDASH_FRAME_DIR>/about-prompt.png when that is set.
+TEST_F(ParkDashWindowTest, TheRatePromptIsDrawnOverTheAboutScreenAndTakesTheMouse) {
+    auto bytes =
+        platform::readFile(std::string(PARKDASH_SOURCE_DIR) + "/resources/AboutTamblewickController.plist");
+    ASSERT_TRUE(bytes);
+    const std::string installed = test::generatedBundle() + "/AboutTamblewickController.plist";
+    ASSERT_TRUE(platform::writeFileAtomically(installed, *bytes));
+    game::installQuibServices();
+    open(1);
+    frames(3);
+    click(240 + 2 * 61, 320 - 65); // the brand button
+    frames(70);
+    ASSERT_TRUE(AboutTamblewickController::current());
+    platform::Button* rate = nullptr;
+    for (const platform::Ref<platform::View>& view :
+         AboutTamblewickController::current()->landscapeView()->subviews())
+        if (auto* b = dynamic_cast<platform::Button*>(view.get());
+            b && b->titleForState(0) == "Rate this game")
+            rate = b;
+    ASSERT_TRUE(rate);
+    platform::Rect r = rate->convertRectToView(rate->bounds(), nullptr);
+    click(int(r.origin.x + r.size.width / 2), int(r.origin.y + r.size.height / 2));
+    frames(30);
+    std::vector<platform::AlertView*> alerts = platform::AlertView::visibleAlerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    savePNG(host->glWindow()->lastFrame(), "about-prompt.png");
+
+    // "No Thanks", the first button, closes it.
+    platform::Button* noThanks = nullptr;
+    std::vector<platform::View*> pending{alerts[0]};
+    while (!pending.empty() && !noThanks) {
+        platform::View* v = pending.back();
+        pending.pop_back();
+        if (auto* b = dynamic_cast<platform::Button*>(v); b && b->titleForState(0) == "No Thanks")
+            noThanks = b;
+        for (const platform::Ref<platform::View>& child : v->subviews())
+            pending.push_back(child.get());
+    }
+    ASSERT_TRUE(noThanks);
+    r = noThanks->convertRectToView(noThanks->bounds(), nullptr);
+    click(int(r.origin.x + r.size.width / 2), int(r.origin.y + r.size.height / 2));
+    frames(30);
+    EXPECT_TRUE(platform::AlertView::visibleAlerts().empty());
+    EXPECT_TRUE(AboutTamblewickController::current()) << "the About screen stays";
     platform::removeItem(installed);
 }
 

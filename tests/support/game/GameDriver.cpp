@@ -202,6 +202,7 @@ bool GameDriver::launch() {
     platform::Bundle::setMainBundlePath(options_.bundle);
     setSeedVariable();
     platform::Screen::mainScreen()->setScale(options_.scale);
+    if (beforeLaunch_) beforeLaunch_();
     sounds_ = platform::make<RecordedSounds>();
     GameSounds::setPlayer(sounds_);
     app_ = platform::make<AppDelegate>();

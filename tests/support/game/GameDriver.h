@@ -69,6 +69,8 @@ public:
     };
 
     explicit GameDriver(Options options);
+    // Run after the reset, before each launch (services to install).
+    void setBeforeLaunch(std::function<void()> work) { beforeLaunch_ = std::move(work); }
     ~GameDriver();
     GameDriver(const GameDriver&) = delete;
     GameDriver& operator=(const GameDriver&) = delete;
@@ -143,6 +145,7 @@ public:
     float scale() const { return options_.scale; }
 
 private:
+    std::function<void()> beforeLaunch_;
     int framesFor(double seconds) const;
     CCNode* firstLayer() const;
     void setSeedVariable() const;
