@@ -20,6 +20,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string url = stringByAddingQueryDictionary("http://h/p", fields);
     if (!fields.empty() && queryDictionaryUsingEncoding(url.substr(url.find('?') + 1)) != fields)
         std::abort();
-    queryDictionaryUsingEncoding(text, platform::EscapeEncoding::ASCII);
+    queryDictionaryUsingEncoding(text, platform::kISOLatin1StringEncoding);
     return 0;
 }

@@ -80,7 +80,7 @@ int versionStringCompare(std::string_view a, std::string_view b) {
 }
 
 platform::Value::Dictionary queryDictionaryUsingEncoding(std::string_view query,
-                                                         platform::EscapeEncoding encoding) {
+                                                         platform::StringEncoding encoding) {
     platform::Value::Dictionary pairs;
     std::size_t i = 0;
     while (i < query.size()) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/foundation/URL.h"
+#include "platform/foundation/StringEncodings.h"
 #include "platform/foundation/Value.h"
 
 // 32 lower-case hexadecimal digits.
@@ -21,7 +21,7 @@ int versionStringCompare(std::string_view a, std::string_view b);
 // (a later key replaces an earlier one); a field whose escapes do not decode is skipped.
 platform::Value::Dictionary
 queryDictionaryUsingEncoding(std::string_view query,
-                             platform::EscapeEncoding encoding = platform::EscapeEncoding::UTF8);
+                             platform::StringEncoding encoding = platform::kUTF8StringEncoding);
 
 // `url` with "?" (or "&" when it has a query already) and the fields of `query` (string values, in the
 // dictionary's order), keys and values percent-escaped except A-Z a-z 0-9 - . _ ~.
