@@ -242,6 +242,18 @@ TEST_F(TTURLCacheTest, LocalImagesAreReadAndKeptAndNeverLeaveTheirFolder) {
     EXPECT_FALSE(cache->imageForURL("http://h/dot.png"));
 }
 
+TEST_F(TTURLCacheTest, ASharedCacheSetInPlaceServesUntilReplaced) {
+    platform::Ref<TTURLCache> mine = platform::make<TTURLCache>();
+    mine->initWithName("mine");
+    TTURLCache::setSharedCache(mine.get());
+    EXPECT_EQ(TTURLCache::sharedCache(), mine.get());
+    TTURLCache::setSharedCache(mine.get());
+    EXPECT_EQ(mine->retainCount(), 2u);
+    TTURLCache::setSharedCache(nullptr);
+    EXPECT_EQ(mine->retainCount(), 1u);
+    EXPECT_EQ(TTURLCache::sharedCache()->name(), "Zodov20");
+}
+
 TEST_F(TTURLCacheTest, DisabledDiskCacheWritesNothing) {
     TTURLCache* cache = TTURLCache::cacheWithName("quiet");
     cache->setDisableDiskCache(true);
