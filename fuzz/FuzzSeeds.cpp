@@ -343,6 +343,14 @@ void archives() {
 
 } // namespace
 
+void toolkitFiles() {
+    seed("MarkupStripFuzz", "markup.txt", std::string("<p>Fish &amp; <b>chips</b>&nbsp;&eacute;&zz;</p>"));
+    seed("MarkupStripFuzz", "query.txt", std::string("a=1&b=%41%20;;c&x=1=2&q=a%3Db%3F"));
+    seed("URLCacheFuzz", "etag.txt", std::string("\"5d8c72a5edda8\""));
+    std::vector<std::uint8_t> png = fixtures::makePNG(3, 2, fixtures::solid({0, 128, 255, 255}));
+    seed("URLCacheFuzz", "image.png", Bytes(png.begin(), png.end()));
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: fuzz_seeds <folder>\n");
@@ -360,6 +368,7 @@ int main(int argc, char** argv) {
     fontsAndText();
     engineFiles();
     archives();
+    toolkitFiles();
     platform::removeItem(home);
     if (!gOk) std::fprintf(stderr, "fuzz_seeds: some seeds could not be written\n");
     return gOk ? 0 : 1;

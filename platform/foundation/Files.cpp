@@ -189,4 +189,44 @@ std::vector<std::string> contentsOfDirectory(const std::string& path) {
     return names;
 }
 
+std::vector<std::string> subpathsOfDirectory(const std::string& path) {
+    std::vector<std::string> paths;
+    std::error_code ec;
+    fs::path root(path);
+    for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec))
+        paths.push_back(it->path().lexically_relative(root).string());
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
+bool setModificationTime(const std::string& path, double seconds) {
+    if (path.empty()) return false;
+    struct timespec times[2];
+    auto whole = static_cast<time_t>(seconds);
+    times[0].tv_sec = whole;
+    times[0].tv_nsec = static_cast<long>((seconds - static_cast<double>(whole)) * 1e9);
+    if (times[0].tv_nsec < 0) {
+        times[0].tv_sec -= 1;
+        times[0].tv_nsec += 1000000000L;
+    }
+    times[1] = times[0];
+    return ::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+bool moveItem(const std::string& from, const std::string& to) {
+    if (from.empty() || to.empty()) return false;
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(from, ec))) return false;
+    if (fs::exists(fs::symlink_status(to, ec))) {
+        log("Files: cannot move %s to %s: the destination exists", from.c_str(), to.c_str());
+        return false;
+    }
+    fs::rename(from, to, ec);
+    if (ec) {
+        log("Files: cannot move %s to %s: %s", from.c_str(), to.c_str(), ec.message().c_str());
+        return false;
+    }
+    return true;
+}
+
 } // namespace platform

@@ -36,5 +36,13 @@ std::optional<double> modificationTime(const std::string& path);
 std::optional<std::size_t> fileSize(const std::string& path);
 // Names (not paths) in the folder, sorted; empty when it is not a readable folder.
 std::vector<std::string> contentsOfDirectory(const std::string& path);
+// Paths relative to the folder of everything below it, at every depth, sorted; empty when it is not a
+// readable folder. Symbolic links are listed, not followed.
+std::vector<std::string> subpathsOfDirectory(const std::string& path);
+// Sets the modification (and access) time to `seconds` since the Unix epoch. False when missing.
+bool setModificationTime(const std::string& path, double seconds);
+// Renames a file or folder; the destination must not exist. False (with a log line unless the source is
+// missing) when it cannot.
+bool moveItem(const std::string& from, const std::string& to);
 
 } // namespace platform

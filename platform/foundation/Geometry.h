@@ -26,6 +26,12 @@ struct AffineTransform {
     friend bool operator==(const AffineTransform&, const AffineTransform&) = default;
 };
 
+// Distances inside each edge of a rectangle.
+struct EdgeInsets {
+    float top = 0, left = 0, bottom = 0, right = 0;
+    friend bool operator==(const EdgeInsets&, const EdgeInsets&) = default;
+};
+
 inline constexpr Point PointZero{};
 inline constexpr Size SizeZero{};
 inline constexpr Rect RectZero{};

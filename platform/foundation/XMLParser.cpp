@@ -5,6 +5,7 @@
 #include <libxml/SAX2.h>
 
 #include <algorithm>
+#include <map>
 #include <climits>
 
 #include "platform/foundation/Log.h"
@@ -40,6 +41,14 @@ std::string attributeValue(const xmlChar* begin, const xmlChar* end) {
 }
 
 } // namespace
+
+struct XMLParser::Entities {
+    struct Entry {
+        std::string name, content;
+        xmlEntity entity{};
+    };
+    std::map<std::string, std::unique_ptr<Entry>> byName;
+};
 
 struct XMLParser::Callbacks {
     static XMLParser* self(void* user) { return static_cast<XMLParser*>(user); }
@@ -101,9 +110,41 @@ struct XMLParser::Callbacks {
         self(user)->fail(e->code, e->line, message);
     }
 
-    // References to entities that were never declared: nothing to expand (declarations are not kept).
-    static xmlEntityPtr entity(void*, const xmlChar* name) { return xmlGetPredefinedEntity(name); }
+    // References to entities that were never declared (declarations are not kept): the five predefined
+    // ones, else whatever the delegate resolves, held as predefined text so libxml2 hands it over as
+    // characters and never substitutes or loads anything.
+    static xmlEntityPtr entity(void* user, const xmlChar* name) {
+        if (xmlEntityPtr predefined = xmlGetPredefinedEntity(name)) return predefined;
+        if (!name) return nullptr;
+        XMLParser* parser = self(user);
+        std::string key(reinterpret_cast<const char*>(name));
+        auto& known = parser->entities_->byName;
+        auto found = known.find(key);
+        if (found == known.end()) {
+            std::unique_ptr<Entities::Entry> entry;
+            if (Ref<XMLParserDelegate> d = parser->delegate_.lock()) {
+                if (std::optional<Bytes> bytes = d->parserResolveExternalEntityName(parser, key, "")) {
+                    entry = std::make_unique<Entities::Entry>();
+                    entry->name = key;
+                    entry->content.assign(bytes->begin(), bytes->end());
+                    entry->content = entry->content.c_str(); // up to a NUL
+                    entry->entity.type = XML_ENTITY_DECL;
+                    entry->entity.etype = XML_INTERNAL_PREDEFINED_ENTITY;
+                    entry->entity.name = reinterpret_cast<const xmlChar*>(entry->name.c_str());
+                    entry->entity.content =
+                        reinterpret_cast<xmlChar*>(const_cast<char*>(entry->content.c_str()));
+                    entry->entity.length = static_cast<int>(entry->content.size());
+                }
+            }
+            found = known.emplace(key, std::move(entry)).first;
+        }
+        return found->second ? &found->second->entity : nullptr;
+    }
 };
+
+XMLParser::XMLParser() : entities_(std::make_unique<Entities>()) {}
+
+XMLParser::~XMLParser() = default;
 
 Ref<XMLParser> XMLParser::make(Bytes data) {
     Ref<XMLParser> p = adopt(new XMLParser());

@@ -12,6 +12,8 @@
 // Threads: one parser belongs to one thread at a time.
 #pragma once
 
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/foundation/Object.h"
@@ -42,6 +44,13 @@ public:
     virtual void parserDidEndElement(XMLParser*, const std::string& /*elementName*/) {}
     virtual void parserDidEndDocument(XMLParser*) {}
     virtual void parserParseErrorOccurred(XMLParser*, Error* /*error*/) {}
+    // A reference to an entity the document never declared (any name but the five predefined ones): the
+    // UTF-8 text it stands for (read up to a NUL), or nullopt to leave it undefined, which is an error.
+    // Asked once per name and parse; nothing is ever loaded for it.
+    virtual std::optional<Bytes> parserResolveExternalEntityName(XMLParser*, const std::string& /*name*/,
+                                                                 const std::string& /*systemID*/) {
+        return std::nullopt;
+    }
 };
 
 class XMLParser : public Object {
@@ -50,6 +59,7 @@ public:
 
     static Ref<XMLParser> make(Bytes data);
     static Ref<XMLParser> make(std::string_view text);
+    ~XMLParser() override;
 
     void setDelegate(XMLParserDelegate* delegate) { delegate_ = delegate; }
     XMLParserDelegate* delegate() const { return delegate_.get(); }
@@ -65,13 +75,15 @@ public:
     int lineNumber() const { return line_; }
 
 private:
-    XMLParser() = default;
+    XMLParser();
     struct Callbacks;
+    struct Entities;
     void fail(int code, int line, const std::string& message);
 
     Bytes data_;
     Weak<XMLParserDelegate> delegate_;
     Ref<Error> error_;
+    std::unique_ptr<Entities> entities_;
     void* context_ = nullptr;
     int depth_ = 0, line_ = 0;
     bool used_ = false, stopped_ = false;

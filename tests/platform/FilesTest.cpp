@@ -123,3 +123,26 @@ TEST(FilesTest, ReadersRefuseFoldersAndPipesWithALogLine) {
         }
     }
 }
+
+TEST(FilesTest, ModificationTimesMovesAndDeepListings) {
+    fixtures::TempSandbox sandbox;
+    std::string root = stringByAppendingPathComponent(sandbox.home(), "walk");
+    ASSERT_TRUE(createDirectory(root + "/a/b"));
+    ASSERT_TRUE(writeFileAtomically(root + "/a/b/f", std::string_view("1")));
+    ASSERT_TRUE(writeFileAtomically(root + "/g", std::string_view("2")));
+    EXPECT_EQ(subpathsOfDirectory(root), (std::vector<std::string>{"a", "a/b", "a/b/f", "g"}));
+    EXPECT_TRUE(subpathsOfDirectory(root + "/g").empty());
+
+    EXPECT_TRUE(setModificationTime(root + "/g", 1767225600.25));
+    EXPECT_DOUBLE_EQ(*modificationTime(root + "/g"), 1767225600.25);
+    EXPECT_FALSE(setModificationTime(root + "/missing", 1));
+
+    EXPECT_TRUE(moveItem(root + "/g", root + "/a/h"));
+    EXPECT_FALSE(fileExists(root + "/g"));
+    EXPECT_EQ(readFile(root + "/a/h"), (Bytes{'2'}));
+    LogCapture log;
+    EXPECT_FALSE(moveItem(root + "/a/h", root + "/a/b/f")); // never replaces
+    EXPECT_EQ(readFile(root + "/a/b/f"), (Bytes{'1'}));
+    EXPECT_TRUE(log.contains("destination exists"));
+    EXPECT_FALSE(moveItem(root + "/missing", root + "/x"));
+}

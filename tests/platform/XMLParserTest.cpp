@@ -146,3 +146,39 @@ TEST(XMLParserTest, ParsesOnceAndOutlivesItsDelegate) {
     EXPECT_TRUE(p->parse());
     EXPECT_FALSE(p->parse());
 }
+
+namespace {
+
+// Resolves "nbsp" to a space and "dash" to two bytes; every other name stays undefined.
+class EntityResolver : public Recorder {
+public:
+    std::vector<std::string> asked;
+    std::optional<Bytes> parserResolveExternalEntityName(XMLParser*, const std::string& name,
+                                                         const std::string&) override {
+        asked.push_back(name);
+        if (name == "nbsp") return Bytes{' '};
+        if (name == "dash") return Bytes{0xE2, 0x80, 0x93, 0, 'x'};
+        return std::nullopt;
+    }
+};
+
+} // namespace
+
+TEST(XMLParserTest, UndeclaredEntitiesResolveThroughTheDelegateOnly) {
+    Ref<EntityResolver> r = make<EntityResolver>();
+    Ref<XMLParser> p = XMLParser::make(std::string_view("<a t=\"&nbsp;&amp;\">1&nbsp;2&dash;3&nbsp;</a>"));
+    p->setDelegate(r.get());
+    EXPECT_TRUE(p->parse());
+    EXPECT_EQ(r->events, (std::vector<std::string>{"document", "<a t= &>",
+                                                   "'1 2\xE2\x80\x93"
+                                                   "3 '",
+                                                   "</a>", "end"}));
+    EXPECT_EQ(r->asked, (std::vector<std::string>{"nbsp", "dash"}));
+
+    Ref<EntityResolver> undefined = make<EntityResolver>();
+    Ref<XMLParser> q = XMLParser::make(std::string_view("<a>x&zz;y</a>"));
+    q->setDelegate(undefined.get());
+    EXPECT_FALSE(q->parse());
+    EXPECT_EQ(undefined->events.front(), "document");
+    EXPECT_EQ(undefined->events.back(), "error");
+}
