@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -68,6 +70,10 @@ TEST_F(GameServiceTest, SignInOutcomes) {
         service()->setError(GameServiceOperation::Authenticate, c.scripted);
         std::atomic<bool> returned{false}, ranAfterReturn{false}, onMain{true}, gotError{false};
         LocalPlayer::localPlayer()->authenticateWithCompletionHandler([&](Error* error) {
+            // The worker may start before the call returns; a completion run inside the call would wait
+            // here in vain.
+            for (int i = 0; i < 5000 && !returned.load(); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
             ranAfterReturn = returned.load();
             onMain = Thread::isMainThread();
             gotError = error != nullptr;
