@@ -152,8 +152,10 @@ RunLoop::~RunLoop() {
 }
 
 namespace {
-// The main loop's thread, kept across purges so that a new loop belongs to it too.
-std::atomic<std::thread::id> gMainThread{};
+// The main loop's thread, kept across purges so that a new loop belongs to it too. Taken at static
+// initialisation, on the process's first thread, so that a worker touching the main loop first does not
+// become its owner.
+std::atomic<std::thread::id> gMainThread{std::this_thread::get_id()};
 } // namespace
 
 RunLoop& RunLoop::main() {
