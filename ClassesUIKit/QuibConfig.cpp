@@ -398,27 +398,10 @@ void QuibConfig::sendCustomerInformation(const std::string& first, const std::st
                                          const std::string& email) {
     std::string url = value("personalinfo.CustomerInfoURL");
     if (url.empty()) url = QuibSettings::customerUrl();
-    platform::Device* device = platform::Device::currentDevice();
-    platform::Ref<platform::Bundle> bundle = platform::Bundle::main();
-    ServerEnvelopeFields fields;
-    fields.version = "1.0";
-    fields.appID = bundle->objectForInfoDictionaryKey("CFBundleIdentifier").stringValue();
-    fields.appVersion = bundle->objectForInfoDictionaryKey("CFBundleShortVersionString").stringValue();
-    fields.platform = device->model();
-    fields.device = device->systemName();
-    fields.osVersion = device->systemVersion();
-    fields.udid = device->uniqueIdentifier();
-    Ref<XmlMemoryWriter> writer = platform::make<XmlMemoryWriter>();
-    WriteServerEnvelopeHead(*writer, ServerCall::Customer, fields);
-    writer->PushAttribute("Method", "Customer.SendBasicInfo");
-    writer->WriteStartElement("Call");
-    writer->WriteElement("FirstName", first);
-    writer->WriteElement("LastName", last);
-    writer->WriteElement("Email", email);
-    writer->WriteEndElement();
     if (sendInfoRequest_) sendInfoRequest_->CancelRequest();
     sendInfoRequest_ = platform::make<UrlCacheRequest>();
-    sendInfoRequest_->initWithUrlPost(url, url, 10, 0, 1, writer->Close(), "", "", this);
+    sendInfoRequest_->initWithUrlPost(url, url, 10, 0, 1, CustomerInformationEnvelope(first, last, email), "",
+                                      "", this);
     Ref<UrlCacheRequest> request = sendInfoRequest_;
     request->SendRequest();
 }

@@ -490,25 +490,9 @@ void QuibConfiguration::sendCustomerInformation(const std::string& first, const 
                                                 const std::string& email) {
     std::string url = readPlist("AboutUs.plist", "PersonalInfoPrompt")["CustomerInfoURL"].stringValue();
     if (url.empty()) url = QuibSettings::customerUrl();
-    platform::Device* device = platform::Device::currentDevice();
-    platform::Bundle* bundle = platform::Bundle::main().get();
-    ServerEnvelopeFields fields;
-    fields.version = "1.0";
-    fields.appID = bundle->objectForInfoDictionaryKey("CFBundleIdentifier").stringValue();
-    fields.appVersion = bundle->objectForInfoDictionaryKey("CFBundleShortVersionString").stringValue();
-    fields.platform = device->model();
-    fields.device = device->systemName();
-    fields.osVersion = device->systemVersion();
-    fields.udid = device->uniqueIdentifier();
-    Ref<XmlMemoryWriter> writer = platform::make<XmlMemoryWriter>();
-    WriteServerEnvelopeHead(*writer, ServerCall::Customer, fields);
-    writer->PushAttribute("Method", "Customer.SendBasicInfo");
-    writer->WriteStartElement("Call");
-    writer->WriteElement("FirstName", first);
-    writer->WriteElement("LastName", last);
-    writer->WriteElement("Email", email);
     Ref<UrlCacheRequest> request = platform::make<UrlCacheRequest>();
-    request->initWithUrlPost(url, url, 10, 0, 1, writer->Close(), "", "", this);
+    request->initWithUrlPost(url, url, 10, 0, 1, CustomerInformationEnvelope(first, last, email), "", "",
+                             this);
     request->SendRequest();
 }
 

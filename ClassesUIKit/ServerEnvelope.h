@@ -25,3 +25,7 @@ struct ServerEnvelopeFields {
 
 // Writes the root start tag and the head children into a fresh writer.
 void WriteServerEnvelopeHead(XmlMemoryWriter& writer, ServerCall call, const ServerEnvelopeFields& fields);
+
+// The whole "Customer.SendBasicInfo" body for this device and application, shared by both configurations.
+std::string CustomerInformationEnvelope(const std::string& first, const std::string& last,
+                                        const std::string& email);
