@@ -128,7 +128,9 @@ void TwitterViewController::viewDidAppear(bool animated) {
 
 void TwitterViewController::TransitionToChildAnimationCompleted(Object*) {
     TwitterManager* manager = TwitterManager::instance();
-    if (manager && !manager->IsLoggedIn()) manager->Login(this, this);
+    // The sign-in screen's dismissal makes this screen appear again: after a cancelled or failed sign-in
+    // asking again would trap the user in it.
+    if (manager && !manager->IsLoggedIn() && !signInDeclined_) manager->Login(this, this);
 }
 
 void TwitterViewController::viewDidDisappear(bool animated) {
@@ -144,8 +146,11 @@ void TwitterViewController::setNetworkActivity(bool on) {
 
 void TwitterViewController::LoginComplete(TwitterUserInformation*, bool result) {
     Ref<TwitterViewController> keep(this);
-    // Nothing will come to wait for: the check below is dropped while signed out.
-    if (!result) setNetworkActivity(false);
+    if (!result) {
+        signInDeclined_ = true;
+        // Nothing will come to wait for: the check below is dropped while signed out.
+        setNetworkActivity(false);
+    }
     if (TwitterManager* manager = TwitterManager::instance())
         manager->IsFriend(TwitterConnect::sharedInstance()->screenName(), this);
 }

@@ -1,7 +1,8 @@
 // The Twitter feed screen: the 25 latest statuses of the account named by TwitterConnect, one row each with
 // a retweet button, and a sign-out button. Shown inside a navigation controller; on appearing it signs the
 // user in through the Twitter manager when needed, makes sure the user follows the account (following it
-// otherwise) and then asks for the feed. The network-activity indicator is on while it waits.
+// otherwise) and then asks for the feed; a sign-in cancelled or failed is not asked for again by this
+// screen. The network-activity indicator is on while it waits.
 //
 // Layouts: "TwitterViewController" (a table view for the outlet "TableView", buttons sending
 // "LogoutButtonOnPressed:" and "HomePressed:") and "TwitterViewControllerTableTemplateItem" (the row: views
@@ -104,6 +105,7 @@ private:
     std::vector<platform::Ref<TwitterTweetInfo>> Feed_;
     platform::Size MaximumTextSize_{}, RetweetButtonSize_{};
     bool DidViewDisappear_ = false;
+    bool signInDeclined_ = false;
     platform::Ref<platform::Font> BodyFont_;
     platform::Ref<TwitterConnect> twitterConnect_;
 };

@@ -170,6 +170,19 @@ TEST_F(TwitterFeedScreenTest, ARowIsItsTextTheButtonAndTwoMargins) {
     EXPECT_LE(screen->Feed()[1]->TextHeight(), 150);
 }
 
+TEST_F(TwitterFeedScreenTest, AFailedFeedKeepsTheRowsAndStopsTheIndicator) {
+    keepSignIn();
+    show();
+    ASSERT_TRUE(settle());
+    ASSERT_EQ(screen->Feed().size(), 2u);
+    fake.answer("statuses/user_timeline/parkdash.json", 500, "down");
+    screen->RequestFeedUpdate();
+    EXPECT_TRUE(QuibNetworkActivity::sharedInstance()->visible());
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(screen->Feed().size(), 2u);
+    EXPECT_FALSE(QuibNetworkActivity::sharedInstance()->visible());
+}
+
 TEST_F(TwitterFeedScreenTest, AScreenThatLeftStopsTheChain) {
     keepSignIn();
     fake.answer("friendships/exists.json", 200, "false");
@@ -244,8 +257,13 @@ TEST_F(TwitterFeedScreenTest, ACancelledSignInLeavesAnEmptyTableAndSignOutSimply
     EXPECT_FALSE(TwitterManager::instance()->AreThereActiveRequests());
     EXPECT_TRUE(screen->Feed().empty());
     EXPECT_FALSE(QuibNetworkActivity::sharedInstance()->visible());
+    // The sign-in screen goes and the feed screen appears again, without asking a second time.
     clock.advance(1);
     RunLoop::main().runOnce();
+    clock.advance(ViewController::kTransitionDuration);
+    RunLoop::main().runOnce();
+    EXPECT_FALSE(screen->modalViewController());
+    EXPECT_FALSE(TwitterManager::instance()->IsLoggingIn());
     screen->LogoutButtonOnPressed(nullptr);
     EXPECT_TRUE(AlertView::visibleAlerts().empty());
     EXPECT_EQ(nav->topViewController(), home.get());
