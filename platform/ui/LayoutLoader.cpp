@@ -15,6 +15,8 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TextView.h"
 
 namespace platform {
 
@@ -90,6 +92,15 @@ public:
                 wiring_.actions.push_back({selector, button});
             }
             view = button;
+        } else if (kind == "TextView") {
+            auto textView = makeView<TextView>(frame);
+            textView->setText(description["text"].stringValue());
+            textView->setEditable(false);
+            if (textColor) textView->setTextColor(textColor.get());
+            if (font) textView->setFont(font.get());
+            view = textView;
+        } else if (kind == "TableView") {
+            view = makeView<TableView>(frame);
         } else {
             return refuse("unknown class \"" + kind + "\"");
         }
