@@ -2,6 +2,7 @@
 
 #include "tools/assetgen/FPSImages.h"
 #include "tools/assetgen/Documents.h"
+#include "tools/assetgen/FacebookImages.h"
 #include "tools/assetgen/Figures.h"
 #include "tools/assetgen/Fonts.h"
 #include "tools/assetgen/Interface.h"
@@ -28,6 +29,7 @@ bool writeBundle(const std::string& folder, std::vector<std::string>* manifest) 
     writeFonts(out);
     writeSounds(out);
     writeDocuments(out);
+    writeFacebookImages(out);
     if (manifest) *manifest = out.manifest();
     return out.ok();
 }
