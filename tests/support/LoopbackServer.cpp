@@ -88,6 +88,10 @@ void makeCertificates(Certificates& c, const std::vector<std::string>& extraName
     BIO_free(bio);
 }
 
+// The server takes multipart bodies apart into files and keeps no body; tests need the bytes as sent, so
+// the type is hidden under this name until the body is read, and shown again in the record.
+constexpr const char* kHiddenContentType = "X-Loopback-Content-Type";
+
 // The accepted socket of a request: found by its two ports, since the server does not hand it out.
 int socketOf(const httplib::Request& req) {
     if (req.ssl) return SSL_get_fd(req.ssl);
@@ -127,6 +131,7 @@ struct LoopbackServer::Impl {
     mutable std::mutex mutex;
     mutable std::condition_variable changed;
     std::map<std::pair<std::string, std::string>, LoopbackAnswer> answers;
+    std::map<std::pair<std::string, std::string>, LoopbackServer::Responder> responders;
     std::vector<LoopbackRequest> requests;
     bool released = false, stopping = false;
     int current = 0, most = 0;
@@ -141,12 +146,18 @@ void LoopbackServer::Impl::handle(const httplib::Request& req, httplib::Response
         std::unique_lock<std::mutex> lock(mutex);
         LoopbackRequest record{req.method, req.target, req.body, {}};
         for (const auto& [key, value] : req.headers)
-            record.headers.emplace_back(key, value);
-        requests.push_back(std::move(record));
+            record.headers.emplace_back(key == kHiddenContentType ? "Content-Type" : key, value);
+        requests.push_back(record);
         most = std::max(most, ++current);
         auto it = answers.find({req.method, req.path});
         if (it != answers.end()) {
             answer = it->second;
+            scripted = true;
+        } else if (auto r = responders.find({req.method, req.path}); r != responders.end()) {
+            LoopbackServer::Responder responder = r->second;
+            lock.unlock();
+            answer = responder(record);
+            lock.lock();
             scripted = true;
         }
         changed.notify_all();
@@ -208,6 +219,17 @@ LoopbackServer::LoopbackServer(bool https, std::vector<std::string> extraNames)
     s.server->Delete(".*", handler);
     s.server->Patch(".*", handler);
     s.server->Options(".*", handler);
+    s.server->set_pre_routing_handler([](const httplib::Request& req, httplib::Response&) {
+        // The request is the server's own mutable object; only its header map is touched.
+        auto& headers = const_cast<httplib::Request&>(req).headers;
+        auto it = headers.find("Content-Type");
+        if (it != headers.end() && it->second.rfind("multipart/form-data", 0) == 0) {
+            std::string type = it->second;
+            headers.erase(it);
+            headers.emplace(kHiddenContentType, type);
+        }
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
     // The client side decides the time-outs; a held request must not be cut by the server.
     s.server->set_read_timeout(300);
     s.server->set_write_timeout(300);
@@ -243,6 +265,11 @@ std::string LoopbackServer::url(const std::string& path) const {
 void LoopbackServer::answer(const std::string& method, const std::string& path, LoopbackAnswer answer) {
     std::lock_guard<std::mutex> lock(impl_->mutex);
     impl_->answers[{method, path}] = std::move(answer);
+}
+
+void LoopbackServer::answerWith(const std::string& method, const std::string& path, Responder responder) {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    impl_->responders[{method, path}] = std::move(responder);
 }
 
 void LoopbackServer::release() {

@@ -2,6 +2,7 @@
 
 #include "tools/assetgen/FPSImages.h"
 #include "tools/assetgen/Documents.h"
+#include "tools/assetgen/FacebookImages.h"
 #include "tools/assetgen/Figures.h"
 #include "tools/assetgen/Fonts.h"
 #include "tools/assetgen/Interface.h"
@@ -30,6 +31,7 @@ bool writeBundle(const std::string& folder, std::vector<std::string>* manifest) 
     writeSounds(out);
     writeDocuments(out);
     writeTwitterImages(out);
+    writeFacebookImages(out);
     if (manifest) *manifest = out.manifest();
     return out.ok();
 }
