@@ -278,6 +278,14 @@ void FacebookStream::getStreamWithProfilesByKey(const std::string& key, const st
         platform::log("FacebookStream: a stream read needs at least one id");
         return;
     }
+    // Answers, from the server or the cache, reach the delegate on the main thread only.
+    if (!platform::Thread::isMainThread()) {
+        Ref<FacebookStream> self(this);
+        platform::RunLoop::main().perform([self, key, ids, filter, useCachedResults] {
+            self->getStreamWithProfilesByKey(key, ids, filter, useCachedResults);
+        });
+        return;
+    }
     const std::string f = filter.value_or("");
     const bool allPosts =
         !getOwnerPostsOnly_ && !getFanPostsOnly_ && (ids.size() == 1 || getAllPostsForMultiFeeds_);
@@ -303,13 +311,7 @@ void FacebookStream::getStreamWithProfilesByKey(const std::string& key, const st
                                 {"cacheKeyy", cacheKeyText}};
 
     if (QuibNetworkActivity::sharedInstance()->isNetworkReachable()) {
-        if (platform::Thread::isMainThread()) {
-            fbRequestCallMultiqueryOnMainThread(params);
-        } else {
-            Ref<FacebookStream> self(this);
-            platform::RunLoop::main().perform(
-                [self, params] { self->fbRequestCallMultiqueryOnMainThread(params); });
-        }
+        fbRequestCallMultiqueryOnMainThread(params);
         return;
     }
     Ref<FacebookRequestCacheEntry> entry = enableCache_ ? readCacheRequestForKey(cacheKeyText) : nullptr;

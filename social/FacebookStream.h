@@ -12,8 +12,8 @@
 // delegate. Others reach it as -1009 (offline) or -1. A cache file that does not read is an empty cache.
 //
 // Ownership: the delegate is a zeroing weak reference. Threads: requests, answers and alerts on the main
-// thread (a stream read begun elsewhere hands its request to the main thread); the cache may be read from
-// any thread.
+// thread (a stream read begun elsewhere is handed to the main thread whole, so that an offline answer from
+// the cache arrives there too); the cache may be read from any thread.
 #pragma once
 
 #include <optional>

@@ -7,6 +7,7 @@
 #include "platform/foundation/Files.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/Sandbox.h"
+#include "platform/foundation/Thread.h"
 #include "platform/net/Reachability.h"
 #include "social/FacebookLoader.h"
 #include "social/FacebookRequest.h"
@@ -34,12 +35,15 @@ struct Recorder : platform::Object, FacebookStreamDelegate {
     void getStreamWithProfilesByKeyError(int code) override { fail("getStreamWithProfilesByKey", code); }
 
     void record(const std::string& what, const Value& v) {
+        offMain = offMain || !platform::Thread::isMainThread();
         events.push_back(what);
         last = v;
     }
     void fail(const std::string& what, int code) {
+        offMain = offMain || !platform::Thread::isMainThread();
         events.push_back(what + " error " + std::to_string(code));
     }
+    bool offMain = false;
     std::vector<std::string> events;
     Value last;
 };
@@ -564,4 +568,25 @@ TEST_F(FacebookStreamTest, TheLoaderFetchesTheAuthorsPictures) {
     EXPECT_EQ(std::count_if(requests.begin(), requests.end(),
                             [](const fixtures::LoopbackRequest& r) { return r.path == "/ann.jpg"; }),
               1);
+}
+
+TEST_F(FacebookStreamTest, AReadBegunOnAnotherThreadIsAnsweredOnTheMainThread) {
+    answer(multiquery(kPosts));
+    FacebookStream* s = stream();
+    for (bool online : {true, false}) {
+        SCOPED_TRACE(online ? "from the server" : "from the cache");
+        setOnline(online);
+        recorder->events.clear();
+        std::thread([&] { s->getStreamWithProfilesByKey("source_id", {"111"}, std::nullopt); }).join();
+        EXPECT_TRUE(recorder->events.empty());
+        EXPECT_TRUE(platform::RunLoop::main().runUntil(
+            [&] {
+                clock.advance(0.1);
+                return !recorder->events.empty();
+            },
+            30));
+        EXPECT_EQ(recorder->events, std::vector<std::string>{"getStreamWithProfilesByKey"});
+        FacebookStream::waitForCacheWriters();
+    }
+    EXPECT_FALSE(recorder->offMain);
 }
