@@ -21,6 +21,9 @@ namespace fixtures {
 
 namespace {
 
+// Where a multipart request's Content-Type waits while httplib reads the body (see the constructor).
+constexpr const char* kHiddenType = "X-Loopback-Multipart-Type";
+
 struct Certificates {
     EVP_PKEY* caKey = nullptr;
     X509* ca = nullptr;
@@ -88,10 +91,6 @@ void makeCertificates(Certificates& c, const std::vector<std::string>& extraName
     BIO_free(bio);
 }
 
-// The server takes multipart bodies apart into files and keeps no body; tests need the bytes as sent, so
-// the type is hidden under this name until the body is read, and shown again in the record.
-constexpr const char* kHiddenContentType = "X-Loopback-Content-Type";
-
 // The accepted socket of a request: found by its two ports, since the server does not hand it out.
 int socketOf(const httplib::Request& req) {
     if (req.ssl) return SSL_get_fd(req.ssl);
@@ -146,8 +145,8 @@ void LoopbackServer::Impl::handle(const httplib::Request& req, httplib::Response
         std::unique_lock<std::mutex> lock(mutex);
         LoopbackRequest record{req.method, req.target, req.body, {}};
         for (const auto& [key, value] : req.headers)
-            record.headers.emplace_back(key == kHiddenContentType ? "Content-Type" : key, value);
-        requests.push_back(record);
+            record.headers.emplace_back(key == kHiddenType ? "Content-Type" : key, value);
+        requests.push_back(std::move(record));
         most = std::max(most, ++current);
         auto it = answers.find({req.method, req.path});
         if (it != answers.end()) {
@@ -177,6 +176,12 @@ void LoopbackServer::Impl::handle(const httplib::Request& req, httplib::Response
     if (answer.closeWithoutAnswer) {
         int fd = socketOf(req);
         if (fd >= 0) shutdown(fd, SHUT_RDWR);
+        return;
+    }
+    if (!answer.authorization.empty() && req.get_header_value("Authorization") != answer.authorization) {
+        res.status = 401;
+        res.set_header("WWW-Authenticate", "Basic realm=\"loopback\"");
+        res.set_content("who are you?", "text/plain");
         return;
     }
     res.status = answer.redirectTo.empty() ? answer.status : 302;
@@ -213,23 +218,24 @@ LoopbackServer::LoopbackServer(bool https, std::vector<std::string> extraNames)
         s.server = std::make_unique<httplib::Server>();
     }
     auto handler = [&s](const httplib::Request& req, httplib::Response& res) { s.handle(req, res); };
+    // httplib parses a multipart body into parts and keeps it nowhere whole; with its type hidden until
+    // the request is recorded, the body is kept as it came.
+    s.server->set_pre_routing_handler([](const httplib::Request& req, httplib::Response&) {
+        auto& request = const_cast<httplib::Request&>(req);
+        auto type = request.headers.find("Content-Type");
+        if (type != request.headers.end() && type->second.rfind("multipart/", 0) == 0) {
+            std::string value = type->second;
+            request.headers.erase(type);
+            request.headers.emplace(kHiddenType, value);
+        }
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
     s.server->Get(".*", handler);
     s.server->Post(".*", handler);
     s.server->Put(".*", handler);
     s.server->Delete(".*", handler);
     s.server->Patch(".*", handler);
     s.server->Options(".*", handler);
-    s.server->set_pre_routing_handler([](const httplib::Request& req, httplib::Response&) {
-        // The request is the server's own mutable object; only its header map is touched.
-        auto& headers = const_cast<httplib::Request&>(req).headers;
-        auto it = headers.find("Content-Type");
-        if (it != headers.end() && it->second.rfind("multipart/form-data", 0) == 0) {
-            std::string type = it->second;
-            headers.erase(it);
-            headers.emplace(kHiddenContentType, type);
-        }
-        return httplib::Server::HandlerResponse::Unhandled;
-    });
     // The client side decides the time-outs; a held request must not be cut by the server.
     s.server->set_read_timeout(300);
     s.server->set_write_timeout(300);

@@ -33,6 +33,8 @@ struct LoopbackAnswer {
     bool endless = false;
     // Announces this Content-Length and streams that many bytes (instead of `body`).
     std::size_t announcedLength = 0;
+    // When set, a request without exactly this "Authorization" header gets a 401 with a Basic challenge.
+    std::string authorization;
 
     // Builders: LoopbackAnswer::text("hello", 404).held().
     static LoopbackAnswer text(std::string body, int status = 200);
@@ -41,6 +43,9 @@ struct LoopbackAnswer {
     LoopbackAnswer redirect(std::string to) && { return redirectTo = std::move(to), std::move(*this); }
     LoopbackAnswer streaming() && { return endless = true, std::move(*this); }
     LoopbackAnswer announcing(std::size_t length) && { return announcedLength = length, std::move(*this); }
+    LoopbackAnswer guarded(std::string header) && {
+        return authorization = std::move(header), std::move(*this);
+    }
 };
 
 struct LoopbackRequest {
