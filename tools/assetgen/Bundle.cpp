@@ -12,6 +12,7 @@
 #include "tools/assetgen/Sounds.h"
 #include "tools/assetgen/Toilets.h"
 #include "tools/assetgen/TwitterImages.h"
+#include "tools/assetgen/ToolkitImages.h"
 
 namespace assetgen {
 
@@ -32,6 +33,7 @@ bool writeBundle(const std::string& folder, std::vector<std::string>* manifest) 
     writeDocuments(out);
     writeTwitterImages(out);
     writeFacebookImages(out);
+    writeToolkitImages(out);
     if (manifest) *manifest = out.manifest();
     return out.ok();
 }
