@@ -1,8 +1,8 @@
 // A scripted HTTP (or HTTPS) server on 127.0.0.1, on a free port, running in its own threads for one
 // test. Each method and path answers as scripted (unscripted ones: 404 "not found"); every request is
-// recorded; requests may be held until released, delayed, closed without an answer, redirected, or
-// answered with an endless or over-announced body. The HTTPS variant presents a certificate for
-// "localhost" and 127.0.0.1 (and any extra names given) signed by a certificate authority made for the
+// recorded, its body as sent; requests may be held until released, delayed, closed without an answer,
+// redirected, or answered with an endless or over-announced body. The HTTPS variant presents a certificate
+// for "localhost" and 127.0.0.1 (and any extra names given) signed by a certificate authority made for the
 // server; trust it with platform::setTestTrustedCertificates(caCertificatePEM()).
 #pragma once
 
@@ -31,6 +31,8 @@ struct LoopbackAnswer {
     bool endless = false;
     // Announces this Content-Length and streams that many bytes (instead of `body`).
     std::size_t announcedLength = 0;
+    // When set, a request without exactly this "Authorization" header gets a 401 with a Basic challenge.
+    std::string authorization;
 
     // Builders: LoopbackAnswer::text("hello", 404).held().
     static LoopbackAnswer text(std::string body, int status = 200);
@@ -39,6 +41,9 @@ struct LoopbackAnswer {
     LoopbackAnswer redirect(std::string to) && { return redirectTo = std::move(to), std::move(*this); }
     LoopbackAnswer streaming() && { return endless = true, std::move(*this); }
     LoopbackAnswer announcing(std::size_t length) && { return announcedLength = length, std::move(*this); }
+    LoopbackAnswer guarded(std::string header) && {
+        return authorization = std::move(header), std::move(*this);
+    }
 };
 
 struct LoopbackRequest {
