@@ -101,6 +101,14 @@ TEST_F(LayoutLoaderTest, ALayoutNamingWhatTheOwnerLacksIsRefusedWhole) {
         {"unknown action", std::string(kImage) + R"(<dict><key>class</key><string>Button</string>
              <key>frame</key><string>{{0, 0}, {1, 1}}</string><key>action</key><string>fly:</string></dict>)",
          "unknown action \"fly:\""},
+        {"content mode out of range",
+         R"(<dict><key>class</key><string>View</string><key>frame</key><string>{{0, 0}, {1, 1}}</string>
+             <key>contentMode</key><integer>13</integer></dict>)",
+         "a contentMode is not an integer from 0 to 12"},
+        {"content mode not a number",
+         R"(<dict><key>class</key><string>View</string><key>frame</key><string>{{0, 0}, {1, 1}}</string>
+             <key>contentMode</key><string>fit</string></dict>)",
+         "a contentMode is not"},
         {"no frame", R"(<dict><key>class</key><string>View</string></dict>)", "has no frame"},
         {"malformed colour",
          R"(<dict><key>class</key><string>View</string><key>frame</key><string>{{0, 0}, {1, 1}}</string>
@@ -117,6 +125,34 @@ TEST_F(LayoutLoaderTest, ALayoutNamingWhatTheOwnerLacksIsRefusedWhole) {
         EXPECT_EQ(log.lines().size(), 1u);
         EXPECT_TRUE(owner->outlets.empty()) << "nothing is given to the owner";
     }
+}
+
+// A view class of another library, made as an interface file makes it: no initWithFrame.
+struct Badge : View {
+    bool initWithFrame(Rect frame) override {
+        initialised = true;
+        return View::initWithFrame(frame);
+    }
+    bool initialised = false;
+};
+
+TEST_F(LayoutLoaderTest, ARegisteredClassIsMadeWithoutInitialiserAtItsFrameAndContentMode) {
+    registerLayoutClass("Badge", [] { return make<Badge>(); });
+    sandbox.addBundleFile("Badged.plist", layout(R"(<dict><key>class</key><string>Badge</string>
+        <key>frame</key><string>{{4, 6}, {30, 20}}</string><key>outlet</key><string>picture</string>
+        <key>contentMode</key><integer>4</integer></dict>)"));
+    Ref<View> root = loadLayout("Badged", owner.get());
+    registerLayoutClass("Badge", {});
+    ASSERT_TRUE(root);
+    auto* badge = dynamic_cast<Badge*>(owner->outlets["picture"].get());
+    ASSERT_TRUE(badge);
+    EXPECT_FALSE(badge->initialised);
+    EXPECT_EQ(badge->frame(), makeRect(4, 6, 30, 20));
+    EXPECT_EQ(badge->contentMode(), ViewContentMode::Center);
+
+    LogCapture log;
+    EXPECT_FALSE(loadLayout("Badged", owner.get())) << "unregistered again";
+    EXPECT_TRUE(log.contains("unknown class \"Badge\""));
 }
 
 TEST_F(LayoutLoaderTest, AMissingOrMalformedFileIsRefused) {
