@@ -283,6 +283,26 @@ TEST_F(TwitterManagerTest, EachFailureAnswersNoToItsKind) {
     }
 }
 
+TEST_F(TwitterManagerTest, ARequestTheEngineCannotMakeFailsOnTheNextTurn) {
+    signIn();
+    manager->twitterEngine()->setAPIDomain("bad host");
+    manager->twitterEngine()->setSearchDomain("bad host");
+    const std::vector<std::function<void(TwitterManager*, Answers*)>> requests = {
+        [](TwitterManager* m, Answers* a) { m->SendUpdate("x", a); },
+        [](TwitterManager* m, Answers* a) { m->GetFeed("parkfan", 0, 0, 25, a); },
+        [](TwitterManager* m, Answers* a) { m->Follow("bob", a); },
+        [](TwitterManager* m, Answers* a) { m->GetFriends(a); },
+    };
+    for (const auto& request : requests)
+        request(manager, answers.get());
+    EXPECT_TRUE(answers->lines.empty());
+    RunLoop::main().runOnce();
+    EXPECT_EQ(answers->lines, (std::vector<std::string>{"update (null) NO", "feed [] NO",
+                                                        "follow (null) NO NO", "friends 0 NO"}));
+    EXPECT_FALSE(manager->AreThereActiveRequests());
+    EXPECT_TRUE(fake.requests().empty());
+}
+
 TEST_F(TwitterManagerTest, StatusesMissingAFieldAreLeftOut) {
     signIn();
     fake.answer("statuses/user_timeline/parkfan.json", 200,
