@@ -215,6 +215,13 @@ TEST_F(TwitterManagerTest, AnEmbeddedScreenCancelledEndsTheLogin) {
     EXPECT_TRUE(log.contains("Authentication Canceled."));
     EXPECT_FALSE(screen->view()->superview());
     EXPECT_FALSE(manager->IsLoggingIn());
+
+    // A manager that goes takes its embedded screen's view with it.
+    Ref<QJOAuthTwitterController> again(manager->ManualLogin(host.get(), answers.get()));
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->view()->superview(), host->view());
+    TwitterManager::DestroySingleton();
+    EXPECT_FALSE(again->view()->superview());
 }
 
 TEST_F(TwitterManagerTest, EachRequestAnswersItsDelegate) {
