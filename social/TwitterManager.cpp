@@ -7,9 +7,11 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Exception.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/SharedInstance.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/View.h"
+#include "social/NSString_UUID.h"
 
 using platform::Ref;
 using platform::Value;
@@ -194,6 +196,20 @@ void TwitterManager::Logout() {
 
 // ---- requests
 
+std::string TwitterManager::started(std::string identifier) {
+    if (!identifier.empty()) return identifier;
+    // The engine could not make the request (an address that does not parse): it fails like any other,
+    // on the next turn of the loop, so that its delegate is not left waiting for good.
+    identifier = stringWithNewUUID();
+    Ref<TwitterManager> keep(this);
+    platform::RunLoop::main().perform([keep, identifier] {
+        auto error = platform::Error::make(platform::kURLErrorDomain, platform::kURLErrorBadURL,
+                                           "The request could not be made");
+        keep->requestFailed(identifier, error.get());
+    });
+    return identifier;
+}
+
 void TwitterManager::closeOpen(std::optional<std::string>& identifier) {
     if (identifier) twitterEngine_->closeConnection(*identifier);
     identifier.reset();
@@ -203,7 +219,7 @@ void TwitterManager::SendUpdate(const std::string& text, TwitterSendUpdateDelega
     if (!IsLoggedIn()) return;
     closeOpen(SendUpdateIdentifier_);
     SendUpdateDelegate_ = Held<TwitterSendUpdateDelegate>(delegate);
-    SendUpdateIdentifier_ = twitterEngine_->sendUpdate(text);
+    SendUpdateIdentifier_ = started(twitterEngine_->sendUpdate(text));
 }
 
 void TwitterManager::GetFeed(const std::string& screenName, std::uint64_t sinceID, int startingAtPage,
@@ -216,14 +232,16 @@ void TwitterManager::GetFeed(const std::string& screenName, std::uint64_t sinceI
     auto info = platform::make<TwitterMultiFeedInfo>();
     info->initMultiFeed(screenName, sinceID, startingAtPage, count, delegate);
     FeedRequests_[key] = info;
-    info->setIdentifier(twitterEngine_->getUserTimelineFor(screenName, sinceID, startingAtPage, count));
+    info->setIdentifier(
+        started(twitterEngine_->getUserTimelineFor(screenName, sinceID, startingAtPage, count)));
 }
 
 void TwitterManager::Search(const std::string& query, std::uint64_t sinceID, int startingAtPage, int count,
                             TwitterFeedsDelegate* delegate) {
     closeOpen(SearchIdentifier_);
     SearchDelegate_ = Held<TwitterFeedsDelegate>(delegate);
-    SearchIdentifier_ = twitterEngine_->getSearchResultsForQuery(query, sinceID, startingAtPage, count);
+    SearchIdentifier_ =
+        started(twitterEngine_->getSearchResultsForQuery(query, sinceID, startingAtPage, count));
 }
 
 void TwitterManager::IsFriend(const std::string& screenName, TwitterIsFriendDelegate* delegate) {
@@ -231,13 +249,13 @@ void TwitterManager::IsFriend(const std::string& screenName, TwitterIsFriendDele
     closeOpen(IsFriendIdentifier_);
     IsFriendDelegate_ = Held<TwitterIsFriendDelegate>(delegate);
     IsFriendScreenName_ = screenName;
-    IsFriendIdentifier_ = twitterEngine_->isUser(UserInfo_->ScreenName(), screenName);
+    IsFriendIdentifier_ = started(twitterEngine_->isUser(UserInfo_->ScreenName(), screenName));
 }
 
 void TwitterManager::Follow(const std::string& screenName, TwitterFollowDelegate* delegate) {
     closeOpen(FollowIdentifier_);
     FollowDelegate_ = Held<TwitterFollowDelegate>(delegate);
-    FollowIdentifier_ = twitterEngine_->enableUpdatesFor(screenName);
+    FollowIdentifier_ = started(twitterEngine_->enableUpdatesFor(screenName));
 }
 
 void TwitterManager::GetFriends(TwitterGetFriendsDelegate* delegate) {
@@ -250,8 +268,8 @@ void TwitterManager::GetFriends(TwitterGetFriendsDelegate* delegate) {
 }
 
 void TwitterManager::requestFriendsPage() {
-    GetFriendsIdentifier_ =
-        twitterEngine_->getRecentlyUpdatedFriendsFor(UserInfo_->ScreenName(), GetFriendsPageRequested_);
+    GetFriendsIdentifier_ = started(
+        twitterEngine_->getRecentlyUpdatedFriendsFor(UserInfo_->ScreenName(), GetFriendsPageRequested_));
 }
 
 bool TwitterManager::AreThereActiveRequests() const {

@@ -121,6 +121,8 @@ private:
 
     void beginLogin(TwitterLoginDelegate* delegate);
     void endLogin(TwitterUserInformation* user, bool result);
+    // `identifier`, or for a request the engine could not make, a new one whose failure is queued.
+    std::string started(std::string identifier);
     void closeOpen(std::optional<std::string>& identifier);
     void requestFriendsPage();
     void dropRequests();

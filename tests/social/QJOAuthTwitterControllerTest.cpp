@@ -19,6 +19,7 @@
 #include "social/NSString_TwitterOAuth.h"
 #include "social/TwitterSettings.h"
 #include "tests/support/FakeTwitter.h"
+#include "tests/support/LoopbackServer.h"
 #include "tests/support/RenderFixtures.h"
 #include "tests/support/TempSandbox.h"
 #include "tests/support/TouchDriver.h"
@@ -316,6 +317,19 @@ TEST_F(SignInScreenTest, LaysOutEachOrientationAndRendersIt) {
         EXPECT_FALSE(fixtures::near(fixtures::pixelAt(frame.get(), 5, 5), {255, 255, 255, 255}, 10))
             << c.name;
     }
+}
+
+TEST_F(SignInScreenTest, APageThatFailsToLoadHidesThePleaseWaitBox) {
+    openScreen();
+    fixtures::ClosedPort closed;
+    View* blocker = controller->blockerView();
+    WebView* web = controller->webView();
+    web->loadRequest(URLRequest::make("http://127.0.0.1:" + std::to_string(closed.port()) + "/next").get());
+    EXPECT_EQ(blocker->alpha(), 1);
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return !web->isLoading(); }, 30));
+    EXPECT_EQ(blocker->alpha(), 0);
+    EXPECT_EQ(web->alpha(), 1);
+    EXPECT_TRUE(outcomes->lines.empty());
 }
 
 TEST_F(SignInScreenTest, ThePleaseWaitBoxShowsWhileAPageLoads) {

@@ -215,6 +215,13 @@ TEST_F(TwitterManagerTest, AnEmbeddedScreenCancelledEndsTheLogin) {
     EXPECT_TRUE(log.contains("Authentication Canceled."));
     EXPECT_FALSE(screen->view()->superview());
     EXPECT_FALSE(manager->IsLoggingIn());
+
+    // A manager that goes takes its embedded screen's view with it.
+    Ref<QJOAuthTwitterController> again(manager->ManualLogin(host.get(), answers.get()));
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->view()->superview(), host->view());
+    TwitterManager::DestroySingleton();
+    EXPECT_FALSE(again->view()->superview());
 }
 
 TEST_F(TwitterManagerTest, EachRequestAnswersItsDelegate) {
@@ -281,6 +288,26 @@ TEST_F(TwitterManagerTest, EachFailureAnswersNoToItsKind) {
         EXPECT_TRUE(log.contains("Request failed for connectionIdentifier = ")) << c.path;
         EXPECT_FALSE(manager->AreThereActiveRequests()) << c.path;
     }
+}
+
+TEST_F(TwitterManagerTest, ARequestTheEngineCannotMakeFailsOnTheNextTurn) {
+    signIn();
+    manager->twitterEngine()->setAPIDomain("bad host");
+    manager->twitterEngine()->setSearchDomain("bad host");
+    const std::vector<std::function<void(TwitterManager*, Answers*)>> requests = {
+        [](TwitterManager* m, Answers* a) { m->SendUpdate("x", a); },
+        [](TwitterManager* m, Answers* a) { m->GetFeed("parkfan", 0, 0, 25, a); },
+        [](TwitterManager* m, Answers* a) { m->Follow("bob", a); },
+        [](TwitterManager* m, Answers* a) { m->GetFriends(a); },
+    };
+    for (const auto& request : requests)
+        request(manager, answers.get());
+    EXPECT_TRUE(answers->lines.empty());
+    RunLoop::main().runOnce();
+    EXPECT_EQ(answers->lines, (std::vector<std::string>{"update (null) NO", "feed [] NO",
+                                                        "follow (null) NO NO", "friends 0 NO"}));
+    EXPECT_FALSE(manager->AreThereActiveRequests());
+    EXPECT_TRUE(fake.requests().empty());
 }
 
 TEST_F(TwitterManagerTest, StatusesMissingAFieldAreLeftOut) {
