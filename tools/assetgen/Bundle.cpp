@@ -30,6 +30,7 @@ bool writeBundle(const std::string& folder, std::vector<std::string>* manifest) 
     writeSounds(out);
     writeDocuments(out);
     writeFacebookImages(out);
+    writeFacebookLayerImages(out);
     if (manifest) *manifest = out.manifest();
     return out.ok();
 }
