@@ -165,6 +165,7 @@ struct FakeFacebook::Impl {
     std::string sessionKey = "fakesessionkey", sessionSecret = "fakesessionsecret", expires = "0";
     std::string expectedSessionKey;
     std::vector<std::string> unsignedNames;
+    std::map<std::string, bool> permissions, fans;
     std::map<std::string, std::string> answers;
     std::map<std::string, std::string> pageEnds;
     std::vector<Call> calls;
@@ -220,6 +221,21 @@ struct FakeFacebook::Impl {
             if (call.params["auth_token"] != kAuthToken) return xmlAnswer(errorXML(100, "Invalid parameter"));
             return xmlAnswer(sessionXML());
         }
+        if (call.method == "facebook.fql.query") {
+            // "SELECT <permission> FROM permissions WHERE uid = '<uid>'"
+            const std::string& query = call.params["query"];
+            const std::string select = "SELECT ", from = " FROM permissions WHERE uid = '";
+            std::size_t end = query.find(from);
+            if (query.rfind(select, 0) != 0 || end == std::string::npos || query.back() != '\'')
+                return xmlAnswer(errorXML(601, "Parser error: unexpected query"));
+            const std::string permission = query.substr(select.size(), end - select.size());
+            const char* value = permissions[permission] ? "1" : "0";
+            return xmlAnswer("<fql_query_response list=\"true\"><permissions><" + permission + ">" + value +
+                             "</" + permission + "></permissions></fql_query_response>");
+        }
+        if (call.method == "facebook.Pages.isFan")
+            return xmlAnswer(std::string("<pages_isFan_response>") +
+                             (fans[call.params["page_id"]] ? "1" : "0") + "</pages_isFan_response>");
         if (call.method == "facebook.auth.createToken")
             return xmlAnswer(std::string("<auth_createToken_response>") + kAuthToken +
                              "</auth_createToken_response>");
@@ -377,6 +393,16 @@ void FakeFacebook::setSession(std::uint64_t uid, std::string sessionKey, std::st
 void FakeFacebook::setExpectedSessionKey(std::string sessionKey) {
     std::lock_guard<std::mutex> lock(impl_->mutex);
     impl_->expectedSessionKey = std::move(sessionKey);
+}
+
+void FakeFacebook::setPermission(const std::string& permission, bool granted) {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    impl_->permissions[permission] = granted;
+}
+
+void FakeFacebook::setFan(const std::string& pageId, bool fan) {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    impl_->fans[pageId] = fan;
 }
 
 void FakeFacebook::setUnsignedNames(std::vector<std::string> names) {

@@ -57,6 +57,11 @@ public:
     // Parameters the client sends but leaves out of the signature (its non-string values).
     void setUnsignedNames(std::vector<std::string> names);
 
+    // What "facebook.fql.query" on the permissions table answers for `permission` (a row holding "1" or
+    // "0"; "0" until set) and "facebook.Pages.isFan" for `pageId` ("1" or "0"; "0" until set).
+    void setPermission(const std::string& permission, bool granted);
+    void setFan(const std::string& pageId, bool fan);
+
     // An authored answer body for `method` (replacing the built-in one).
     void answer(const std::string& method, std::string xml);
     // An "error_response" with `code` and `message` for `method`.

@@ -34,6 +34,7 @@ bool writeBundle(const std::string& folder, std::vector<std::string>* manifest) 
     writeTwitterImages(out);
     writeFacebookImages(out);
     writeToolkitImages(out);
+    writeFacebookLayerImages(out);
     if (manifest) *manifest = out.manifest();
     return out.ok();
 }

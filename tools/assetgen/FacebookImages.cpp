@@ -16,6 +16,10 @@ std::string named(const std::string& file) {
     return std::string(kFacebookImageFolder) + file;
 }
 
+std::string layerNamed(const std::string& file) {
+    return std::string(kFacebookLayerImageFolder) + file;
+}
+
 // A bold lower-case "f" centred on (cx, cy), `size` points tall.
 void letterF(cairo_t* cr, double cx, double cy, double size, Colour colour) {
     drawText(cr, "f", cx, cy, size, colour);
@@ -33,10 +37,11 @@ void face(cairo_t* cr, double w, double h, Colour fill, bool pressed, double rad
 }
 
 // A wide button: the "f" badge on the left behind a hairline, the text centred in the rest.
-void wideButton(Output& out, const std::string& stem, double w, Colour fill, const std::string& text) {
+void wideButton(Output& out, const std::string& stem, double w, Colour fill, const std::string& text,
+                std::string (*name)(const std::string&) = named) {
     const double h = 28;
     for (bool pressed : {false, true}) {
-        out.picture(named(stem + (pressed ? "_down.png" : ".png")), w, h, [=](cairo_t* cr, double, double) {
+        out.picture(name(stem + (pressed ? "_down.png" : ".png")), w, h, [=](cairo_t* cr, double, double) {
             face(cr, w, h, fill, pressed, 4);
             const double badge = h;
             cairo_move_to(cr, badge + 0.5, 4);
@@ -76,7 +81,29 @@ void squareButton(Output& out, const std::string& stem, Colour fill, bool signed
     }
 }
 
+// The game's own sign-in pill (at the bundle's root): taller, fully rounded, the badge in a white disc.
+void pillButton(Output& out, const std::string& stem, double w, Colour fill, const std::string& text) {
+    const double h = 34;
+    for (bool pressed : {false, true}) {
+        out.picture(stem + (pressed ? "_down.png" : ".png"), w, h, [=](cairo_t* cr, double, double) {
+            face(cr, w, h, fill, pressed, h / 2 - 1);
+            const double sink = pressed ? 1 : 0;
+            fillCircle(cr, h / 2, h / 2 + sink, h / 2 - 5, kWhite);
+            letterF(cr, h / 2 + 0.5, h / 2 + 1.5 + sink, 18, fill);
+            drawText(cr, text, h + (w - h) / 2 - 4, h / 2 + sink, 14, kWhite);
+        });
+    }
+}
+
 } // namespace
+
+void writeFacebookLayerImages(Output& out) {
+    wideButton(out, "login", 96, kBrand, "Log in", layerNamed);
+    wideButton(out, "login2", 172, kBrand, "Log in with Facebook", layerNamed);
+    wideButton(out, "logout", 96, kSlate, "Log out", layerNamed);
+    pillButton(out, "login", 112, kBrand, "Log in");
+    pillButton(out, "logout", 112, kSlate, "Log out");
+}
 
 void writeFacebookImages(Output& out) {
     // The title bar's icon: a white rounded square holding the blue letter.
