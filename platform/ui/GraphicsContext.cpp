@@ -61,6 +61,7 @@ void GraphicsContext::saveGState() {
     savedAlpha_.push_back(alpha_);
     savedAlpha_.insert(savedAlpha_.end(), fill_, fill_ + 4);
     savedAlpha_.insert(savedAlpha_.end(), stroke_, stroke_ + 4);
+    saveEffects();
 }
 
 void GraphicsContext::restoreGState() {
@@ -71,6 +72,7 @@ void GraphicsContext::restoreGState() {
     std::copy(it + 1, it + 5, fill_);
     std::copy(it + 5, it + 9, stroke_);
     savedAlpha_.erase(it, savedAlpha_.end());
+    restoreEffects();
 }
 
 void GraphicsContext::translateCTM(float tx, float ty) {
@@ -182,13 +184,21 @@ void GraphicsContext::closePath() {
 }
 
 void GraphicsContext::fillPath() {
-    applySource(fill_);
-    cairo_fill(cr_);
+    render(
+        [&](cairo_t* cr) {
+            cairo_set_source_rgba(cr, fill_[0], fill_[1], fill_[2], fill_[3] * alpha_);
+            cairo_fill(cr);
+        },
+        true);
 }
 
 void GraphicsContext::strokePath() {
-    applySource(stroke_);
-    cairo_stroke(cr_);
+    render(
+        [&](cairo_t* cr) {
+            cairo_set_source_rgba(cr, stroke_[0], stroke_[1], stroke_[2], stroke_[3] * alpha_);
+            cairo_stroke(cr);
+        },
+        true);
 }
 
 void GraphicsContext::clip() {
@@ -250,21 +260,29 @@ void GraphicsContext::drawLinearGradient(const std::vector<Ref<Color>>& colors,
                                           c->blue(), c->alpha());
     }
     cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
-    cairo_save(cr_);
-    cairo_set_source(cr_, pattern);
-    cairo_paint_with_alpha(cr_, alpha_);
-    cairo_restore(cr_);
+    render(
+        [&](cairo_t* cr) {
+            cairo_save(cr);
+            cairo_set_source(cr, pattern);
+            cairo_paint_with_alpha(cr, alpha_);
+            cairo_restore(cr);
+        },
+        false);
     cairo_pattern_destroy(pattern);
 }
 
 void GraphicsContext::drawImage(const Image* image, Rect rect, float alpha) {
     if (!image) return;
+    render([&](cairo_t* cr) { drawImageOn(cr, image, rect, alpha); }, false);
+}
+
+void GraphicsContext::drawImageOn(_cairo* cr, const Image* image, Rect rect, float alpha) const {
     rect = rectStandardize(rect);
     float a = alpha * alpha_;
     float left = image->leftCapWidth(), top = image->topCapHeight();
     Size size = image->size();
     if ((left <= 0 && top <= 0) || size.width <= 0 || size.height <= 0) {
-        image->drawInRect(cr_, rect, a);
+        image->drawInRect(cr, rect, a);
         return;
     }
     // Nine pieces: the caps keep their size (shrunk when the rectangle is smaller than both caps), the
@@ -283,34 +301,44 @@ void GraphicsContext::drawImage(const Image* image, Rect rect, float alpha) {
             float sw = srcX[col + 1] - srcX[col], sh = srcY[row + 1] - srcY[row];
             float dw = dstX[col + 1] - dstX[col], dh = dstY[row + 1] - dstY[row];
             if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) continue;
-            cairo_save(cr_);
-            cairo_rectangle(cr_, dstX[col], dstY[row], dw, dh);
-            cairo_clip(cr_);
-            cairo_translate(cr_, dstX[col], dstY[row]);
-            cairo_scale(cr_, dw / sw, dh / sh);
-            cairo_set_source_surface(cr_, surface, -srcX[col], -srcY[row]);
-            cairo_pattern_set_extend(cairo_get_source(cr_), CAIRO_EXTEND_PAD);
-            cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_BILINEAR);
-            cairo_paint_with_alpha(cr_, a);
-            cairo_restore(cr_);
+            cairo_save(cr);
+            cairo_rectangle(cr, dstX[col], dstY[row], dw, dh);
+            cairo_clip(cr);
+            cairo_translate(cr, dstX[col], dstY[row]);
+            cairo_scale(cr, dw / sw, dh / sh);
+            cairo_set_source_surface(cr, surface, -srcX[col], -srcY[row]);
+            cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+            cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+            cairo_paint_with_alpha(cr, a);
+            cairo_restore(cr);
         }
     }
 }
 
 Size GraphicsContext::drawText(std::string_view text, Rect rect, const Font* font, LineBreakMode mode,
                                TextAlignment alignment) {
-    cairo_save(cr_);
-    applySource(fill_);
-    Size drawn = platform::drawInRect(cr_, text, rect, font, mode, alignment);
-    cairo_restore(cr_);
+    Size drawn{0, 0};
+    render(
+        [&](cairo_t* cr) {
+            cairo_save(cr);
+            cairo_set_source_rgba(cr, fill_[0], fill_[1], fill_[2], fill_[3] * alpha_);
+            drawn = platform::drawInRect(cr, text, rect, font, mode, alignment);
+            cairo_restore(cr);
+        },
+        false);
     return drawn;
 }
 
 Size GraphicsContext::drawTextAtPoint(std::string_view text, Point point, const Font* font) {
-    cairo_save(cr_);
-    applySource(fill_);
-    Size drawn = platform::drawAtPoint(cr_, text, point, font);
-    cairo_restore(cr_);
+    Size drawn{0, 0};
+    render(
+        [&](cairo_t* cr) {
+            cairo_save(cr);
+            cairo_set_source_rgba(cr, fill_[0], fill_[1], fill_[2], fill_[3] * alpha_);
+            drawn = platform::drawAtPoint(cr, text, point, font);
+            cairo_restore(cr);
+        },
+        false);
     return drawn;
 }
 

@@ -11,6 +11,8 @@
 // never fails.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -29,6 +31,7 @@ class Image;
 // Text.h's enumerations, declared here without the text module's own headers.
 enum LineBreakMode : int;
 enum TextAlignment : int;
+enum BaselineAdjustment : int;
 
 class GraphicsContext {
 public:
@@ -114,11 +117,67 @@ public:
     void drawRadialGradient(const Gradient* gradient, Point startCenter, float startRadius, Point endCenter,
                             float endRadius, unsigned options);
 
+    // ---- effects (GraphicsContextEffects.cpp): shadows, transparency layers, blend modes, clips to a
+    // mask or to a stroke, text with the platform's options. All are kept by save and restore.
+
+    // Everything drawn afterwards casts a shadow: its alpha blurred by three box passes (sigma = blur / 2)
+    // in `color`, moved by `offset`. The offset is in the platform's convention, width to the right and
+    // height up, so a negative height falls below. Offset and blur are lengths in user units when set: the
+    // CTM's scale applies to them, its flips and rotation do not. A null or clear colour turns it off.
+    void setShadow(Size offset, float blur, const Color* color);
+    // Drawing between begin and end goes into a layer that is composited as one picture at the end, with
+    // the shadow, alpha, blend mode and mask clip in force at the begin (inside, those start afresh). An end
+    // without a begin does nothing.
+    void beginTransparencyLayer();
+    void endTransparencyLayer();
+    // The platform's blend-mode numbers: 0 normal, 1 multiply ... 16 clear, 17 copy, 18 source in,
+    // 19 source out, 20 source atop, 21 destination over ... 25 xor, 26 plus darker, 27 plus lighter. A mode
+    // that has no compositing operator here draws normally and is logged once per process.
+    void setBlendMode(int mode);
+    static void forgetLoggedBlendModes(); // for tests
+    // Intersects the clip with `mask` drawn upright into `rect`: its alpha where it has alpha, else its
+    // grey level. A null mask leaves the clip alone.
+    void clipToMask(Rect rect, const Image* mask);
+    // Intersects the clip with what stroking the current path at the current line width would cover, and
+    // consumes the path.
+    void clipToStrokedPath();
+    // One line at `point` (the top left of its box) cut to `width`, shrinking down to `minFontSize` first;
+    // the size used goes to `actualFontSize` when given.
+    Size drawTextAtPoint(std::string_view text, Point point, float width, const Font* font, float minFontSize,
+                         float* actualFontSize, LineBreakMode mode, BaselineAdjustment adjustment);
+
     // The cairo context underneath, for the platform's own drawing code (text, labels); borrowed.
     _cairo* cairoContext() const { return cr_; }
 
 private:
     void applySource(const float* rgba);
+    void drawImageOn(_cairo* cr, const Image* image, Rect rect, float alpha) const;
+
+    // Effects state (GraphicsContextEffects.cpp).
+    struct Shadow {
+        float dx = 0, dy = 0, blur = 0; // device pixels, y down
+        float rgba[4] = {0, 0, 0, 0};
+        bool on() const { return rgba[3] > 0; }
+    };
+    struct MaskClip; // coverage in device pixels
+    struct Effects {
+        Shadow shadow;
+        std::shared_ptr<const MaskClip> mask;
+    };
+    struct Layer {
+        Effects effects;
+        float alpha;
+        int blendOperator;
+    };
+    // Runs `draw` on the cairo context, or on a scratch surface that is then shadowed and masked before it
+    // is composited. `consumesPath` says that `draw` uses up the current path.
+    void render(const std::function<void(_cairo*)>& draw, bool consumesPath);
+    void saveEffects();
+    void restoreEffects();
+    void intersectMask(const std::function<void(_cairo*)>& drawCoverage);
+    Effects effects_;
+    std::vector<Effects> savedEffects_;
+    std::vector<Layer> layers_;
 
     _cairo* cr_;
     float fill_[4] = {0, 0, 0, 1};
