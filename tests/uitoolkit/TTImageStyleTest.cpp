@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/Color.h"
+#include "tests/support/ImageFixtures.h"
+#include "tests/support/TempSandbox.h"
+#include "uitoolkit/network/TTURLCache.h"
 #include "platform/ui/GraphicsContext.h"
 #include "tests/support/RenderFixtures.h"
 #include "uitoolkit/style/TTRoundedRectangleShape.h"
@@ -27,9 +30,17 @@ public:
     Ref<Image> image;
 };
 
+// Image styles read the shared URL cache: each test has its own sandbox and cache.
+class TTImageStyleTest : public ::testing::Test {
+protected:
+    void SetUp() override { TTURLCache::purgeSharedCaches(); }
+    void TearDown() override { TTURLCache::purgeSharedCaches(); }
+    fixtures::TempSandbox sandbox;
+};
+
 } // namespace
 
-TEST(TTImageStyleTest, MeasuresAFixedSizeOrAnUnscaledImage) {
+TEST_F(TTImageStyleTest, MeasuresAFixedSizeOrAnUnscaledImage) {
     auto image = redImage(16, 16);
     auto context = make<TTStyleContext>();
     struct Case {
@@ -51,7 +62,7 @@ TEST(TTImageStyleTest, MeasuresAFixedSizeOrAnUnscaledImage) {
     EXPECT_EQ(empty->addToSize(Size{1, 1}, context.get()), (Size{1, 1})) << "no image, nothing added";
 }
 
-TEST(TTImageStyleTest, TheViewSuppliesAnImageWhenTheStyleHasNone) {
+TEST_F(TTImageStyleTest, TheViewSuppliesAnImageWhenTheStyleHasNone) {
     auto view = make<ImageView>();
     view->image = redImage(8, 8);
     auto context = make<TTStyleContext>();
@@ -64,7 +75,7 @@ TEST(TTImageStyleTest, TheViewSuppliesAnImageWhenTheStyleHasNone) {
     EXPECT_EQ(style->imageForContext(context.get()), own);
 }
 
-TEST(TTImageStyleTest, DrawsFittedAndClippedToTheShape) {
+TEST_F(TTImageStyleTest, DrawsFittedAndClippedToTheShape) {
     auto image = redImage(40, 40);
     auto context = make<TTStyleContext>();
     context->setFrame(makeRect(0, 0, 60, 40));
@@ -80,4 +91,15 @@ TEST(TTImageStyleTest, DrawsFittedAndClippedToTheShape) {
     EXPECT_TRUE(fixtures::near(fixtures::pixelAt(drawn.get(), 30, 20), fixtures::Rgba8{255, 0, 0, 255}));
     EXPECT_EQ(fixtures::pixelAt(drawn.get(), 5, 20).a, 0) << "aspect fit leaves the sides";
     EXPECT_EQ(fixtures::pixelAt(drawn.get(), 11, 1).a, 0) << "the rounded corner clips";
+}
+
+TEST_F(TTImageStyleTest, AnImageURLIsReadFromTheCacheOnceAndHeld) {
+    std::vector<uint8_t> png = fixtures::makePNG(3, 2, fixtures::solid({255, 0, 0, 255}));
+    sandbox.addBundleFile("Zodov20.bundle/images/dot.png", std::string(png.begin(), png.end()));
+    auto style = TTImageStyle::styleWithImageURL("bundle://Zodov20.bundle/images/dot.png", nullptr);
+    Image* image = style->image();
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->size(), (Size{3, 2}));
+    TTURLCache::purgeSharedCaches();
+    EXPECT_EQ(style->image(), image) << "held, not asked again";
 }
