@@ -349,6 +349,11 @@ void toolkitFiles() {
     seed("URLCacheFuzz", "etag.txt", std::string("\"5d8c72a5edda8\""));
     std::vector<std::uint8_t> png = fixtures::makePNG(3, 2, fixtures::solid({0, 128, 255, 255}));
     seed("URLCacheFuzz", "image.png", Bytes(png.begin(), png.end()));
+    seed("StyledTextFuzz", "markup.txt",
+         std::string("a <b>bold</b> <i>it</i> <a href=\"http://h/\">go</a>&nbsp;<span class=\"c\">s</span>"
+                     "<div>d<br/>e</div><p>p</p><button href=\"u\">B</button><img src=\"bundle://i.png\" "
+                     "width=\"20\" height=\"10\"/>"));
+    seed("StyledTextFuzz", "plain.txt", std::string("one http://a.b/c two\r\nthree\n"));
 }
 
 int main(int argc, char** argv) {

@@ -88,6 +88,10 @@ public:
     static platform::Value parseXMLResponse(const platform::Bytes& data,
                                             platform::Ref<platform::Error>* error);
 
+protected:
+    // For requests that only carry parameters (cached copies); a call replaces them.
+    void replaceParams(platform::Value::Dictionary params) { params_ = std::move(params); }
+
 private:
     bool isAuthMethod() const;
     void handleResponseData(const platform::Bytes& data);

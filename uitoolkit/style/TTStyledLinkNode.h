@@ -1,0 +1,25 @@
+// A link ("a", or a web address found in plain text). `highlighted` is a flag for viewers; nothing in the
+// styled text reads it.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "uitoolkit/style/TTStyledInline.h"
+
+class TTStyledLinkNode : public TTStyledInline {
+public:
+    bool initWithURL(std::string_view url, TTStyledNode* next = nullptr);
+    bool initWithText(std::string_view text, std::string_view url, TTStyledNode* next = nullptr);
+
+    const std::string& URL() const { return URL_; }
+    void setURL(std::string_view url) { URL_ = url; }
+    bool highlighted() const { return highlighted_; }
+    void setHighlighted(bool highlighted) { highlighted_ = highlighted; }
+
+    std::string description() const override { return "<" + URL_ + ">"; }
+
+private:
+    std::string URL_;
+    bool highlighted_ = false;
+};

@@ -1,0 +1,76 @@
+// A styled text document: the node tree (built by TTStyledTextParser from XHTML or plain text), its
+// layout for a width and a base font (made lazily, kept until the width, the font or a call to
+// setNeedsLayout discards it), drawing, hit testing, and the images its image nodes name.
+//
+// Editing the tree keeps the held layout: call setNeedsLayout afterwards. Lengths are points. The delegate
+// is a zeroing reference. Main thread only.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/foundation/Geometry.h"
+#include "platform/ui/Font.h"
+#include "uitoolkit/style/TTStyledBoxFrame.h"
+#include "uitoolkit/style/TTStyledLayout.h"
+#include "uitoolkit/style/TTStyledTextDelegate.h"
+
+class TTStyledText : public platform::Object {
+public:
+    // Null when the markup gave no node.
+    static platform::Ref<TTStyledText> textFromXHTML(std::string_view source, bool lineBreaks = false,
+                                                     bool URLs = true);
+    // Plain text with its "http://" addresses as links; null when it gave no node.
+    static platform::Ref<TTStyledText> textWithURLs(std::string_view source, bool lineBreaks = false);
+
+    ~TTStyledText() override;
+    bool init() { return initWithNode(nullptr); }
+    bool initWithNode(TTStyledNode* rootNode);
+
+    TTStyledNode* rootNode() const { return rootNode_.get(); }
+    void setRootNode(TTStyledNode* node) { rootNode_.reset(node); }
+    // Appends to the top-level list.
+    void addChild(TTStyledNode* child);
+    void addText(std::string_view text);
+    // So that `index` top-level nodes precede it; appended when the list is shorter.
+    void insertChild(TTStyledNode* child, size_t index);
+    TTStyledElement* getElementByClassName(const std::string& className) const;
+
+    bool needsLayout() const { return !rootFrame_; }
+    void setNeedsLayout();
+    void layoutIfNeeded();
+    void layoutFrames();
+    TTStyledFrame* rootFrame();
+    // Rounded up to a whole point.
+    float height();
+    float width() const { return width_; }
+    void setWidth(float width);
+    // None: the system font at the system size.
+    platform::Font* font() const { return font_.get(); }
+    void setFont(platform::Font* font);
+
+    // Draws into the current graphics context with the text's top left at `point`. Highlighting is done
+    // by viewers through the styles of frames, so `highlighted` changes nothing here.
+    void drawAtPoint(platform::Point point, bool highlighted = false);
+    // Lays out first; the innermost styled element's box under the point, or null.
+    TTStyledBoxFrame* hitTest(platform::Point point);
+    // Searches the held frames without laying out.
+    TTStyledFrame* getFrameForNode(TTStyledNode* node) const;
+    static TTStyledFrame* getFrameForNode(TTStyledNode* node, TTStyledFrame* frame);
+
+    TTStyledTextDelegate* delegate() const { return delegate_.get(); }
+    // A different delegate starts the image loads.
+    void setDelegate(TTStyledTextDelegate* delegate);
+    const std::shared_ptr<TTStyledImageList>& invalidImages() const { return invalidImages_; }
+    void loadImages();
+    void stopLoadingImages();
+
+private:
+    platform::Ref<TTStyledNode> rootNode_;
+    platform::Ref<TTStyledFrame> rootFrame_;
+    platform::Ref<platform::Font> font_;
+    float width_ = 0, height_ = 0;
+    std::shared_ptr<TTStyledImageList> invalidImages_;
+    platform::Weak<TTStyledTextDelegate> delegate_;
+};
