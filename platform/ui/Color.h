@@ -44,6 +44,18 @@ public:
     Ref<Color> colorWithAlphaComponent(float alpha) const;
     bool isEqual(const Color* other) const;
 
+    // ---- hue, saturation and value, each 0...1 (ColorHSV.cpp). A hue past either end wraps round; the
+    // other components are clamped; alpha is kept.
+    float hue() const;
+    float saturation() const;
+    float value() const;
+    Ref<Color> multiplyHue(float hue, float saturation, float value) const;
+    Ref<Color> addHue(float hue, float saturation, float value) const;
+    // Lighter (value x 1.25, saturation x 0.5) and darker (value x 0.6) variants: a bevel's lit and shaded
+    // edges.
+    Ref<Color> highlight() const;
+    Ref<Color> shadow() const;
+
     // Makes this colour the source of `cr` (fills and strokes both use the source in cairo).
     void set(_cairo* cr) const;
 

@@ -127,6 +127,8 @@ public:
     float descender() const { return face_->descent() * scale_; }
     float lineHeight() const { return face_->lineSpacing() * scale_; }
     float leading() const { return lineHeight(); }
+    // The height one line of text takes (the toolkit's measure): the distance between baselines.
+    float ttLineHeight() const { return lineHeight(); }
     float capHeight() const { return face_->capHeight() * scale_; }
     float xHeight() const { return face_->xHeight() * scale_; }
     // Points per font unit.

@@ -25,6 +25,8 @@ namespace platform {
 
 class Color;
 class Font;
+class Gradient;
+class GraphicsPath;
 class Image;
 // Text.h's enumerations, declared here without the text module's own headers.
 enum LineBreakMode : int;
@@ -94,6 +96,26 @@ public:
                   LineBreakMode mode = static_cast<LineBreakMode>(0),       // word wrap
                   TextAlignment alignment = static_cast<TextAlignment>(0)); // left
     Size drawTextAtPoint(std::string_view text, Point point, const Font* font);
+
+    // ---- path objects, tangent arcs, the even-odd rule and gradient objects (GraphicsContextPaths.cpp)
+    bool hasCurrentPoint() const;
+    // (0, 0) when there is none.
+    Point currentPoint() const;
+    // The tangent arc of GraphicsPath.h, with its degenerate cases, on the current path.
+    void addArcToPoint(float x1, float y1, float x2, float y2, float radius);
+    // Adds `path`'s elements, in the current user space, to the current path.
+    void addPath(const GraphicsPath* path);
+    // The current path in user space (arcs come back as curves); the caller owns it.
+    Ref<GraphicsPath> copyPath() const;
+    // Fill and clip by the even-odd rule: a region inside an even number of outlines is outside. Each
+    // consumes the current path.
+    void eoFillPath();
+    void eoClip();
+    // Over the current clip; `options` is a set of GradientDrawingOptions (without them nothing is drawn
+    // past the first and last stop). A zero-length axis draws nothing.
+    void drawLinearGradient(const Gradient* gradient, Point start, Point end, unsigned options);
+    void drawRadialGradient(const Gradient* gradient, Point startCenter, float startRadius, Point endCenter,
+                            float endRadius, unsigned options);
 
     // ---- effects (GraphicsContextEffects.cpp): shadows, transparency layers, blend modes, clips to a
     // mask or to a stroke, text with the platform's options. All are kept by save and restore.

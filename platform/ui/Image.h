@@ -25,6 +25,8 @@ namespace platform {
 
 inline constexpr int kImageMaxSide = 16384;
 
+enum class ViewContentMode; // View.h
+
 // How the pixels are stored: 8 bits per component, rows top to bottom, components in byte order.
 enum class ImagePixelFormat {
     RGBA8,              // R, G, B, A; colour not multiplied by alpha
@@ -101,6 +103,14 @@ public:
     // Drawing into a cairo context, in the context's user units, with the image's point size.
     void drawAtPoint(cairo_t* cr, Point point, float alpha = 1) const;
     void drawInRect(cairo_t* cr, Rect rect, float alpha = 1) const;
+    // ---- fitted by a view's content mode (ImageContentMode.cpp), in points
+    // The rectangle that drawing into `rect` with `mode` covers: `rect` itself for scale to fill (and
+    // redraw); the image scaled whole, centred, to fit inside or to cover it for aspect fit and fill; else
+    // the image's own size, centred or against the edges the mode names.
+    Rect convertRect(Rect rect, ViewContentMode mode) const;
+    // Draws into the current graphics context (GraphicsContext::current()) over that rectangle, unclipped.
+    void drawInRect(Rect rect, ViewContentMode mode) const;
+
     // A copy whose middle stretches when drawn larger (GraphicsContext::drawImage): `leftCapWidth` points
     // on the left and `topCapHeight` on the top keep their size, the column (row) after them stretches and
     // the rest on the right (bottom) keeps its size; 0 stretches that direction whole.

@@ -29,13 +29,16 @@ View* ViewController::view() {
     if (!view_) {
         loadView();
         if (!view_) view_ = makeView<View>(Screen::mainScreen()->applicationFrame());
+        view_->controller_ = this;
         viewDidLoad();
     }
     return view_.get();
 }
 
 void ViewController::setView(View* view) {
+    if (view_ && view_->controller_.get() == this) view_->controller_ = nullptr;
     view_.reset(view);
+    if (view_) view_->controller_ = this;
 }
 
 void ViewController::loadView() {
@@ -130,6 +133,7 @@ void ViewController::dismissModalViewControllerAnimated(bool animated) {
 
 void ViewController::didReceiveMemoryWarning() {
     if (view_ && !view_->window()) {
+        view_->controller_ = nullptr;
         view_ = nullptr;
         viewDidUnload();
     }
