@@ -142,11 +142,15 @@ Ref<GraphicsPath> GraphicsContext::copyPath() const {
 }
 
 void GraphicsContext::eoFillPath() {
-    cairo_save(cr_);
-    applySource(fill_);
-    cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_EVEN_ODD);
-    cairo_fill(cr_);
-    cairo_restore(cr_);
+    render(
+        [&](cairo_t* cr) {
+            cairo_save(cr);
+            cairo_set_source_rgba(cr, fill_[0], fill_[1], fill_[2], fill_[3] * alpha_);
+            cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+            cairo_fill(cr);
+            cairo_restore(cr);
+        },
+        true);
 }
 
 void GraphicsContext::eoClip() {
@@ -159,25 +163,32 @@ void GraphicsContext::eoClip() {
 void GraphicsContext::drawLinearGradient(const Gradient* gradient, Point start, Point end, unsigned options) {
     if (!gradient || gradient->stops().empty() || start == end) return;
     bool before = options & GradientDrawsBeforeStartLocation, after = options & GradientDrawsAfterEndLocation;
-    cairo_save(cr_);
-    cairo_new_path(cr_);
-    if (before != after) {
-        // cairo extends both ends or neither: the one extended end is a solid half plane of its own.
-        double dx = double(end.x) - start.x, dy = double(end.y) - start.y, len = std::hypot(dx, dy);
-        dx /= len, dy /= len;
-        setStopSource(cr_, endStop(*gradient, after), alpha_);
-        if (before)
-            fillHalfPlane(cr_, start, -dx, -dy, farEnough(cr_, start, end));
-        else
-            fillHalfPlane(cr_, end, dx, dy, farEnough(cr_, start, end));
-    }
-    cairo_pattern_t* pattern =
-        withStops(cairo_pattern_create_linear(start.x, start.y, end.x, end.y), *gradient);
-    cairo_pattern_set_extend(pattern, before && after ? CAIRO_EXTEND_PAD : CAIRO_EXTEND_NONE);
-    cairo_set_source(cr_, pattern);
-    cairo_paint_with_alpha(cr_, alpha_);
-    cairo_pattern_destroy(pattern);
-    cairo_restore(cr_);
+    render(
+        [&](cairo_t* cr) {
+            cairo_save(cr);
+            cairo_path_t* path = cairo_copy_path(cr); // the caller's path outlives the drawing
+            if (before != after) {
+                // cairo extends both ends or neither: the one extended end is a solid half plane of its own.
+                double dx = double(end.x) - start.x, dy = double(end.y) - start.y, len = std::hypot(dx, dy);
+                dx /= len, dy /= len;
+                setStopSource(cr, endStop(*gradient, after), alpha_);
+                if (before)
+                    fillHalfPlane(cr, start, -dx, -dy, farEnough(cr, start, end));
+                else
+                    fillHalfPlane(cr, end, dx, dy, farEnough(cr, start, end));
+            }
+            cairo_pattern_t* pattern =
+                withStops(cairo_pattern_create_linear(start.x, start.y, end.x, end.y), *gradient);
+            cairo_pattern_set_extend(pattern, before && after ? CAIRO_EXTEND_PAD : CAIRO_EXTEND_NONE);
+            cairo_set_source(cr, pattern);
+            cairo_paint_with_alpha(cr, alpha_);
+            cairo_pattern_destroy(pattern);
+            cairo_restore(cr);
+            cairo_new_path(cr);
+            cairo_append_path(cr, path);
+            cairo_path_destroy(path);
+        },
+        false);
 }
 
 void GraphicsContext::drawRadialGradient(const Gradient* gradient, Point startCenter, float startRadius,
@@ -187,32 +198,40 @@ void GraphicsContext::drawRadialGradient(const Gradient* gradient, Point startCe
     if (!gradient || gradient->stops().empty() || (startCenter == endCenter && startRadius == endRadius))
         return;
     bool before = options & GradientDrawsBeforeStartLocation, after = options & GradientDrawsAfterEndLocation;
-    cairo_save(cr_);
-    cairo_new_path(cr_);
-    if (before != after) {
-        // One extended end: inside the start circle, or everything outside the end circle.
-        setStopSource(cr_, endStop(*gradient, after), alpha_);
-        if (before) {
-            cairo_arc(cr_, startCenter.x, startCenter.y, startRadius, 0, 2 * M_PI);
-        } else {
-            double x1, y1, x2, y2;
-            cairo_clip_extents(cr_, &x1, &y1, &x2, &y2);
-            cairo_rectangle(cr_, x1 - 1, y1 - 1, x2 - x1 + 2, y2 - y1 + 2);
-            cairo_new_sub_path(cr_);
-            cairo_arc(cr_, endCenter.x, endCenter.y, endRadius, 0, 2 * M_PI);
-            cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_EVEN_ODD);
-        }
-        cairo_fill(cr_);
-    }
-    cairo_pattern_t* pattern =
-        withStops(cairo_pattern_create_radial(startCenter.x, startCenter.y, startRadius, endCenter.x,
-                                              endCenter.y, endRadius),
-                  *gradient);
-    cairo_pattern_set_extend(pattern, before && after ? CAIRO_EXTEND_PAD : CAIRO_EXTEND_NONE);
-    cairo_set_source(cr_, pattern);
-    cairo_paint_with_alpha(cr_, alpha_);
-    cairo_pattern_destroy(pattern);
-    cairo_restore(cr_);
+    render(
+        [&](cairo_t* cr) {
+            cairo_save(cr);
+            cairo_path_t* path = cairo_copy_path(cr); // the caller's path outlives the drawing
+            if (before != after) {
+                // One extended end: inside the start circle, or everything outside the end circle.
+                cairo_new_path(cr);
+                setStopSource(cr, endStop(*gradient, after), alpha_);
+                if (before) {
+                    cairo_arc(cr, startCenter.x, startCenter.y, startRadius, 0, 2 * M_PI);
+                } else {
+                    double x1, y1, x2, y2;
+                    cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
+                    cairo_rectangle(cr, x1 - 1, y1 - 1, x2 - x1 + 2, y2 - y1 + 2);
+                    cairo_new_sub_path(cr);
+                    cairo_arc(cr, endCenter.x, endCenter.y, endRadius, 0, 2 * M_PI);
+                    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+                }
+                cairo_fill(cr);
+            }
+            cairo_pattern_t* pattern =
+                withStops(cairo_pattern_create_radial(startCenter.x, startCenter.y, startRadius, endCenter.x,
+                                                      endCenter.y, endRadius),
+                          *gradient);
+            cairo_pattern_set_extend(pattern, before && after ? CAIRO_EXTEND_PAD : CAIRO_EXTEND_NONE);
+            cairo_set_source(cr, pattern);
+            cairo_paint_with_alpha(cr, alpha_);
+            cairo_pattern_destroy(pattern);
+            cairo_restore(cr);
+            cairo_new_path(cr);
+            cairo_append_path(cr, path);
+            cairo_path_destroy(path);
+        },
+        false);
 }
 
 } // namespace platform

@@ -243,4 +243,13 @@ TEST(GraphicsPathTest, GradientsExtendOnlyWhereAsked) {
         gc.drawLinearGradient(nullptr, Point{0, 0}, Point{10, 10}, kBoth);
     });
     EXPECT_TRUE(near(pixelAt(none.get(), 10, 10), kClear)) << "a zero-length axis draws nothing";
+
+    // Drawing a gradient leaves the caller's path as it was.
+    beginImageContext(Size{40, 40});
+    GraphicsContext& gc = *GraphicsContext::current();
+    gc.addRect(makeRect(1, 2, 3, 4));
+    gc.drawLinearGradient(g.get(), Point{10, 0}, Point{30, 0}, GradientDrawsAfterEndLocation);
+    gc.drawRadialGradient(g.get(), Point{20, 20}, 5, Point{20, 20}, 15, GradientDrawsBeforeStartLocation);
+    EXPECT_EQ(gc.copyPath()->boundingBox(), makeRect(1, 2, 3, 4));
+    endImageContext();
 }

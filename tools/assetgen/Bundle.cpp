@@ -10,6 +10,7 @@
 #include "tools/assetgen/ParticleImages.h"
 #include "tools/assetgen/Sounds.h"
 #include "tools/assetgen/Toilets.h"
+#include "tools/assetgen/ToolkitImages.h"
 
 namespace assetgen {
 
@@ -28,6 +29,7 @@ bool writeBundle(const std::string& folder, std::vector<std::string>* manifest) 
     writeFonts(out);
     writeSounds(out);
     writeDocuments(out);
+    writeToolkitImages(out);
     if (manifest) *manifest = out.manifest();
     return out.ok();
 }

@@ -1,0 +1,72 @@
+#include "tools/assetgen/ToolkitImages.h"
+
+#include <cmath>
+#include <string>
+
+namespace assetgen {
+
+namespace {
+
+// The refresh header's text colour family: a blue that reads on its pale grey-blue background.
+constexpr Colour kArrowBlue = Colour::hex(0x3A6FB5);
+constexpr Colour kArrowEdge = Colour::hex(0x1F4677);
+constexpr Colour kMarkerInk = Colour::hex(0x4F5A6B);
+
+// An arrow pointing up (the header turns it over while the table is pulled), filling the picture.
+void blueArrow(cairo_t* cr, double w, double h) {
+    const double cx = w / 2, head = w * 0.95, shaft = w * 0.36, headDepth = h * 0.42;
+    polygonPath(cr, {{cx, 1.5},
+                     {cx + head / 2, 1.5 + headDepth},
+                     {cx + shaft / 2, 1.5 + headDepth},
+                     {cx + shaft / 2, h - 1.5},
+                     {cx - shaft / 2, h - 1.5},
+                     {cx - shaft / 2, 1.5 + headDepth},
+                     {cx - head / 2, 1.5 + headDepth}});
+    cairo_pattern_t* body = cairo_pattern_create_linear(0, 0, w, 0);
+    cairo_pattern_add_color_stop_rgba(body, 0, kArrowBlue.r, kArrowBlue.g, kArrowBlue.b, 1);
+    Colour light = kArrowBlue.lighter(0.35);
+    cairo_pattern_add_color_stop_rgba(body, 0.45, light.r, light.g, light.b, 1);
+    cairo_pattern_add_color_stop_rgba(body, 1, kArrowBlue.r, kArrowBlue.g, kArrowBlue.b, 1);
+    cairo_set_source(cr, body);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(body);
+    setColour(cr, kArrowEdge);
+    cairo_set_line_width(cr, 1);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_stroke(cr);
+}
+
+// A marker at one end of a scrolled tab strip: the strip fades out towards the middle under a chevron
+// pointing to the hidden tabs.
+void overflowMarker(cairo_t* cr, double w, double h, bool left) {
+    cairo_pattern_t* fade = cairo_pattern_create_linear(left ? 0 : w, 0, left ? w : 0, 0);
+    cairo_pattern_add_color_stop_rgba(fade, 0, 0.93, 0.94, 0.96, 0.95);
+    cairo_pattern_add_color_stop_rgba(fade, 1, 0.93, 0.94, 0.96, 0);
+    cairo_rectangle(cr, 0, 0, w, h);
+    cairo_set_source(cr, fade);
+    cairo_fill(cr);
+    cairo_pattern_destroy(fade);
+    const double tipX = left ? 3.5 : w - 3.5, backX = left ? 9.5 : w - 9.5, cy = h / 2;
+    cairo_move_to(cr, backX, cy - 6);
+    cairo_line_to(cr, tipX, cy);
+    cairo_line_to(cr, backX, cy + 6);
+    setColour(cr, kMarkerInk);
+    cairo_set_line_width(cr, 2.5);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_stroke(cr);
+}
+
+} // namespace
+
+void writeToolkitImages(Output& out) {
+    const std::string folder = kToolkitImagesFolder;
+    out.picture(folder + "blueArrow.png", 26, 52,
+                [](cairo_t* cr, double w, double h) { blueArrow(cr, w, h); });
+    out.picture(folder + "overflowLeft.png", 18, 40,
+                [](cairo_t* cr, double w, double h) { overflowMarker(cr, w, h, true); });
+    out.picture(folder + "overflowRight.png", 18, 40,
+                [](cairo_t* cr, double w, double h) { overflowMarker(cr, w, h, false); });
+}
+
+} // namespace assetgen

@@ -1,0 +1,12 @@
+// The UI toolkit's pictures in its resource bundle: the pull-to-refresh arrow and the tab strip's
+// overflow markers, under "Zodov20.bundle/images/".
+#pragma once
+
+#include "tools/assetgen/Output.h"
+
+namespace assetgen {
+
+inline constexpr const char* kToolkitImagesFolder = "Zodov20.bundle/images/";
+void writeToolkitImages(Output& out);
+
+} // namespace assetgen
