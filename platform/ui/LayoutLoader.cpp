@@ -17,6 +17,8 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TextView.h"
 
 namespace platform {
 
@@ -116,6 +118,15 @@ public:
                 wiring_.actions.push_back({selector, button});
             }
             view = button;
+        } else if (kind == "TextView") {
+            auto textView = makeView<TextView>(frame);
+            textView->setText(description["text"].stringValue());
+            textView->setEditable(false);
+            if (textColor) textView->setTextColor(textColor.get());
+            if (font) textView->setFont(font.get());
+            view = textView;
+        } else if (kind == "TableView") {
+            view = makeView<TableView>(frame);
         } else if (LayoutViewFactory factory = registeredFactory(kind)) {
             view = factory();
             if (!view) return refuse("no " + kind + " could be made");

@@ -1,15 +1,17 @@
 // Builds a view tree from a layout file and wires it to its owner: the stand-in for the interface files a
 // controller is loaded from. A layout is a property list in the bundle, "<name>.plist": a dictionary whose
 // "views" is an array of view descriptions, each a dictionary with
-//   "class"    "View", "ImageView", "Label", "Button" or a class registered with registerLayoutClass
+//   "class"    "View", "ImageView", "Label", "Button", "TextView" (not editable), "TableView" or a class
+//              registered with registerLayoutClass
 //   "frame"    "{{x, y}, {w, h}}" in points of the parent
 //   "outlet"   optional: the owner's outlet the view is given to
 //   "action"   optional, buttons only: the owner's action sent on touch up inside
 //   "image"    optional, image views and buttons: a picture of the bundle
-//   "text"     optional, labels and buttons: the text or title
+//   "text"     optional, labels, buttons and text views: the text or title
 //   "hidden"   optional boolean
 //   "contentMode" optional integer, a ViewContentMode from 0 (ScaleToFill) to 12 (BottomRight)
-//   "background", "textColor"  optional colours "#rrggbb"; "fontSize" optional number (labels, buttons)
+//   "background", "textColor"  optional colours "#rrggbb"; "fontSize" optional number (labels, buttons,
+//              text views)
 //   "subviews" optional array of further descriptions
 // The views of "views" become the subviews of one root view of the size "size" ("{w, h}"; by default the
 // main screen's bounds).

@@ -10,6 +10,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TextView.h"
 #include "tests/support/TempSandbox.h"
 #include "tests/support/TouchDriver.h"
 
@@ -24,7 +26,7 @@ struct Owner : Object, LayoutOwner {
 
     bool acceptsOutlet(const std::string& name, View* view) const override {
         if (name == "title") return dynamic_cast<Label*>(view) != nullptr;
-        return name == "picture" || name == "go";
+        return name == "picture" || name == "go" || name == "body" || name == "table";
     }
     void setOutlet(const std::string& name, View* view) override { outlets[name].reset(view); }
     Object* actionTarget() override { return this; }
@@ -160,6 +162,23 @@ TEST_F(LayoutLoaderTest, AMissingOrMalformedFileIsRefused) {
     sandbox.addBundleFile("Odd.plist", "<plist><string>hello</string></plist>");
     EXPECT_FALSE(loadLayout("Odd", owner.get()));
     EXPECT_TRUE(log.contains("layout \"Odd\" refused"));
+}
+
+TEST_F(LayoutLoaderTest, TextViewsShowTheirTextReadOnlyAndTableViewsStandEmpty) {
+    sandbox.addBundleFile("Feed.plist", layout(R"(<dict><key>class</key><string>TextView</string>
+        <key>frame</key><string>{{5, 5}, {300, 60}}</string><key>outlet</key><string>body</string>
+        <key>text</key><string>hello</string><key>fontSize</key><real>14</real></dict>
+        <dict><key>class</key><string>TableView</string><key>frame</key><string>{{0, 70}, {480, 250}}</string>
+        <key>outlet</key><string>table</string></dict>)"));
+    ASSERT_TRUE(loadLayout("Feed", owner.get()));
+    auto* body = dynamic_cast<TextView*>(owner->outlets["body"].get());
+    ASSERT_TRUE(body);
+    EXPECT_EQ(body->text(), "hello");
+    EXPECT_FALSE(body->isEditable());
+    EXPECT_EQ(body->font()->pointSize(), 14);
+    auto* table = dynamic_cast<TableView*>(owner->outlets["table"].get());
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->frame(), makeRect(0, 70, 480, 250));
 }
 
 } // namespace
