@@ -210,6 +210,11 @@ TEST_F(TTImageViewTest, AnEmptyPathShowsTheDefaultSilentlyOrElseReportsNoImage) 
     withDefault->setUrlPath("");
     EXPECT_EQ(withDefault->image(), fallback.get());
     EXPECT_TRUE(log.empty());
+    // Unsetting shows nothing at all, and that is reported.
+    withDefault->unsetImage();
+    EXPECT_FALSE(withDefault->image());
+    EXPECT_EQ(log, (std::vector<std::string>{"hook load none", "load none"}));
+    log.clear();
 
     Ref<HookedImageView> without = imageView(makeRect(0, 0, 6, 6));
     without->setUrlPath("http://icons.test/b.png");
