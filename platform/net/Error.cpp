@@ -45,6 +45,9 @@ Ref<Error> Error::urlError(int code) {
     case kURLErrorNotConnectedToInternet:
         text = "The Internet connection appears to be offline.";
         break;
+    case kURLErrorUserCancelledAuthentication:
+        text = "The authentication was cancelled.";
+        break;
     case kURLErrorDataLengthExceedsMaximum:
         text = "resource exceeds maximum size";
         break;

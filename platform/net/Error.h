@@ -23,9 +23,17 @@ enum URLErrorCode : int {
     kURLErrorNetworkConnectionLost = -1005,
     kURLErrorHTTPTooManyRedirects = -1007,
     kURLErrorNotConnectedToInternet = -1009,
+    kURLErrorUserCancelledAuthentication = -1012,
     kURLErrorDataLengthExceedsMaximum = -1103,
     kURLErrorSecureConnectionFailed = -1200,
     kURLErrorServerCertificateUntrusted = -1202,
+};
+
+// The domain of file and text failures, and the codes the system uses of it.
+inline constexpr const char* kCocoaErrorDomain = "CocoaErrorDomain";
+enum CocoaErrorCode : int {
+    kFileReadNoSuchFileError = 260,
+    kFileWriteInapplicableStringEncodingError = 517,
 };
 
 class Error : public Object {

@@ -17,6 +17,7 @@
 #include "platform/net/Error.h"
 #include "platform/net/NetworkSettings.h"
 #include "platform/net/Reachability.h"
+#include "platform/net/URLAuthenticationChallenge.h"
 #include "platform/net/URLConnection.h"
 #include "platform/net/URLRequest.h"
 #include "platform/net/URLResponse.h"

@@ -138,6 +138,12 @@ std::shared_ptr<Transfer> Transfer::create(const URLRequest& request, Sink sink,
         curl_easy_setopt(e, CURLOPT_COPYPOSTFIELDS,
                          body.empty() ? "" : reinterpret_cast<const char*>(body.data()));
         if (method != "POST") curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, method.c_str());
+        t->uploadTotal_ = static_cast<std::int64_t>(body.size());
+        if (!body.empty()) {
+            curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &Transfer::onProgress);
+            curl_easy_setopt(e, CURLOPT_XFERINFODATA, t.get());
+            curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
+        }
     }
     for (const auto& [name, value] : request.allHTTPHeaderFields())
         t->headers_ = curl_slist_append(t->headers_, (name + ": " + value).c_str());
@@ -167,6 +173,10 @@ std::size_t Transfer::onHeader(char* data, std::size_t size, std::size_t count, 
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
         line.pop_back();
     if (line.rfind("HTTP/", 0) == 0) {
+        // The body went out before the answer (or as much of it as the server took).
+        curl_off_t uploaded = 0;
+        if (t->uploadTotal_ && curl_easy_getinfo(t->easy_, CURLINFO_SIZE_UPLOAD_T, &uploaded) == CURLE_OK)
+            t->reportUpload(uploaded);
         // Each status line (a redirect, an interim 1xx) starts a new answer head.
         t->status_ = 0;
         t->responseHeaders_.clear();
@@ -201,6 +211,23 @@ std::size_t Transfer::onData(char* data, std::size_t size, std::size_t count, vo
     t->received_ += n;
     if (n) t->sink_(TransferEvent{TransferEvent::Data, {}, Bytes(data, data + n), {}});
     return n;
+}
+
+int Transfer::onProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t uploaded) {
+    auto* t = static_cast<Transfer*>(self);
+    if (t->cancelled_) return 1;
+    t->reportUpload(uploaded);
+    return 0;
+}
+
+void Transfer::reportUpload(std::int64_t uploaded) {
+    uploaded = std::min(uploaded, uploadTotal_);
+    if (uploaded <= uploadReported_) return;
+    uploadReported_ = uploaded;
+    TransferEvent event{TransferEvent::Upload, {}, {}, {}};
+    event.sent = uploaded;
+    event.expected = uploadTotal_;
+    sink_(std::move(event));
 }
 
 int Transfer::errorCodeFor(CURLcode result) const {

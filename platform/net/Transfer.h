@@ -1,11 +1,13 @@
 // One libcurl transfer and the thread that drives the asynchronous ones (net module internals).
 //
 // A Transfer owns its easy handle and turns libcurl's callbacks into events handed to a sink on the
-// driving thread, in order: a response per status line, data, then exactly one finish or failure.
+// driving thread, in order: upload progress while a body goes out, a response per status line, data, then
+// exactly one finish or failure.
 #pragma once
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,10 +21,12 @@
 namespace platform::net_detail {
 
 struct TransferEvent {
-    enum Kind { Response, Data, Finish, Fail } kind;
+    enum Kind { Response, Data, Finish, Fail, Upload } kind;
     Ref<URLResponse> response;
     Bytes data;
     Ref<Error> error;
+    // Upload: body bytes sent so far, and of the whole body.
+    std::int64_t sent = 0, expected = 0;
 };
 
 class Transfer {
@@ -48,6 +52,8 @@ private:
     Transfer() = default;
     static std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* self);
     static std::size_t onData(char* data, std::size_t size, std::size_t count, void* self);
+    static int onProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t uploaded);
+    void reportUpload(std::int64_t uploaded);
     int errorCodeFor(CURLcode result) const;
 
     CURL* easy_ = nullptr;
@@ -55,6 +61,7 @@ private:
     curl_slist* connectTo_ = nullptr;
     Sink sink_;
     std::size_t cap_ = 0, received_ = 0;
+    std::int64_t uploadTotal_ = 0, uploadReported_ = 0;
     bool tooLarge_ = false, finished_ = false;
     std::atomic<bool> cancelled_{false};
     // The answer head being read.

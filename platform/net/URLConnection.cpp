@@ -87,6 +87,18 @@ bool isRedirect(int status) {
 
 } // namespace
 
+void URLConnectionDelegate::connectionDidReceiveAuthenticationChallenge(
+    URLConnection* connection, URLAuthenticationChallenge* challenge) {
+    std::optional<URLCredential> credential =
+        connectionCredentialForChallenge(connection, challenge->failureResponse());
+    Ref<URLAuthenticationChallengeSender> sender = challenge->sender();
+    if (!sender) return;
+    if (credential)
+        sender->useCredential(*credential, challenge);
+    else
+        sender->continueWithoutCredentialForAuthenticationChallenge(challenge);
+}
+
 // What queued events and the timer reach the connection through: cleared on the main thread when the
 // connection ends, so anything still queued finds nobody.
 struct URLConnection::Link {
@@ -121,6 +133,7 @@ bool URLConnection::initWithRequest(const URLRequest* request, URLConnectionDele
 
 void URLConnection::startTransfer() {
     lastActivity_ = Clock::now();
+    uploaded_ = 0;
     std::shared_ptr<Link> link = link_;
     // Events of an earlier hop that are still queued belong to a transfer that was let go.
     int generation = ++generation_;
@@ -156,6 +169,8 @@ URLConnection::~URLConnection() {
 
 void URLConnection::end() {
     loading_ = false;
+    challenge_ = nullptr;
+    held_ = nullptr;
     link_->owner = nullptr;
     if (timer_) timer_->invalidate();
     stopTransfer();
@@ -175,6 +190,9 @@ void URLConnection::checkIdle() {
         timer_->setFireDate(lastActivity_ + timeout_);
         return;
     }
+    // An answer that never came does not keep the connection alive past its time-out.
+    challenge_ = nullptr;
+    held_ = nullptr;
     TransferEvent event{TransferEvent::Fail, {}, {}, Error::urlError(kURLErrorTimedOut)};
     handle(event);
 }
@@ -214,16 +232,56 @@ bool URLConnection::restartAfter(URLResponse* response, URLConnectionDelegate* d
     std::string challenge = response->valueForHeaderField("WWW-Authenticate");
     if (status == 401 && !challenged_ && strncasecmp(challenge.c_str(), "Basic", 5) == 0) {
         challenged_ = true;
-        std::optional<URLCredential> credential = delegate->connectionCredentialForChallenge(this, response);
-        if (!loading_) return true;
-        if (!credential) return false;
-        stopTransfer();
-        current_ = adopt(new URLRequest(*current_));
-        current_->setValue("Basic " + base64(credential->user + ":" + credential->password), "Authorization");
-        startTransfer();
+        // The 401 and what follows it wait for the answer, which may come during this call.
+        challenge_ = URLAuthenticationChallenge::make(response, 0, this);
+        Ref<URLAuthenticationChallenge> challenge = challenge_;
+        delegate->connectionDidReceiveAuthenticationChallenge(this, challenge.get());
         return true;
     }
     return false;
+}
+
+bool URLConnection::takeChallenge(URLAuthenticationChallenge* challenge, std::vector<TransferEvent>* held) {
+    PLATFORM_ASSERT(RunLoop::main().isCurrentThread(), "A challenge is answered on the main thread.");
+    if (!loading_ || !challenge || challenge_.get() != challenge) return false;
+    challenge_ = nullptr;
+    if (held_) held->swap(*held_);
+    held_ = nullptr;
+    return true;
+}
+
+void URLConnection::useCredential(const URLCredential& credential, URLAuthenticationChallenge* challenge) {
+    std::vector<TransferEvent> held;
+    if (!takeChallenge(challenge, &held)) return;
+    stopTransfer();
+    current_ = adopt(new URLRequest(*current_));
+    current_->setValue("Basic " + base64(credential.user + ":" + credential.password), "Authorization");
+    startTransfer();
+}
+
+void URLConnection::continueWithoutCredentialForAuthenticationChallenge(
+    URLAuthenticationChallenge* challenge) {
+    Ref<URLAuthenticationChallenge> keepChallenge(challenge);
+    std::vector<TransferEvent> held;
+    if (!takeChallenge(challenge, &held)) return;
+    Ref<URLConnection> keep(this);
+    Ref<URLConnectionDelegate> delegate = delegate_.lock();
+    if (!delegate) {
+        cancel();
+        return;
+    }
+    delegate->connectionDidReceiveResponse(this, challenge->failureResponse());
+    for (TransferEvent& event : held) {
+        if (!loading_) break;
+        handle(event);
+    }
+}
+
+void URLConnection::cancelAuthenticationChallenge(URLAuthenticationChallenge* challenge) {
+    std::vector<TransferEvent> held;
+    if (!takeChallenge(challenge, &held)) return;
+    TransferEvent event{TransferEvent::Fail, {}, {}, Error::urlError(kURLErrorUserCancelledAuthentication)};
+    handle(event);
 }
 
 void URLConnection::handle(TransferEvent& event) {
@@ -235,7 +293,18 @@ void URLConnection::handle(TransferEvent& event) {
         cancel();
         return;
     }
+    if (challenge_) {
+        if (!held_) held_ = std::make_shared<std::vector<TransferEvent>>();
+        held_->push_back(std::move(event));
+        return;
+    }
     switch (event.kind) {
+    case TransferEvent::Upload: {
+        std::int64_t portion = event.sent - uploaded_;
+        uploaded_ = event.sent;
+        delegate->connectionDidSendBodyData(this, portion, event.sent, event.expected);
+        break;
+    }
     case TransferEvent::Response:
         storeCookies(*current_, *event.response);
         if (restartAfter(event.response.get(), delegate.get())) break;
@@ -285,6 +354,8 @@ std::optional<Bytes> URLConnection::sendSynchronousRequest(const URLRequest* req
                     break;
                 case TransferEvent::Finish:
                     done = true;
+                    break;
+                case TransferEvent::Upload:
                     break;
                 case TransferEvent::Fail:
                     failure = event.error;

@@ -7,10 +7,13 @@
 //
 // Redirects are followed by hand: each one (at most 10) is offered to the delegate, which follows it,
 // replaces it by another request, or refuses it, and then the redirect's own answer is the response. A
-// 401 carrying a Basic challenge is offered once; with a credential the request is sent again with it, and
-// a second 401 is the answer. While the reachability flags say there is no network, a connection fails
-// at once with kURLErrorNotConnectedToInternet without connecting. A request that handles cookies sends
-// the shared store's cookies on every hop and stores those each answer sets.
+// 401 carrying a Basic challenge is offered once, as a URLAuthenticationChallenge whose sender is the
+// connection: with a credential the request is sent again with it, and a second 401 is the answer;
+// without one the 401 is the answer; cancelled, the connection fails with
+// kURLErrorUserCancelledAuthentication. Until the answer comes, what else arrives waits. A request with a
+// body reports its upload progress before the response. While the reachability flags say there is no network,
+// a connection fails at once with kURLErrorNotConnectedToInternet without connecting. A request that handles
+// cookies sends the shared store's cookies on every hop and stores those each answer sets.
 //
 // Ownership and threads: `make`, `cancel` and every delegate call belong to the main thread. A running
 // connection holds itself until it finishes, fails or is cancelled, so the caller may drop its reference;
@@ -19,23 +22,22 @@
 // platform::Clock pass without an event (a main-loop timer, so a manual clock drives it in tests).
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 #include <optional>
 #include <string>
 
 #include "platform/foundation/Object.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/Error.h"
+#include "platform/net/URLAuthenticationChallenge.h"
 #include "platform/net/URLRequest.h"
 #include "platform/net/URLResponse.h"
 
 namespace platform {
 
 class URLConnection;
-
-struct URLCredential {
-    std::string user, password;
-};
 
 // Every operation is optional (empty by default). The implementer derives from platform::Object.
 class URLConnectionDelegate {
@@ -46,11 +48,19 @@ public:
     virtual Ref<URLRequest> connectionWillSendRequest(URLConnection*, URLRequest* request, URLResponse*) {
         return Ref<URLRequest>(request);
     }
-    // A 401 with a Basic challenge: a credential to send the request again with, or none to take the 401
+    // A 401 with a Basic challenge, answered through `challenge->sender()`, now or later. By default it is
+    // answered at once with connectionCredentialForChallenge's credential, or without one.
+    virtual void connectionDidReceiveAuthenticationChallenge(URLConnection* connection,
+                                                             URLAuthenticationChallenge* challenge);
+    // The default challenge answer: a credential to send the request again with, or none to take the 401
     // as the answer. None by default.
     virtual std::optional<URLCredential> connectionCredentialForChallenge(URLConnection*, URLResponse*) {
         return std::nullopt;
     }
+    // After each portion of the body went out: bytes of this portion, sent so far, and of the whole body.
+    virtual void connectionDidSendBodyData(URLConnection*, std::int64_t /*bytesWritten*/,
+                                           std::int64_t /*totalBytesWritten*/,
+                                           std::int64_t /*totalBytesExpectedToWrite*/) {}
     virtual void connectionDidReceiveResponse(URLConnection*, URLResponse*) {}
     virtual void connectionDidReceiveData(URLConnection*, const Bytes&) {}
     virtual void connectionDidFinishLoading(URLConnection*) {}
@@ -62,7 +72,7 @@ class Transfer;
 struct TransferEvent;
 } // namespace net_detail
 
-class URLConnection : public Object {
+class URLConnection : public Object, public URLAuthenticationChallengeSender {
 public:
     // Copies the request and starts at once. A request that cannot start (bad URL, unsupported scheme)
     // fails through the delegate on a later pass of the main loop, like any other failure.
@@ -86,6 +96,11 @@ public:
     static std::optional<Bytes> sendSynchronousRequest(const URLRequest* request, Ref<URLResponse>* response,
                                                        Ref<Error>* error);
 
+    // The challenge's sender. An answer to a challenge that is not the pending one does nothing.
+    void useCredential(const URLCredential& credential, URLAuthenticationChallenge* challenge) override;
+    void continueWithoutCredentialForAuthenticationChallenge(URLAuthenticationChallenge* challenge) override;
+    void cancelAuthenticationChallenge(URLAuthenticationChallenge* challenge) override;
+
 protected:
     URLConnection() = default;
 
@@ -97,15 +112,21 @@ private:
     bool restartAfter(URLResponse* response, URLConnectionDelegate* delegate);
     void checkIdle();
     void end();
+    // Takes the pending challenge and what waited behind it; false when `challenge` is not pending.
+    bool takeChallenge(URLAuthenticationChallenge* challenge, std::vector<net_detail::TransferEvent>* held);
 
     Ref<URLRequest> request_, current_;
     Weak<URLConnectionDelegate> delegate_;
     std::shared_ptr<net_detail::Transfer> transfer_;
     std::shared_ptr<Link> link_;
     Ref<Timer> timer_;
+    Ref<URLAuthenticationChallenge> challenge_;
+    // Events that arrived while a challenge waits for its answer (made on first use).
+    std::shared_ptr<std::vector<net_detail::TransferEvent>> held_;
     Ref<URLConnection> self_;
     double lastActivity_ = 0, timeout_ = 60;
     int generation_ = 0, redirects_ = 0;
+    std::int64_t uploaded_ = 0;
     bool loading_ = false, challenged_ = false;
 };
 

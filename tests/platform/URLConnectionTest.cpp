@@ -618,3 +618,121 @@ TEST_F(URLConnectionTest, ASynchronousRequestIsBoundedByItsTimeOut) {
     ASSERT_TRUE(error);
     EXPECT_EQ(error->code(), kURLErrorTimedOut);
 }
+
+namespace {
+
+// Answers challenges through their sender as told: now, or keeps them for the test to answer later.
+struct ChallengeRecorder : Recorder {
+    enum Answer { Credential, Without, Cancel, Later } answer = Later;
+    void connectionDidReceiveAuthenticationChallenge(URLConnection*, URLAuthenticationChallenge* c) override {
+        note("challenge " + std::to_string(c->failureResponse()->statusCode()));
+        pending.reset(c);
+        if (answer != Later) reply(answer);
+    }
+    void reply(Answer a) {
+        Ref<URLAuthenticationChallengeSender> sender = pending->sender();
+        ASSERT_TRUE(sender);
+        if (a == Credential) sender->useCredential(URLCredential{"user", "pw"}, pending.get());
+        if (a == Without) sender->continueWithoutCredentialForAuthenticationChallenge(pending.get());
+        if (a == Cancel) sender->cancelAuthenticationChallenge(pending.get());
+    }
+    void connectionDidSendBodyData(URLConnection*, std::int64_t portion, std::int64_t sent,
+                                   std::int64_t expected) override {
+        portions += portion;
+        lastSent = sent;
+        lastExpected = expected;
+        if (events.empty() || events.back() != "upload") note("upload");
+    }
+    Ref<URLAuthenticationChallenge> pending;
+    std::int64_t portions = 0, lastSent = 0, lastExpected = 0;
+};
+
+} // namespace
+
+TEST_F(URLConnectionTest, AChallengeSenderUsesACredentialGoesOnWithoutOrCancels) {
+    LoopbackServer server;
+    server.answer("GET", "/private", LoopbackAnswer::text("secret").guarded("Basic dXNlcjpwdw=="));
+    struct Case {
+        ChallengeRecorder::Answer answer;
+        bool later;
+        std::vector<std::string> events;
+        std::string body;
+    };
+    const std::vector<Case> cases = {
+        {ChallengeRecorder::Credential, false, {"challenge 401", "response 200", "data", "finish"}, "secret"},
+        {ChallengeRecorder::Credential, true, {"challenge 401", "response 200", "data", "finish"}, "secret"},
+        {ChallengeRecorder::Without,
+         false,
+         {"challenge 401", "response 401", "data", "finish"},
+         "who are you?"},
+        // Answered after the 401's body has arrived: nothing of it was lost meanwhile.
+        {ChallengeRecorder::Without,
+         true,
+         {"challenge 401", "response 401", "data", "finish"},
+         "who are you?"},
+        {ChallengeRecorder::Cancel, false, {"challenge 401", "fail -1012"}, ""},
+        {ChallengeRecorder::Cancel, true, {"challenge 401", "fail -1012"}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.answer << " later " << c.later);
+        Ref<ChallengeRecorder> r = make<ChallengeRecorder>();
+        r->answer = c.later ? ChallengeRecorder::Later : c.answer;
+        Ref<URLConnection> connection =
+            URLConnection::make(URLRequest::make(server.url("/private")).get(), r.get());
+        if (c.later) {
+            ASSERT_TRUE(loop.runUntil([&] { return r->pending != nullptr; }, 30));
+            // Let the rest of the 401 arrive and wait behind the question.
+            for (int i = 0; i < 20; ++i)
+                loop.runOnce();
+            EXPECT_EQ(r->events, std::vector<std::string>{"challenge 401"});
+            r->reply(c.answer);
+            // A second answer is not taken.
+            r->reply(ChallengeRecorder::Cancel);
+        }
+        ASSERT_TRUE(runUntilEnded(r.get()));
+        EXPECT_EQ(r->events, c.events);
+        EXPECT_EQ(r->body, c.body);
+        EXPECT_FALSE(connection->isLoading());
+    }
+}
+
+TEST_F(URLConnectionTest, AnUnansweredChallengeTimesOut) {
+    LoopbackServer server;
+    server.answer("GET", "/private", LoopbackAnswer::text("secret").guarded("Basic x"));
+    Ref<ChallengeRecorder> r = make<ChallengeRecorder>();
+    Ref<URLConnection> connection =
+        URLConnection::make(URLRequest::make(server.url("/private"), 10).get(), r.get());
+    ASSERT_TRUE(loop.runUntil([&] { return r->pending != nullptr; }, 30));
+    advanceAndRun(10);
+    ASSERT_TRUE(runUntilEnded(r.get()));
+    EXPECT_EQ(r->events, (std::vector<std::string>{"challenge 401", "fail -1001"}));
+    // The challenge outlives its connection's work; answering it now does nothing.
+    r->reply(ChallengeRecorder::Credential);
+    EXPECT_EQ(server.requests().size(), 1u);
+}
+
+TEST_F(URLConnectionTest, UploadProgressReachesTheLastByteBeforeTheResponse) {
+    LoopbackServer server;
+    server.answer("POST", "/upload", LoopbackAnswer::text("ok"));
+    server.answer("GET", "/upload", LoopbackAnswer::text("ok"));
+    const std::size_t size = 3 * 1024 * 1024 + 7;
+    Ref<URLRequest> post = URLRequest::make(server.url("/upload"));
+    post->setHTTPMethod("POST");
+    post->setHTTPBody(Bytes(size, 'u'));
+    // The server refuses form-encoded bodies this large, libcurl's default type for a POST.
+    post->setValue("application/octet-stream", "Content-Type");
+    Ref<ChallengeRecorder> r = make<ChallengeRecorder>();
+    Ref<URLConnection> c = URLConnection::make(post.get(), r.get());
+    ASSERT_TRUE(runUntilEnded(r.get()));
+    EXPECT_EQ(r->events, (std::vector<std::string>{"upload", "response 200", "data", "finish"}));
+    EXPECT_EQ(r->lastSent, static_cast<std::int64_t>(size));
+    EXPECT_EQ(r->lastExpected, static_cast<std::int64_t>(size));
+    EXPECT_EQ(r->portions, static_cast<std::int64_t>(size));
+    EXPECT_EQ(server.requests().at(0).body.size(), size);
+
+    // Without a body nothing is reported.
+    Ref<ChallengeRecorder> get = make<ChallengeRecorder>();
+    Ref<URLConnection> g = URLConnection::make(URLRequest::make(server.url("/upload")).get(), get.get());
+    ASSERT_TRUE(runUntilEnded(get.get()));
+    EXPECT_EQ(get->events, (std::vector<std::string>{"response 200", "data", "finish"}));
+}

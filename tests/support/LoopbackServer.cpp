@@ -21,6 +21,9 @@ namespace fixtures {
 
 namespace {
 
+// Where a multipart request's Content-Type waits while httplib reads the body (see the constructor).
+constexpr const char* kHiddenType = "X-Loopback-Multipart-Type";
+
 struct Certificates {
     EVP_PKEY* caKey = nullptr;
     X509* ca = nullptr;
@@ -127,6 +130,7 @@ struct LoopbackServer::Impl {
     mutable std::mutex mutex;
     mutable std::condition_variable changed;
     std::map<std::pair<std::string, std::string>, LoopbackAnswer> answers;
+    std::map<std::pair<std::string, std::string>, LoopbackServer::Responder> responders;
     std::vector<LoopbackRequest> requests;
     bool released = false, stopping = false;
     int current = 0, most = 0;
@@ -141,12 +145,18 @@ void LoopbackServer::Impl::handle(const httplib::Request& req, httplib::Response
         std::unique_lock<std::mutex> lock(mutex);
         LoopbackRequest record{req.method, req.target, req.body, {}};
         for (const auto& [key, value] : req.headers)
-            record.headers.emplace_back(key, value);
+            record.headers.emplace_back(key == kHiddenType ? "Content-Type" : key, value);
         requests.push_back(std::move(record));
         most = std::max(most, ++current);
         auto it = answers.find({req.method, req.path});
         if (it != answers.end()) {
             answer = it->second;
+            scripted = true;
+        } else if (auto r = responders.find({req.method, req.path}); r != responders.end()) {
+            LoopbackServer::Responder responder = r->second;
+            lock.unlock();
+            answer = responder(record);
+            lock.lock();
             scripted = true;
         }
         changed.notify_all();
@@ -166,6 +176,12 @@ void LoopbackServer::Impl::handle(const httplib::Request& req, httplib::Response
     if (answer.closeWithoutAnswer) {
         int fd = socketOf(req);
         if (fd >= 0) shutdown(fd, SHUT_RDWR);
+        return;
+    }
+    if (!answer.authorization.empty() && req.get_header_value("Authorization") != answer.authorization) {
+        res.status = 401;
+        res.set_header("WWW-Authenticate", "Basic realm=\"loopback\"");
+        res.set_content("who are you?", "text/plain");
         return;
     }
     res.status = answer.redirectTo.empty() ? answer.status : 302;
@@ -202,6 +218,18 @@ LoopbackServer::LoopbackServer(bool https, std::vector<std::string> extraNames)
         s.server = std::make_unique<httplib::Server>();
     }
     auto handler = [&s](const httplib::Request& req, httplib::Response& res) { s.handle(req, res); };
+    // httplib parses a multipart body into parts and keeps it nowhere whole; with its type hidden until
+    // the request is recorded, the body is kept as it came.
+    s.server->set_pre_routing_handler([](const httplib::Request& req, httplib::Response&) {
+        auto& request = const_cast<httplib::Request&>(req);
+        auto type = request.headers.find("Content-Type");
+        if (type != request.headers.end() && type->second.rfind("multipart/", 0) == 0) {
+            std::string value = type->second;
+            request.headers.erase(type);
+            request.headers.emplace(kHiddenType, value);
+        }
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
     s.server->Get(".*", handler);
     s.server->Post(".*", handler);
     s.server->Put(".*", handler);
@@ -243,6 +271,11 @@ std::string LoopbackServer::url(const std::string& path) const {
 void LoopbackServer::answer(const std::string& method, const std::string& path, LoopbackAnswer answer) {
     std::lock_guard<std::mutex> lock(impl_->mutex);
     impl_->answers[{method, path}] = std::move(answer);
+}
+
+void LoopbackServer::answerWith(const std::string& method, const std::string& path, Responder responder) {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    impl_->responders[{method, path}] = std::move(responder);
 }
 
 void LoopbackServer::release() {

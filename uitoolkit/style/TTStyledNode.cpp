@@ -1,5 +1,7 @@
 #include "uitoolkit/style/TTStyledNode.h"
 
+#include "platform/foundation/Exception.h"
+
 TTStyledNode::~TTStyledNode() {
     if (!nextSibling_) return;
     std::vector<platform::Ref<TTStyledNode>> pending;
@@ -14,6 +16,7 @@ bool TTStyledNode::initWithNextSibling(TTStyledNode* nextSibling) {
 
 void TTStyledNode::setNextSibling(TTStyledNode* node) {
     if (node == nextSibling_.get()) return;
+    PLATFORM_ASSERT(node != this, "A styled node cannot be its own next sibling.");
     nextSibling_.reset(node);
     if (node) node->setParentNode(parentNode());
 }

@@ -1,10 +1,12 @@
 #include "uitoolkit/style/TTStyledText.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/foundation/Exception.h"
 #include "platform/ui/GraphicsContext.h"
 #include "uitoolkit/network/TTURLCache.h"
+#include "uitoolkit/network/TTURLImageResponse.h"
 #include "uitoolkit/style/TTStyledImageFrame.h"
 #include "uitoolkit/style/TTStyledTextFrame.h"
 #include "uitoolkit/style/TTStyledTextNode.h"
@@ -165,23 +167,67 @@ void TTStyledText::setDelegate(TTStyledTextDelegate* delegate) {
 void TTStyledText::loadImages() {
     stopLoadingImages();
     if (!delegate_ || !invalidImages_ || invalidImages_->empty()) return;
+    // The delegate may let the document go from a callback.
+    platform::Ref<TTStyledText> keep(this);
+    std::shared_ptr<TTStyledImageList> waiting = std::move(invalidImages_);
     bool arrived = false;
-    for (const auto& weakNode : *invalidImages_) {
-        TTStyledImageNode* node = weakNode.get();
+    for (const auto& weakNode : *waiting) {
+        platform::Ref<TTStyledImageNode> node = weakNode.lock();
         if (!node || node->URL().empty()) continue;
         if (platform::Ref<platform::Image> image = TTURLCache::sharedCache()->imageForURL(node->URL())) {
             node->setImage(image.get());
             arrived = true;
+            continue;
         }
+        platform::Ref<TTURLRequest> request = TTURLRequest::requestWithURL(node->URL(), this);
+        request->setUserInfo(node.get());
+        request->setResponse(platform::make<TTURLImageResponse>().get());
+        request->send();
     }
-    invalidImages_ = nullptr;
     if (arrived) {
-        // The delegate may let the document go from its callback.
-        platform::Ref<TTStyledText> keep(this);
         if (TTStyledTextDelegate* delegate = delegate_.get()) delegate->styledTextNeedsDisplay(this);
     }
 }
 
 void TTStyledText::stopLoadingImages() {
+    // Taken away first, so that the cancel callbacks find no list.
+    std::unique_ptr<std::vector<platform::Ref<TTURLRequest>>> requests = std::move(imageRequests_);
     if (!invalidImages_) invalidImages_ = std::make_shared<TTStyledImageList>();
+    if (!requests) return;
+    for (const platform::Ref<TTURLRequest>& request : *requests) {
+        if (auto* node = dynamic_cast<TTStyledImageNode*>(request->userInfo()))
+            invalidImages_->emplace_back(node);
+        request->cancel();
+    }
+}
+
+void TTStyledText::requestDidStartLoad(TTURLRequest* request) {
+    if (!imageRequests_) imageRequests_ = std::make_unique<std::vector<platform::Ref<TTURLRequest>>>();
+    imageRequests_->emplace_back(request);
+}
+
+void TTStyledText::requestDidFinishLoad(TTURLRequest* request) {
+    platform::Ref<TTStyledText> keep(this);
+    auto* response = dynamic_cast<TTURLImageResponse*>(request->response());
+    if (auto* node = dynamic_cast<TTStyledImageNode*>(request->userInfo())) {
+        if (response && response->image()) node->setImage(response->image());
+    }
+    forgetRequest(request);
+    if (TTStyledTextDelegate* delegate = delegate_.get()) delegate->styledTextNeedsDisplay(this);
+}
+
+void TTStyledText::request(TTURLRequest* request, platform::Error*) {
+    forgetRequest(request);
+}
+
+void TTStyledText::requestDidCancelLoad(TTURLRequest* request) {
+    forgetRequest(request);
+}
+
+void TTStyledText::forgetRequest(TTURLRequest* request) {
+    if (!imageRequests_) return;
+    auto& list = *imageRequests_;
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [&](const platform::Ref<TTURLRequest>& r) { return r.get() == request; }),
+               list.end());
 }

@@ -2,6 +2,11 @@
 // layout for a width and a base font (made lazily, kept until the width, the font or a call to
 // setNeedsLayout discards it), drawing, hit testing, and the images its image nodes name.
 //
+// Images: each layout lists the image nodes still without an image; with a delegate set, those the URL
+// cache holds are set at once (one styledTextNeedsDisplay for all of them) and the rest are requested
+// through the main request queue (one styledTextNeedsDisplay per arrival). A failed or cancelled load
+// leaves the node's default image showing. An arrived image is drawn in the frame its node already has.
+//
 // Editing the tree keeps the held layout: call setNeedsLayout afterwards. Lengths are points. The delegate
 // is a zeroing reference. Main thread only.
 #pragma once
@@ -12,11 +17,13 @@
 
 #include "platform/foundation/Geometry.h"
 #include "platform/ui/Font.h"
+#include "uitoolkit/network/TTURLRequest.h"
+#include "uitoolkit/network/TTURLRequestDelegate.h"
 #include "uitoolkit/style/TTStyledBoxFrame.h"
 #include "uitoolkit/style/TTStyledLayout.h"
 #include "uitoolkit/style/TTStyledTextDelegate.h"
 
-class TTStyledText : public platform::Object {
+class TTStyledText : public platform::Object, public TTURLRequestDelegate {
 public:
     // Null when the markup gave no node.
     static platform::Ref<TTStyledText> textFromXHTML(std::string_view source, bool lineBreaks = false,
@@ -64,7 +71,14 @@ public:
     void setDelegate(TTStyledTextDelegate* delegate);
     const std::shared_ptr<TTStyledImageList>& invalidImages() const { return invalidImages_; }
     void loadImages();
+    // Cancels the loads in flight and puts their nodes back on the waiting list.
     void stopLoadingImages();
+
+    // The document's own image requests.
+    void requestDidStartLoad(TTURLRequest* request) override;
+    void requestDidFinishLoad(TTURLRequest* request) override;
+    void request(TTURLRequest* request, platform::Error* error) override;
+    void requestDidCancelLoad(TTURLRequest* request) override;
 
 private:
     platform::Ref<TTStyledNode> rootNode_;
@@ -72,5 +86,8 @@ private:
     platform::Ref<platform::Font> font_;
     float width_ = 0, height_ = 0;
     std::shared_ptr<TTStyledImageList> invalidImages_;
+    // Image requests in flight; made on the first that starts.
+    std::unique_ptr<std::vector<platform::Ref<TTURLRequest>>> imageRequests_;
+    void forgetRequest(TTURLRequest* request);
     platform::Weak<TTStyledTextDelegate> delegate_;
 };
