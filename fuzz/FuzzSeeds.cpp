@@ -353,6 +353,11 @@ void toolkitFiles() {
          std::string("a <b>bold</b> <i>it</i> <a href=\"http://h/\">go</a>&nbsp;<span class=\"c\">s</span>"
                      "<div>d<br/>e</div><p>p</p><button href=\"u\">B</button><img src=\"bundle://i.png\" "
                      "width=\"20\" height=\"10\"/>"));
+    seed("StyledTextFuzz", "boxes.txt",
+         std::string(
+             "<div class=\"p0\">a <span class=\"p2\">left <b>b</b></span><span class=\"p3\">right</span> "
+             "text that wraps <span class=\"t\">styled inline text over lines</span><img class=\"p1\" "
+             "src=\"u\" width=\"9\" height=\"9\"/><img class=\"p2\" src=\"v\" width=\"5\"/></div>"));
     seed("StyledTextFuzz", "plain.txt", std::string("one http://a.b/c two\r\nthree\n"));
 }
 

@@ -9,10 +9,37 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/ui/GraphicsContext.h"
+#include "uitoolkit/style/TTBoxStyle.h"
+#include "uitoolkit/style/TTStyleSheet.h"
 #include "uitoolkit/style/TTStyledText.h"
+#include "uitoolkit/style/TTTextStyle.h"
 #include "uitoolkit/style/TTStyledTextParser.h"
 
 namespace {
+
+// Class names "p0" to "p3" name boxes of each position, with margins and padding; "t" a text style.
+class FuzzSheet : public TTStyleSheet {
+public:
+    FuzzSheet() {
+        addStyleOperation<FuzzSheet>("p0", &FuzzSheet::p0);
+        addStyleOperation<FuzzSheet>("p1", &FuzzSheet::p1);
+        addStyleOperation<FuzzSheet>("p2", &FuzzSheet::p2);
+        addStyleOperation<FuzzSheet>("p3", &FuzzSheet::p3);
+        addStyleOperation<FuzzSheet>("t", &FuzzSheet::t);
+        addStyleOperation<FuzzSheet>("linkText:", &FuzzSheet::t);
+    }
+    platform::Ref<TTStyle> box(int position) {
+        return TTBoxStyle::styleWithMargin(platform::EdgeInsets{1, 2, 3, 4}, platform::EdgeInsets{2, 3, 4, 5},
+                                           platform::Size{0, 30}, position, nullptr);
+    }
+    platform::Ref<TTStyle> p0() { return box(0); }
+    platform::Ref<TTStyle> p1() { return box(1); }
+    platform::Ref<TTStyle> p2() { return box(2); }
+    platform::Ref<TTStyle> p3() { return box(3); }
+    platform::Ref<TTStyle> t() {
+        return TTTextStyle::styleWithFont(platform::Font::fontWithName("Courier", 14).get(), box(0).get());
+    }
+};
 
 void layOutAndDraw(TTStyledText* text) {
     static platform::Ref<platform::Font> font = platform::Font::fontWithName("Courier", 10);
@@ -33,6 +60,11 @@ void layOutAndDraw(TTStyledText* text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     platform::LogCapture quiet;
+    static bool sheetInstalled = [] {
+        TTStyleSheet::setGlobalStyleSheet(platform::make<FuzzSheet>().get());
+        return true;
+    }();
+    (void)sheetInstalled;
     std::string input(reinterpret_cast<const char*>(data), size);
     for (int flags = 0; flags < 4; ++flags) {
         bool lineBreaks = flags & 1, urls = flags & 2;

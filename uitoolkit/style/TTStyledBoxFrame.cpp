@@ -1,5 +1,8 @@
 #include "uitoolkit/style/TTStyledBoxFrame.h"
 
+#include "platform/ui/GraphicsContext.h"
+#include "uitoolkit/style/TTTextStyle.h"
+
 TTStyledBoxFrame::~TTStyledBoxFrame() {
     if (!firstChildFrame_) return;
     std::vector<platform::Ref<TTStyledFrame>> pending;
@@ -7,8 +10,32 @@ TTStyledBoxFrame::~TTStyledBoxFrame() {
     releaseIteratively(pending);
 }
 
-void TTStyledBoxFrame::drawInRect(platform::Rect) {
+void TTStyledBoxFrame::drawInRect(platform::Rect rect) {
+    if (style_ && rect.size.width > 0 && rect.size.height > 0) {
+        auto context = platform::make<TTStyleContext>();
+        context->setDelegate(this);
+        context->setFrame(rect);
+        context->setContentFrame(rect);
+        style_->draw(context.get());
+        if (context->didDrawContent()) return;
+    }
     drawChildren();
+}
+
+void TTStyledBoxFrame::drawLayer(TTStyleContext* context, TTStyle* style) {
+    auto* textStyle = dynamic_cast<TTTextStyle*>(style);
+    platform::GraphicsContext* graphics = platform::GraphicsContext::current();
+    if (!textStyle || !graphics) {
+        drawChildren();
+        return;
+    }
+    platform::Ref<platform::Font> font(context->font());
+    if (textStyle->font()) context->setFont(textStyle->font());
+    graphics->saveGState();
+    if (textStyle->color()) graphics->setFillColor(textStyle->color());
+    drawChildren();
+    graphics->restoreGState();
+    context->setFont(font.get());
 }
 
 void TTStyledBoxFrame::drawChildren() {

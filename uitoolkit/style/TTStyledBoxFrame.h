@@ -2,9 +2,11 @@
 // the innermost box under a point.
 #pragma once
 
+#include "uitoolkit/style/TTStyle.h"
+#include "uitoolkit/style/TTStyleContext.h"
 #include "uitoolkit/style/TTStyledFrame.h"
 
-class TTStyledBoxFrame : public TTStyledFrame {
+class TTStyledBoxFrame : public TTStyledFrame, public TTStyleDelegate::DrawLayer {
 public:
     ~TTStyledBoxFrame() override;
 
@@ -14,7 +16,15 @@ public:
     TTStyledFrame* firstChildFrame() const { return firstChildFrame_.get(); }
     void setFirstChildFrame(TTStyledFrame* frame) { firstChildFrame_.reset(frame); }
 
+    // The chain that paints the box.
+    TTStyle* style() const { return style_.get(); }
+    void setStyle(TTStyle* style) { style_.reset(style); }
+
+    // With a style and bounds that are not empty, the style draws (and the children draw when it asks);
+    // otherwise the children draw.
     void drawInRect(platform::Rect rect) override;
+    // The children draw; inside a text style, in its colour.
+    void drawLayer(TTStyleContext* context, TTStyle* style) override;
     // The first child's font.
     platform::Font* font() const override;
 
@@ -27,4 +37,5 @@ protected:
 private:
     platform::Weak<TTStyledBoxFrame> parentFrame_;
     platform::Ref<TTStyledFrame> firstChildFrame_;
+    platform::Ref<TTStyle> style_;
 };

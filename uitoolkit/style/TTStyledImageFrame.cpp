@@ -1,8 +1,10 @@
 #include "uitoolkit/style/TTStyledImageFrame.h"
 
-#include <algorithm>
+#include <typeinfo>
 
 #include "platform/ui/GraphicsContext.h"
+#include "platform/ui/View.h"
+#include "uitoolkit/style/TTImageStyle.h"
 
 bool TTStyledImageFrame::initWithElement(TTStyledElement* element, TTStyledImageNode* node) {
     if (!TTStyledFrame::initWithElement(element)) return false;
@@ -10,22 +12,42 @@ bool TTStyledImageFrame::initWithElement(TTStyledElement* element, TTStyledImage
     return true;
 }
 
-void TTStyledImageFrame::drawInRect(platform::Rect rect) {
+platform::Image* TTStyledImageFrame::shownImage() const {
     TTStyledImageNode* node = imageNode_.get();
-    platform::GraphicsContext* context = platform::GraphicsContext::current();
-    if (!node || !context) return;
-    platform::Image* image = node->image() ? node->image() : node->defaultImage();
-    if (!image) return;
-    platform::Size size = image->size();
-    if (size.width <= 0 || size.height <= 0 || rect.size.width <= 0 || rect.size.height <= 0) return;
-    // Scaled to fit, aspect kept, centred.
-    float scale = std::min(rect.size.width / size.width, rect.size.height / size.height);
-    platform::Size drawn{size.width * scale, size.height * scale};
-    platform::Rect target{{rect.origin.x + (rect.size.width - drawn.width) / 2,
-                           rect.origin.y + (rect.size.height - drawn.height) / 2},
-                          drawn};
-    context->saveGState();
-    context->clipToRect(rect);
-    context->drawImage(image, target);
-    context->restoreGState();
+    if (!node) return nullptr;
+    return node->image() ? node->image() : node->defaultImage();
+}
+
+void TTStyledImageFrame::drawInRect(platform::Rect rect) {
+    if (style_) {
+        auto context = platform::make<TTStyleContext>();
+        context->setDelegate(this);
+        context->setFrame(rect);
+        context->setContentFrame(rect);
+        style_->draw(context.get());
+        if (context->didDrawContent()) return;
+    }
+    platform::Image* image = shownImage();
+    platform::GraphicsContext* graphics = platform::GraphicsContext::current();
+    if (!image || !graphics) return;
+    graphics->saveGState();
+    graphics->clipToRect(rect);
+    image->drawInRect(rect, platform::ViewContentMode::ScaleAspectFit);
+    graphics->restoreGState();
+}
+
+void TTStyledImageFrame::drawLayer(TTStyleContext* context, TTStyle* style) {
+    platform::Image* image = shownImage();
+    platform::GraphicsContext* graphics = platform::GraphicsContext::current();
+    if (!image || !graphics) return;
+    graphics->saveGState();
+    graphics->beginPath();
+    context->shape()->addToPath(context->frame());
+    graphics->clip();
+    // Only an image style itself says how its image fits.
+    platform::ViewContentMode mode = platform::ViewContentMode::ScaleAspectFit;
+    if (style && typeid(*style) == typeid(TTImageStyle))
+        mode = static_cast<TTImageStyle*>(style)->contentMode();
+    image->drawInRect(context->contentFrame(), mode);
+    graphics->restoreGState();
 }

@@ -12,7 +12,9 @@
 #include "uitoolkit/style/TTStyledItalicNode.h"
 #include "uitoolkit/style/TTStyledLineBreakNode.h"
 #include "uitoolkit/style/TTStyledLinkNode.h"
+#include "uitoolkit/style/TTStyleSheet.h"
 #include "uitoolkit/style/TTStyledTextFrame.h"
+#include "uitoolkit/style/TTTextStyle.h"
 
 namespace {
 
@@ -83,6 +85,14 @@ void TTStyledLayout::setFont(platform::Font* font) {
     italicFont_ = nullptr;
 }
 
+TTStyle* TTStyledLayout::linkStyle() {
+    if (!linkStyleFetched_) {
+        linkStyleFetched_ = true;
+        linkStyle_ = TTStyleSheet::globalStyleSheet()->styleWithSelector("linkText:");
+    }
+    return linkStyle_.get();
+}
+
 platform::Font* TTStyledLayout::boldFont() {
     float size = font()->pointSize();
     if (!boldFont_ || boldFont_->pointSize() != size) boldFont_ = platform::Font::boldSystemFontOfSize(size);
@@ -135,25 +145,79 @@ void TTStyledLayout::layout(TTStyledNode* node, TTStyledElement* container) {
 }
 
 void TTStyledLayout::layoutElement(TTStyledElement* element) {
+    bool link = dynamic_cast<TTStyledLinkNode*>(element) != nullptr;
+    platform::Ref<TTStyle> style;
+    if (!element->styleClassName().empty())
+        style = TTStyleSheet::globalStyleSheet()->styleWithSelector(element->styleClassName());
+    if (!style && link) style.reset(linkStyle());
+
     platform::Ref<platform::Font> saved(font());
-    platform::Font* elementFont = font_.get();
-    if (dynamic_cast<TTStyledLinkNode*>(element) || dynamic_cast<TTStyledBoldNode*>(element)) {
-        elementFont = boldFont();
-    } else if (dynamic_cast<TTStyledItalicNode*>(element)) {
-        elementFont = italicFont();
+    platform::Font* elementFont = nullptr;
+    if (TTTextStyle* textStyle = style ? style->firstStyleOfClass<TTTextStyle>() : nullptr)
+        elementFont = textStyle->font();
+    if (!elementFont) {
+        if (link || dynamic_cast<TTStyledBoldNode*>(element)) {
+            elementFont = boldFont();
+        } else if (dynamic_cast<TTStyledItalicNode*>(element)) {
+            elementFont = italicFont();
+        } else {
+            elementFont = font_.get();
+        }
     }
     font_.reset(elementFont);
+
+    TTBoxStyle* box = style ? style->firstStyleOfClass<TTBoxStyle>() : nullptr;
+    if (box && box->position() >= 1 && box->position() <= 3) {
+        layoutPositioned(element, style.get(), box);
+        font_ = saved;
+        return;
+    }
+    platform::EdgeInsets margin = box ? box->margin() : platform::EdgeInsets{};
+    platform::EdgeInsets padding = box ? box->padding() : platform::EdgeInsets{};
 
     bool block = dynamic_cast<TTStyledBlock*>(element) != nullptr;
     float minX = minX_, width = width_, floatLeft = floatLeftWidth_, floatRight = floatRightWidth_,
           floatHeight = floatHeight_;
-    if (block && rootFrame_) {
-        // Two line breaks in a row leave an empty line.
-        if (lineHeight_ == 0 && dynamic_cast<TTStyledLineBreakNode*>(element))
-            lineHeight_ = font_->lineHeight();
-        breakLine();
+    TTStyledBoxFrame* blockFrame = nullptr;
+    bool opened = false;
+    float blockTop = 0;
+    if (block) {
+        if (box) {
+            x_ += margin.left;
+            minX_ += margin.left;
+            width_ -= margin.left + margin.right;
+            height_ += margin.top;
+        }
+        if (rootFrame_) {
+            // Two line breaks in a row leave an empty line.
+            if (lineHeight_ == 0 && dynamic_cast<TTStyledLineBreakNode*>(element))
+                lineHeight_ = font_->ttLineHeight();
+            breakLine();
+        }
+        if (style) {
+            blockFrame = addBlockFrame(style.get(), element, width_, height_);
+            blockTop = height_;
+        }
+    } else {
+        if (box) {
+            x_ += margin.left;
+            height_ += margin.top;
+        }
+        if (style) {
+            inlineFrame_ = addInlineFrame(style.get(), element, 0, 0);
+            opened = true;
+        }
     }
+    if (box) {
+        if (block) minX_ += padding.left;
+        width_ -= padding.left + padding.right;
+        x_ += padding.left;
+        expandLineWidth(padding.left);
+        if (block) height_ += padding.top;
+    }
+
     layout(element->firstChild(), element);
+
     if (block) {
         minX_ = minX;
         width_ = width;
@@ -161,8 +225,83 @@ void TTStyledLayout::layoutElement(TTStyledElement* element) {
         floatRightWidth_ = floatRight;
         floatHeight_ = floatHeight;
         breakLine();
+        if (box) height_ += padding.bottom;
+        if (blockFrame) {
+            float blockHeight = height_ - blockTop;
+            if (box && blockHeight < box->minSize().height) {
+                height_ += box->minSize().height - blockHeight;
+                blockHeight = box->minSize().height;
+            }
+            blockFrame->setHeight(blockHeight);
+        }
+        if (box) height_ += margin.bottom;
+    } else if (opened) {
+        if (box) {
+            x_ += padding.right + margin.right;
+            lineWidth_ += padding.right + margin.right;
+            for (TTStyledInlineFrame* frame = inlineFrame_; frame; frame = frame->inlineParentFrame()) {
+                if (frame != inlineFrame_) frame->setWidth(frame->width() + margin.right);
+                frame->setWidth(frame->width() + padding.right);
+                frame->setY(frame->y() - padding.top);
+                frame->setHeight(frame->height() + padding.top + padding.bottom);
+            }
+        }
+        inlineFrame_ = inlineFrame_ ? inlineFrame_->inlineParentFrame() : nullptr;
     }
     font_ = saved;
+    if (blockFrame || opened) popFrame();
+}
+
+void TTStyledLayout::layoutPositioned(TTStyledElement* element, TTStyle* style, TTBoxStyle* box) {
+    platform::EdgeInsets margin = box->margin(), padding = box->padding();
+    TTStyledBoxFrame* frame = addBlockFrame(style, element, width_, height_);
+    float contentWidth = 0, contentHeight = 0;
+    if (element->firstChild()) {
+        // Laid out on its own without a limit, then placed.
+        auto nested = platform::make<TTStyledLayout>();
+        nested->initWithX(0, 0, 0);
+        nested->setFont(font_.get());
+        if (!invalidImages_) invalidImages_ = std::make_shared<TTStyledImageList>();
+        nested->setInvalidImages(invalidImages_);
+        nested->layout(element->firstChild());
+        contentWidth = nested->width();
+        contentHeight = nested->height();
+        frame->setFirstChildFrame(nested->rootFrame());
+    }
+    float outerWidth = contentWidth + padding.left + padding.right + margin.left + margin.right;
+    float outerHeight = contentHeight + padding.top + padding.bottom + margin.top + margin.bottom;
+    float slotX = x_;
+    if (box->position() == 2) {
+        slotX = minX_;
+    } else if (box->position() == 3) {
+        slotX = width_ > 0 ? std::max(minX_, minX_ + width_ - outerWidth) : x_;
+    }
+    frame->setBounds(platform::Rect{
+        {slotX + margin.left, height_ + margin.top},
+        {contentWidth + padding.left + padding.right, contentHeight + padding.top + padding.bottom}});
+    shiftFrames(frame->firstChildFrame(), frame->x() + padding.left, frame->y() + padding.top);
+    if (box->position() != 1) addFloat(box->position(), outerWidth, outerHeight);
+    popFrame();
+}
+
+void TTStyledLayout::addFloat(int position, float width, float height) {
+    if (position == 2) {
+        floatLeftWidth_ += width;
+        minX_ += width;
+        x_ += width;
+    } else {
+        floatRightWidth_ += width;
+    }
+    if (width_ > 0) width_ = std::max(0.f, width_ - width);
+    floatHeight_ = std::max(floatHeight_, height_ + height);
+}
+
+void TTStyledLayout::shiftFrames(TTStyledFrame* first, float dx, float dy) {
+    for (TTStyledFrame* frame = first; frame; frame = frame->nextFrame()) {
+        frame->setX(frame->x() + dx);
+        frame->setY(frame->y() + dy);
+        if (auto* box = dynamic_cast<TTStyledBoxFrame*>(frame)) shiftFrames(box->firstChildFrame(), dx, dy);
+    }
 }
 
 void TTStyledLayout::layoutText(TTStyledTextNode* node, TTStyledElement* container) {
@@ -177,7 +316,7 @@ void TTStyledLayout::layoutText(TTStyledTextNode* node, TTStyledElement* contain
         return;
     }
 
-    float fontLineHeight = font->lineHeight();
+    float fontLineHeight = font->ttLineHeight();
     size_t index = 0, lineStart = 0;
     float frameWidth = 0;
     auto emit = [&](size_t end, float height) {
@@ -239,28 +378,56 @@ void TTStyledLayout::layoutText(TTStyledTextNode* node, TTStyledElement* contain
 void TTStyledLayout::layoutImage(TTStyledImageNode* node, TTStyledElement* container) {
     platform::Image* image = node->image();
     if (!image && !node->URL().empty()) {
-        if (!invalidImages_)
-            invalidImages_ =
-                std::make_shared<TTStyledImageList>(TTCreateNonRetainingArray<TTStyledImageNode>());
+        if (!invalidImages_) invalidImages_ = std::make_shared<TTStyledImageList>();
         invalidImages_->emplace_back(node);
     }
+    platform::Ref<TTStyle> style;
+    if (!node->styleClassName().empty())
+        style = TTStyleSheet::globalStyleSheet()->styleWithSelector(node->styleClassName());
+    TTBoxStyle* box = style ? style->firstStyleOfClass<TTBoxStyle>() : nullptr;
+    int position = box ? box->position() : 0;
+    platform::EdgeInsets margin = box ? box->margin() : platform::EdgeInsets{};
+
     platform::Size imageSize = image ? image->size() : platform::Size{0, 0};
     float width = node->width() > 0 ? node->width() : imageSize.width;
     float height = node->height() > 0 ? node->height() : imageSize.height;
-
-    if (lineWidth_ + width > limit()) {
-        if (lineHoldsAnything()) {
-            breakLine();
-        } else {
-            // An image wider than the layout on an empty line widens the layout.
-            width_ = width;
-        }
+    float spaceWidth = width, spaceHeight = height;
+    if (box && position != 1) {
+        spaceWidth += margin.left + margin.right;
+        spaceHeight += margin.top + margin.bottom;
     }
+
     auto frame = platform::make<TTStyledImageFrame>();
     frame->initWithElement(container, node);
-    addContentFrame(frame.get(), width, height);
-    expandLineWidth(width);
-    inflateLineHeight(height);
+    frame->setStyle(style.get());
+    if (position < 1 || position > 3) {
+        if (lineWidth_ + spaceWidth > limit()) {
+            if (lineHoldsAnything()) {
+                breakLine();
+            } else {
+                // An image wider than the layout on an empty line widens the layout.
+                width_ = spaceWidth;
+            }
+        }
+        // The margin after any line break, so that it is kept on the new line.
+        x_ += margin.left;
+        addContentFrame(frame.get(), width, height);
+        frame->setY(frame->y() + margin.top);
+        x_ += margin.right;
+        expandLineWidth(spaceWidth);
+        inflateLineHeight(spaceHeight);
+        return;
+    }
+    float slotX = x_;
+    if (position == 2) {
+        slotX = minX_;
+    } else if (position == 3) {
+        slotX = width_ > 0 ? std::max(minX_, minX_ + width_ - spaceWidth) : x_;
+    }
+    addAbsoluteFrame(frame.get(), width, height);
+    frame->setX(slotX + margin.left);
+    frame->setY(height_ + margin.top);
+    if (position != 1) addFloat(position, spaceWidth, spaceHeight);
 }
 
 void TTStyledLayout::addFrame(TTStyledFrame* frame) {
@@ -302,9 +469,21 @@ void TTStyledLayout::addAbsoluteFrame(TTStyledFrame* frame, float width, float h
     addFrame(frame);
 }
 
-TTStyledInlineFrame* TTStyledLayout::addInlineFrame(TTStyledElement* element, float width, float height) {
+TTStyledBoxFrame* TTStyledLayout::addBlockFrame(TTStyle* style, TTStyledElement* element, float width,
+                                                float height) {
+    auto frame = platform::make<TTStyledBoxFrame>();
+    frame->initWithElement(element);
+    frame->setStyle(style);
+    frame->setBounds(platform::Rect{{x_, height_}, {width, height}});
+    pushFrame(frame.get());
+    return frame.get();
+}
+
+TTStyledInlineFrame* TTStyledLayout::addInlineFrame(TTStyle* style, TTStyledElement* element, float width,
+                                                    float height) {
     auto frame = platform::make<TTStyledInlineFrame>();
     frame->initWithElement(element);
+    frame->setStyle(style);
     frame->setBounds(platform::Rect{{x_, height_}, {width, height}});
     pushFrame(frame.get());
     if (!lineFirstFrame_) lineFirstFrame_ = frame.get();
@@ -321,13 +500,22 @@ void TTStyledLayout::addFrameForText(std::string_view text, TTStyledElement* ele
 
 TTStyledInlineFrame* TTStyledLayout::cloneInlineFrame(TTStyledInlineFrame* frame) {
     if (TTStyledInlineFrame* parent = frame->inlineParentFrame()) cloneInlineFrame(parent);
-    TTStyledInlineFrame* clone = addInlineFrame(frame->element(), 0, 0);
+    TTStyledInlineFrame* clone = addInlineFrame(frame->style(), frame->element(), 0, 0);
     frame->setInlineNextFrame(clone);
     clone->setInlinePreviousFrame(frame);
     return clone;
 }
 
 void TTStyledLayout::breakLine() {
+    // Open boxes of the line take their padding above and below it.
+    for (TTStyledInlineFrame* frame = inlineFrame_; frame; frame = frame->inlineParentFrame()) {
+        TTBoxStyle* box = frame->style() ? frame->style()->firstStyleOfClass<TTBoxStyle>() : nullptr;
+        if (!box) continue;
+        for (TTStyledInlineFrame* outer = frame; outer; outer = outer->inlineParentFrame()) {
+            outer->setY(outer->y() - box->padding().top);
+            outer->setHeight(outer->height() + box->padding().top + box->padding().bottom);
+        }
+    }
     if (lineFirstFrame_ && lineFirstFrame_->nextFrame()) {
         // Onto a common baseline: what is shorter than the line moves down to it.
         for (TTStyledFrame* frame = lineFirstFrame_; frame; frame = frame->nextFrame()) {

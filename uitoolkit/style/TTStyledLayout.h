@@ -4,6 +4,11 @@
 // start new lines, images take their given or loaded size, and the frames of a line that hold something
 // shorter than the line (text beside a taller image) move down onto a common baseline.
 //
+// An element whose class names a style of the global style sheet (a link without one takes "linkText:")
+// gets a box frame painted by that style; the style's text style gives its font, its box style margins,
+// padding, a minimum height and a position: in the flow, absolute, or floated left or right of the lines
+// that follow until they pass below it. A positioned box is as wide as its content laid out without limit.
+//
 // A width of 0 means no limit: nothing wraps, and `width` answers the widest line afterwards. Lengths are
 // points, y down. The layout does not own the nodes; the frames it makes are its result. Main thread only.
 #pragma once
@@ -12,6 +17,8 @@
 #include <string_view>
 
 #include "uitoolkit/network/TTGlobalCore.h"
+#include "uitoolkit/style/TTBoxStyle.h"
+#include "uitoolkit/style/TTStyle.h"
 #include "uitoolkit/style/TTStyledBoxFrame.h"
 #include "uitoolkit/style/TTStyledImageNode.h"
 #include "uitoolkit/style/TTStyledInlineFrame.h"
@@ -41,6 +48,8 @@ public:
     const std::shared_ptr<TTStyledImageList>& invalidImages() const { return invalidImages_; }
     void setInvalidImages(std::shared_ptr<TTStyledImageList> images) { invalidImages_ = std::move(images); }
 
+    // The global style sheet's "linkText:", asked once per layout.
+    TTStyle* linkStyle();
     platform::Font* boldFont();
     platform::Font* italicFont();
     // The last node of the document: the top-level list's last node, or the last of its children when
@@ -51,6 +60,9 @@ private:
     void layoutElement(TTStyledElement* element);
     void layoutText(TTStyledTextNode* node, TTStyledElement* container);
     void layoutImage(TTStyledImageNode* node, TTStyledElement* container);
+    void layoutPositioned(TTStyledElement* element, TTStyle* style, TTBoxStyle* box);
+    // Beside the lines from the current one down: the left edge or the width makes room for `width`.
+    void addFloat(int position, float width, float height);
 
     void addFrame(TTStyledFrame* frame);
     void pushFrame(TTStyledBoxFrame* frame);
@@ -58,7 +70,8 @@ private:
     void addContentFrame(TTStyledFrame* frame, float width);
     void addContentFrame(TTStyledFrame* frame, float width, float height);
     void addAbsoluteFrame(TTStyledFrame* frame, float width, float height);
-    TTStyledInlineFrame* addInlineFrame(TTStyledElement* element, float width, float height);
+    TTStyledBoxFrame* addBlockFrame(TTStyle* style, TTStyledElement* element, float width, float height);
+    TTStyledInlineFrame* addInlineFrame(TTStyle* style, TTStyledElement* element, float width, float height);
     void addFrameForText(std::string_view text, TTStyledElement* element, TTStyledTextNode* node, float width,
                          float height);
     TTStyledInlineFrame* cloneInlineFrame(TTStyledInlineFrame* frame);
@@ -67,6 +80,8 @@ private:
     void inflateLineHeight(float height);
     void expandLineWidth(float width);
     void offsetFrame(TTStyledFrame* frame, float y);
+    // Moves every frame of the list from `first`, and everything inside them.
+    static void shiftFrames(TTStyledFrame* first, float dx, float dy);
     bool lineHoldsAnything() const { return lineWidth_ > 0 || lineFirstFrame_; }
     // The width text may fill: the layout's width, or no limit at 0.
     float limit() const;
@@ -80,6 +95,8 @@ private:
     TTStyledBoxFrame* topFrame_ = nullptr;
     TTStyledFrame* lastFrame_ = nullptr;
     platform::Ref<platform::Font> font_, boldFont_, italicFont_;
+    platform::Ref<TTStyle> linkStyle_;
+    bool linkStyleFetched_ = false;
     TTStyledNode* rootNode_ = nullptr;
     TTStyledNode* lastNode_ = nullptr;
     bool lastNodeFound_ = false;
