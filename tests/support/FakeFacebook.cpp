@@ -236,6 +236,12 @@ struct FakeFacebook::Impl {
         if (call.method == "facebook.Pages.isFan")
             return xmlAnswer(std::string("<pages_isFan_response>") +
                              (fans[call.params["page_id"]] ? "1" : "0") + "</pages_isFan_response>");
+        if (call.method == "facebook.Stream.addLike" || call.method == "facebook.Stream.removeLike") {
+            if (call.params["post_id"].empty()) return xmlAnswer(errorXML(100, "Invalid parameter"));
+            const std::string tag = call.method == "facebook.Stream.addLike" ? "stream_addLike_response"
+                                                                             : "stream_removeLike_response";
+            return xmlAnswer("<" + tag + ">1</" + tag + ">");
+        }
         if (call.method == "facebook.auth.createToken")
             return xmlAnswer(std::string("<auth_createToken_response>") + kAuthToken +
                              "</auth_createToken_response>");

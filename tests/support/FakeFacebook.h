@@ -62,6 +62,7 @@ public:
     void setPermission(const std::string& permission, bool granted);
     void setFan(const std::string& pageId, bool fan);
 
+    // "facebook.Stream.addLike" and "facebook.Stream.removeLike" answer "1" for a call naming its "post_id".
     // An authored answer body for `method` (replacing the built-in one).
     void answer(const std::string& method, std::string xml);
     // An "error_response" with `code` and `message` for `method`.

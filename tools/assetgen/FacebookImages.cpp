@@ -95,6 +95,55 @@ void pillButton(Output& out, const std::string& stem, double w, Colour fill, con
     }
 }
 
+// A raised thumb: the hand's rounded body with the thumb standing up from it and a cuff on the left.
+void thumb(cairo_t* cr, double x, double y, double size, Colour colour) {
+    const double u = size / 16;
+    setColour(cr, colour);
+    roundedRectPath(cr, x, y + 7 * u, 3.5 * u, 8 * u, 0.8 * u);
+    cairo_fill(cr);
+    roundedRectPath(cr, x + 4.5 * u, y + 6.5 * u, 10 * u, 9 * u, 2 * u);
+    cairo_fill(cr);
+    roundedRectPath(cr, x + 5 * u, y + 0.5 * u, 4 * u, 8 * u, 2 * u);
+    cairo_fill(cr);
+}
+
+// The like control's pictures: blue while the post is not liked yet, grey once liked ("g").
+void likeButtons(Output& out) {
+    for (bool liked : {false, true}) {
+        const Colour fill = liked ? kSlate : kBrand;
+        const std::string stem = liked ? "likeg" : "like";
+        for (bool pressed : {false, true}) {
+            const std::string suffix = pressed ? "_down.png" : ".png";
+            const double sink = pressed ? 1 : 0;
+            // The game's own pill, at the bundle's root.
+            const double w = 88, h = 34;
+            out.picture(stem + suffix, w, h, [=](cairo_t* cr, double, double) {
+                face(cr, w, h, fill, pressed, h / 2 - 1);
+                thumb(cr, 12, 8 + sink, 17, kWhite);
+                drawText(cr, liked ? "Liked" : "Like", 34 + (w - 34) / 2 - 4, h / 2 + sink, 14, kWhite);
+            });
+            const double s = 32;
+            out.picture(layerNamed(stem + "sq" + suffix), s, s, [=](cairo_t* cr, double, double) {
+                face(cr, s, s, fill, pressed, 5);
+                thumb(cr, 7, 6 + sink, 19, kWhite);
+            });
+        }
+    }
+}
+
+// The box behind the post and comment screens' text entry: white, softly rounded, a light grey edge.
+void textBox(Output& out) {
+    const double w = 300, h = 140;
+    out.picture(layerNamed("BoxWhite.png"), w, h, [=](cairo_t* cr, double, double) {
+        roundedRectPath(cr, 1, 1, w - 2, h - 2, 10);
+        setColour(cr, kWhite);
+        cairo_fill_preserve(cr);
+        setColour(cr, Colour::hex(0xB4BBC8));
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+    });
+}
+
 } // namespace
 
 void writeFacebookLayerImages(Output& out) {
@@ -103,6 +152,8 @@ void writeFacebookLayerImages(Output& out) {
     wideButton(out, "logout", 96, kSlate, "Log out", layerNamed);
     pillButton(out, "login", 112, kBrand, "Log in");
     pillButton(out, "logout", 112, kSlate, "Log out");
+    likeButtons(out);
+    textBox(out);
 }
 
 void writeFacebookImages(Output& out) {
