@@ -146,7 +146,7 @@ void LoopbackServer::Impl::handle(const httplib::Request& req, httplib::Response
         LoopbackRequest record{req.method, req.target, req.body, {}};
         for (const auto& [key, value] : req.headers)
             record.headers.emplace_back(key == kHiddenType ? "Content-Type" : key, value);
-        requests.push_back(std::move(record));
+        requests.push_back(record); // the responder below still reads it
         most = std::max(most, ++current);
         auto it = answers.find({req.method, req.path});
         if (it != answers.end()) {
