@@ -27,13 +27,6 @@ struct tListEntry {
     bool markedForDeletion;
 };
 
-struct tHashUpdateEntry {
-    tListEntry** list;
-    tListEntry* entry;
-    Object* target; // counted
-    UT_hash_handle hh;
-};
-
 struct tHashSelectorEntry {
     ccArray* timers;
     Object* target; // counted
@@ -263,9 +256,7 @@ void CCScheduler::unscheduleSelector(CCTimer::Selector selector, Object* target)
 
 void CCScheduler::scheduleUpdateForTarget(Object* target, int priority, bool paused) {
     if (!target) return;
-    tHashUpdateEntry* existing = nullptr;
-    HASH_FIND_PTR(hashForUpdates_, &target, existing);
-    if (existing) return;
+    if (hashForUpdates_.find(target)) return;
 
     auto* impl = dynamic_cast<CCUpdatable*>(target);
     PLATFORM_ASSERT(impl, "Argument target must implement update:");
@@ -310,24 +301,17 @@ void CCScheduler::priorityIn(tListEntry** list, Object* target, CCUpdatable* imp
 }
 
 void CCScheduler::addUpdateEntry(tListEntry** list, tListEntry* entry, Object* target) {
-    auto* hashElement = new tHashUpdateEntry{};
-    hashElement->list = list;
-    hashElement->entry = entry;
-    hashElement->target = target;
-    target->retain();
-    HASH_ADD_PTR(hashForUpdates_, target, hashElement);
+    hashForUpdates_.insert(target, UpdateSlot{list, entry});
+    target->retain(); // the table's hold
 }
 
 void CCScheduler::unscheduleUpdateForTarget(Object* target) {
     if (!target) return;
-    tHashUpdateEntry* element = nullptr;
-    HASH_FIND_PTR(hashForUpdates_, &target, element);
-    if (!element) return;
-
-    HASH_DEL(hashForUpdates_, element);
-    tListEntry** list = element->list;
-    tListEntry* entry = element->entry;
-    delete element;
+    UpdateSlot* slot = hashForUpdates_.find(target);
+    if (!slot) return;
+    tListEntry** list = slot->list;
+    tListEntry* entry = slot->entry;
+    hashForUpdates_.erase(target);
     if (updateHashLocked_) {
         entry->markedForDeletion = true;
         hasMarkedUpdates_ = true;
@@ -392,9 +376,7 @@ void CCScheduler::pauseTarget(Object* target) {
     HASH_FIND_PTR(hashForSelectors_, &target, element);
     if (element) element->paused = true;
 
-    tHashUpdateEntry* elementUpdate = nullptr;
-    HASH_FIND_PTR(hashForUpdates_, &target, elementUpdate);
-    if (elementUpdate) {
+    if (UpdateSlot* elementUpdate = hashForUpdates_.find(target)) {
         PLATFORM_ASSERT(elementUpdate->entry, "pauseTarget: unknown error");
         elementUpdate->entry->paused = true;
     }
@@ -406,9 +388,7 @@ void CCScheduler::resumeTarget(Object* target) {
     HASH_FIND_PTR(hashForSelectors_, &target, element);
     if (element) element->paused = false;
 
-    tHashUpdateEntry* elementUpdate = nullptr;
-    HASH_FIND_PTR(hashForUpdates_, &target, elementUpdate);
-    if (elementUpdate) {
+    if (UpdateSlot* elementUpdate = hashForUpdates_.find(target)) {
         PLATFORM_ASSERT(elementUpdate->entry, "resumeTarget: unknown error");
         elementUpdate->entry->paused = false;
     }

@@ -15,6 +15,7 @@
 
 #include <string>
 
+#include "engine/Support/PointerTable.h"
 #include "engine/ccTypes.h"
 #include "platform/foundation/Object.h"
 #include "platform/foundation/Selector.h"
@@ -62,7 +63,6 @@ private:
 };
 
 struct tListEntry;
-struct tHashUpdateEntry;
 struct tHashSelectorEntry;
 
 class CCScheduler : public platform::Object {
@@ -125,7 +125,12 @@ private:
     tListEntry* updatesNeg_ = nullptr;
     tListEntry* updates0_ = nullptr;
     tListEntry* updatesPos_ = nullptr;
-    tHashUpdateEntry* hashForUpdates_ = nullptr;
+    // Each target's update entry and the list holding it.
+    struct UpdateSlot {
+        tListEntry** list = nullptr;
+        tListEntry* entry = nullptr;
+    };
+    PointerTable<platform::Object, UpdateSlot> hashForUpdates_;
     tHashSelectorEntry* hashForSelectors_ = nullptr;
     tHashSelectorEntry* currentTarget_ = nullptr;
     bool currentTargetSalvaged_ = false;

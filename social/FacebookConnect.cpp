@@ -19,13 +19,14 @@ std::optional<std::string> configValue(const std::string& key) {
     return config ? config->getValue(key) : std::nullopt;
 }
 
-// The values of prefix + "0", "1", ... up to the first missing index.
+// The values of prefix + "0", "1", ... up to the first missing index. An empty value ends the list too: the
+// shipped configuration leaves unused slots empty, and an empty page id or permission names nothing.
 FacebookConnect::Strings numberedItems(const std::string& prefix) {
     FacebookConnect::Strings items;
     items.reserve(16);
     for (int i = 0;; ++i) {
         std::optional<std::string> item = configValue(prefix + std::to_string(i));
-        if (!item) break;
+        if (!item || item->empty()) break;
         items.push_back(std::move(*item));
     }
     return items;

@@ -70,8 +70,9 @@ Ref<FBRequest> FacebookSessionManager::fbRequestAnySessionWithDelegate(FBRequest
     if (isLogin()) return FBRequest::requestWithSession(session_.get(), delegate);
     if (!infiniteSession_) {
         infiniteSession_ = FBSession::sessionForApplication(apiKey(), apiSecret(), this);
-        // Without a key the session stays unconnected and its calls go out as the application alone.
-        if (std::optional<std::string> key = infiniteSessionKey())
+        // Without a key (the shipped configuration leaves it empty) the session stays unconnected and its
+        // calls go out as the application alone.
+        if (std::optional<std::string> key = infiniteSessionKey(); key && !key->empty())
             infiniteSession_->begin(0, *key, std::nullopt, std::nullopt);
         else
             platform::log("Warning: facebook.infiniteSessionKey not defined in BundledQuibConfig.xml");

@@ -1,7 +1,8 @@
 // A 401 with a Basic challenge met by a connection, and the sender that answers it: with a credential
 // (the request goes again, carrying it), without one (the 401 is the answer), or by cancelling (the
 // connection fails as cancelled by the user). The answer may come at once or later; only the first
-// answer counts. Main thread only.
+// answer counts, and one that never comes ends the connection when its idle time-out passes. Main thread
+// only.
 #pragma once
 
 #include <string>

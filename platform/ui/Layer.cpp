@@ -4,6 +4,7 @@
 
 #include "platform/foundation/Exception.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/View.h"
 
 namespace platform {
@@ -21,6 +22,8 @@ const Value& Animation::valueForKey(const std::string& key) const {
     return it == values_.end() ? kNoValue : it->second;
 }
 
+Layer::Layer() = default;
+
 Layer::~Layer() {
     // Gone with the view: nothing more is reported.
     for (auto& r : running_)
@@ -31,6 +34,18 @@ void Layer::setCornerRadius(float radius) {
     cornerRadius_ = std::max(0.0f, radius);
     if (view_) view_->setNeedsDisplay();
 }
+
+void Layer::setContents(Image* image) {
+    if (image == contents_.get()) return;
+    contents_.reset(image);
+    if (view_) view_->setNeedsDisplay();
+}
+
+void Layer::setNeedsDisplay() {
+    if (view_) view_->setNeedsDisplay();
+}
+
+void Layer::display() {}
 
 bool Layer::masksToBounds() const {
     return view_ && view_->clipsToBounds();

@@ -1,5 +1,9 @@
-// What a view draws on: its corner radius and its running animations. Every view has one (`View::layer`),
-// made on first use; it belongs to the view.
+// What a view draws on: its corner radius, its contents image and its running animations. Every view has
+// one (`View::layer`), made on first use by the view's `makeLayer`; it belongs to the view.
+//
+// A layer with a contents image shows that bitmap stretched over its view's bounds in place of the view's
+// `drawRect`. Before a view that needs display is drawn, its layer is asked to `display`: a subclass sets
+// or clears the contents there; the base keeps what it has.
 //
 // A rounded layer fills its background colour within the rounded bounds; when its view clips
 // (`masksToBounds` is the view's `clipsToBounds`), content and subviews are clipped to the rounded bounds
@@ -21,6 +25,7 @@
 namespace platform {
 
 class Animation;
+class Image;
 class Layer;
 class Timer;
 class View;
@@ -95,6 +100,7 @@ private:
 
 class Layer : public Object {
 public:
+    Layer();
     ~Layer() override;
 
     // The view the layer belongs to (null once it is gone).
@@ -103,6 +109,14 @@ public:
     // Points; 0 for square corners.
     float cornerRadius() const { return cornerRadius_; }
     void setCornerRadius(float radius);
+    // Shown in place of the view's drawRect while set (null by default).
+    Image* contents() const { return contents_.get(); }
+    void setContents(Image* image);
+    // Asks for `display` before the view is drawn next.
+    void setNeedsDisplay();
+    // Called by the renderer before it draws a view that needs display. Empty in the base.
+    virtual void display();
+
     // The view's clipsToBounds.
     bool masksToBounds() const;
     void setMasksToBounds(bool masks);
@@ -127,6 +141,7 @@ private:
 
     View* view_ = nullptr; // the view owns its layer
     float cornerRadius_ = 0;
+    Ref<Image> contents_;
     std::vector<Running> running_;
     int unnamed_ = 0;
 };

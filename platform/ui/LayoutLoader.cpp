@@ -1,6 +1,8 @@
 #include "platform/ui/LayoutLoader.h"
 
 #include <cstdio>
+#include <map>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -15,10 +17,32 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TextView.h"
 
 namespace platform {
 
 namespace {
+
+struct LayoutClasses {
+    std::mutex lock;
+    std::map<std::string, LayoutViewFactory> factories;
+};
+
+LayoutClasses& layoutClasses() {
+    // Never destroyed: registrations may come from static initialisers of other units.
+    static LayoutClasses* classes = new LayoutClasses;
+    return *classes;
+}
+
+LayoutViewFactory registeredFactory(const std::string& className) {
+    LayoutClasses& classes = layoutClasses();
+    std::lock_guard<std::mutex> hold(classes.lock);
+    auto it = classes.factories.find(className);
+    return it == classes.factories.end() ? LayoutViewFactory() : it->second;
+}
+
+constexpr int kLastContentMode = static_cast<int>(ViewContentMode::BottomRight);
 
 struct Wiring {
     std::vector<std::pair<std::string, Ref<View>>> outlets;
@@ -60,6 +84,10 @@ public:
         Ref<Color> background, textColor;
         if (!colour(description["background"], background) || !colour(description["textColor"], textColor))
             return refuse("a colour is not \"#rrggbb\"");
+        const Value& contentMode = description["contentMode"];
+        if (!contentMode.isNull() && (!contentMode.isInteger() || contentMode.integerValue() < 0 ||
+                                      contentMode.integerValue() > kLastContentMode))
+            return refuse("a contentMode is not an integer from 0 to " + std::to_string(kLastContentMode));
         const float fontSize = float(description["fontSize"].doubleValue(0));
         Ref<Font> font = fontSize > 0 ? Font::systemFontOfSize(fontSize) : nullptr;
         Ref<View> view;
@@ -90,9 +118,23 @@ public:
                 wiring_.actions.push_back({selector, button});
             }
             view = button;
+        } else if (kind == "TextView") {
+            auto textView = makeView<TextView>(frame);
+            textView->setText(description["text"].stringValue());
+            textView->setEditable(false);
+            if (textColor) textView->setTextColor(textColor.get());
+            if (font) textView->setFont(font.get());
+            view = textView;
+        } else if (kind == "TableView") {
+            view = makeView<TableView>(frame);
+        } else if (LayoutViewFactory factory = registeredFactory(kind)) {
+            view = factory();
+            if (!view) return refuse("no " + kind + " could be made");
+            view->setFrame(frame);
         } else {
             return refuse("unknown class \"" + kind + "\"");
         }
+        if (!contentMode.isNull()) view->setContentMode(static_cast<ViewContentMode>(contentMode.intValue()));
         view->setHidden(description["hidden"].boolValue());
         if (background) view->setBackgroundColor(background.get());
         const Value& outlet = description["outlet"];
@@ -118,6 +160,16 @@ private:
 };
 
 } // namespace
+
+void registerLayoutClass(const std::string& className, LayoutViewFactory factory) {
+    LayoutClasses& classes = layoutClasses();
+    std::lock_guard<std::mutex> hold(classes.lock);
+    if (factory) {
+        classes.factories[className] = std::move(factory);
+    } else {
+        classes.factories.erase(className);
+    }
+}
 
 Ref<View> loadLayout(const std::string& name, LayoutOwner* owner) {
     Builder builder(name, owner);

@@ -106,10 +106,14 @@ void Renderer::drawView(GraphicsContext& context, View* view) {
             context.fillRect(bounds);
         }
     }
+    Layer* layer = view->existingLayer();
+    if (layer && view->needsDisplay()) layer->display();
     context.saveGState();
     context.clipToRect(bounds);
     context.beginPath();
-    {
+    if (Image* contents = layer ? layer->contents() : nullptr) {
+        contents->drawInRect(cr, bounds);
+    } else {
         GraphicsContextScope scope(&context);
         view->drawRect(bounds);
     }

@@ -5,9 +5,9 @@
 // What is drawn: a view that is hidden or fully transparent is skipped with its subviews; otherwise, in its
 // superview's space moved by its center, bounds and transform, its background colour fills its bounds
 // (rounded by its layer's corner radius, which also rounds the clip of a clipping view),
-// `drawRect` draws its content (clipped to the bounds), then its subviews follow back to front, clipped to
-// its bounds when it clips; a view with alpha below 1 is drawn apart and laid down at that alpha, so it
-// dims its subviews with it. Drawing a view clears its needsDisplay.
+// its layer's contents image (Layer.h) or else `drawRect` draws its content (clipped to the bounds), then its
+// subviews follow back to front, clipped to its bounds when it clips; a view with alpha below 1 is drawn
+// apart and laid down at that alpha, so it dims its subviews with it. Drawing a view clears its needsDisplay.
 //
 // Views are laid out (layoutIfNeeded) before they are drawn. Main thread only (assertion). See Responder.h
 // for the UI layer's error model.

@@ -47,9 +47,14 @@ View::~View() {
     if (layer_) layer_->view_ = nullptr;
 }
 
+Ref<Layer> View::makeLayer() {
+    return make<Layer>();
+}
+
 Layer* View::layer() {
     if (!layer_) {
-        layer_ = make<Layer>();
+        layer_ = makeLayer();
+        PLATFORM_ASSERT(layer_, "layer: makeLayer must answer a layer");
         layer_->view_ = this;
     }
     return layer_.get();

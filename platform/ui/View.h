@@ -130,8 +130,10 @@ public:
     bool isExclusiveTouch() const { return exclusiveTouch_; }
     void setExclusiveTouch(bool exclusive) { exclusiveTouch_ = exclusive; }
 
-    // The view's layer (corner radius, animations), made on first use.
+    // The view's layer (corner radius, contents, animations), made on first use.
     Layer* layer();
+    // The layer if it was made, without making one.
+    Layer* existingLayer() const { return layer_.get(); }
     // The corner radius of the layer, 0 while it has none.
     float cornerRadius() const { return layer_ ? layer_->cornerRadius() : 0; }
 
@@ -246,6 +248,8 @@ public:
     Responder* nextResponder() const override;
 
 protected:
+    // Makes the view's layer on first use; subclasses answer a layer of their own class.
+    virtual Ref<Layer> makeLayer();
     Window* responderWindow() const override { return window(); }
     // Maps this view's coordinates into its superview's (the root's into its own parent space).
     AffineTransform transformToSuperview() const;

@@ -209,15 +209,20 @@ TEST(GameResourceGenerator, TwoRunsWriteIdenticalBytes) {
     ASSERT_TRUE(mkdtemp(root.data()));
     ASSERT_TRUE(assetgen::writeBundle(root + "/bundle"));
     int compared = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(first)) {
-        const std::string name = entry.path().filename().string();
+    // Sub-bundles ("FBResources.bundle/images") are compared file by file too.
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(first)) {
+        if (!entry.is_regular_file()) continue;
+        const std::string name = std::filesystem::relative(entry.path(), first).string();
         auto a = platform::readFile(entry.path().string());
         auto b = platform::readFile(root + "/bundle/" + name);
         ASSERT_TRUE(a && b) << name;
         EXPECT_TRUE(*a == *b) << name << " differs between two runs";
         ++compared;
     }
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root + "/bundle"), {}), compared);
+    int written = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root + "/bundle"))
+        written += entry.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(written, compared);
     platform::removeItem(root);
 }
 

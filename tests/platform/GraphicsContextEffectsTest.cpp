@@ -80,6 +80,7 @@ TEST(GraphicsContextEffectsTest, ShadowBlurIsGaussianWithHalfTheBlurAsSigma) {
         gc.setFillColor(Color::whiteColor().get());
         gc.fillRect(makeRect(0, 0, 30, 60));
     });
+    fixtures::saveRender(image.get(), "GraphicsContextEffects-blur");
     for (int d : {0, 2, 4, 7}) {
         SCOPED_TRACE(d);
         double centre = d + 0.5; // distance of the pixel's centre from the edge
@@ -254,6 +255,7 @@ TEST(GraphicsContextEffectsTest, TextAtAPointShrinksToItsWidthAndCastsAShadow) {
                                            LineBreakModeTailTruncation, BaselineAdjustmentAlignCenters);
         },
         Size{100, 60});
+    fixtures::saveRender(image.get(), "GraphicsContextEffects-text");
     EXPECT_LT(actual, 20);
     EXPECT_GE(actual, 8);
     EXPECT_LE(drawnSize.width, 80);

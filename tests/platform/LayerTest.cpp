@@ -7,6 +7,9 @@
 
 #include "platform/foundation/Exception.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/Color.h"
+#include "platform/ui/GraphicsContext.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/View.h"
 #include "tests/support/RenderFixtures.h"
@@ -32,6 +35,38 @@ protected:
         RunLoop::main().runOnce();
     }
 };
+
+// Paints red through drawRect, counting the calls.
+struct RedView : View {
+    void drawRect(Rect rect) override {
+        GraphicsContext::current()->setFillColor(Color::redColor().get());
+        GraphicsContext::current()->fillRect(rect);
+        ++draws;
+    }
+    Ref<Layer> makeLayer() override;
+    int draws = 0;
+};
+
+// Shows `shown` as its contents whenever it is asked to display.
+struct BitmapLayer : Layer {
+    void display() override {
+        ++displays;
+        setContents(shown.get());
+    }
+    Ref<Image> shown;
+    int displays = 0;
+};
+
+Ref<Layer> RedView::makeLayer() {
+    return make<BitmapLayer>();
+}
+
+Ref<Image> solidImage(int width, int height, fixtures::Rgba8 c) {
+    std::vector<uint8_t> pixels;
+    for (int i = 0; i < width * height; ++i)
+        pixels.insert(pixels.end(), {c.r, c.g, c.b, c.a});
+    return Image::imageWithPixels(std::move(pixels), width, height, ImagePixelFormat::RGBA8);
+}
 
 Ref<Transition> openTransition(Watcher* delegate) {
     Ref<Transition> t = Transition::animation();
@@ -108,4 +143,45 @@ TEST_F(LayerTest, AnAnimationWhoseViewWentIsNotReported) {
     }
     runFor(1);
     EXPECT_TRUE(view->layer()->animationKeys().empty());
+}
+
+TEST_F(LayerTest, AContentsImageIsShownStretchedInPlaceOfDrawRect) {
+    Ref<RedView> view = makeView<RedView>(makeRect(0, 0, 40, 20));
+    auto* layer = dynamic_cast<BitmapLayer*>(view->layer());
+    ASSERT_TRUE(layer) << "the view's own layer class";
+    // Left half green, right half blue: stretched over the bounds, the halves follow.
+    std::vector<uint8_t> pixels = {0, 255, 0, 255, 0, 0, 255, 255};
+    layer->shown = Image::imageWithPixels(std::move(pixels), 2, 1, ImagePixelFormat::RGBA8);
+    Ref<Image> image = Renderer::renderView(view.get());
+    ASSERT_TRUE(image);
+    fixtures::saveRender(image.get(), "layer-contents");
+    EXPECT_EQ(layer->displays, 1);
+    EXPECT_EQ(view->draws, 0);
+    EXPECT_TRUE(fixtures::near(pixelAt(image.get(), 5, 10), fixtures::Rgba8{0, 255, 0, 255}));
+    EXPECT_TRUE(fixtures::near(pixelAt(image.get(), 35, 10), fixtures::Rgba8{0, 0, 255, 255}));
+
+    // Drawn again without needing display: the contents stay and display is not asked again.
+    image = Renderer::renderView(view.get());
+    EXPECT_EQ(layer->displays, 1);
+    EXPECT_TRUE(fixtures::near(pixelAt(image.get(), 35, 10), fixtures::Rgba8{0, 0, 255, 255}));
+
+    // Clearing the contents gives the view's own drawing back.
+    layer->shown = nullptr;
+    layer->setNeedsDisplay();
+    image = Renderer::renderView(view.get());
+    EXPECT_EQ(layer->displays, 2);
+    EXPECT_EQ(view->draws, 1);
+    EXPECT_TRUE(fixtures::near(pixelAt(image.get(), 35, 10), fixtures::Rgba8{255, 0, 0, 255}));
+}
+
+TEST_F(LayerTest, SettingContentsAsksForARedrawAndTheBaseDisplayKeepsThem) {
+    Ref<View> view = makeView<View>(makeRect(0, 0, 10, 10));
+    Renderer::renderView(view.get());
+    EXPECT_FALSE(view->needsDisplay());
+    Ref<Image> white = solidImage(1, 1, fixtures::Rgba8{255, 255, 255, 255});
+    view->layer()->setContents(white.get());
+    EXPECT_TRUE(view->needsDisplay());
+    Ref<Image> image = Renderer::renderView(view.get());
+    EXPECT_EQ(view->layer()->contents(), white.get());
+    EXPECT_TRUE(fixtures::near(pixelAt(image.get(), 5, 5), fixtures::Rgba8{255, 255, 255, 255}));
 }

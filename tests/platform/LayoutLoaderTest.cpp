@@ -10,6 +10,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TextView.h"
 #include "tests/support/TempSandbox.h"
 #include "tests/support/TouchDriver.h"
 
@@ -24,7 +26,7 @@ struct Owner : Object, LayoutOwner {
 
     bool acceptsOutlet(const std::string& name, View* view) const override {
         if (name == "title") return dynamic_cast<Label*>(view) != nullptr;
-        return name == "picture" || name == "go";
+        return name == "picture" || name == "go" || name == "body" || name == "table";
     }
     void setOutlet(const std::string& name, View* view) override { outlets[name].reset(view); }
     Object* actionTarget() override { return this; }
@@ -99,6 +101,14 @@ TEST_F(LayoutLoaderTest, ALayoutNamingWhatTheOwnerLacksIsRefusedWhole) {
         {"unknown action", std::string(kImage) + R"(<dict><key>class</key><string>Button</string>
              <key>frame</key><string>{{0, 0}, {1, 1}}</string><key>action</key><string>fly:</string></dict>)",
          "unknown action \"fly:\""},
+        {"content mode out of range",
+         R"(<dict><key>class</key><string>View</string><key>frame</key><string>{{0, 0}, {1, 1}}</string>
+             <key>contentMode</key><integer>13</integer></dict>)",
+         "a contentMode is not an integer from 0 to 12"},
+        {"content mode not a number",
+         R"(<dict><key>class</key><string>View</string><key>frame</key><string>{{0, 0}, {1, 1}}</string>
+             <key>contentMode</key><string>fit</string></dict>)",
+         "a contentMode is not"},
         {"no frame", R"(<dict><key>class</key><string>View</string></dict>)", "has no frame"},
         {"malformed colour",
          R"(<dict><key>class</key><string>View</string><key>frame</key><string>{{0, 0}, {1, 1}}</string>
@@ -117,6 +127,34 @@ TEST_F(LayoutLoaderTest, ALayoutNamingWhatTheOwnerLacksIsRefusedWhole) {
     }
 }
 
+// A view class of another library, made as an interface file makes it: no initWithFrame.
+struct Badge : View {
+    bool initWithFrame(Rect frame) override {
+        initialised = true;
+        return View::initWithFrame(frame);
+    }
+    bool initialised = false;
+};
+
+TEST_F(LayoutLoaderTest, ARegisteredClassIsMadeWithoutInitialiserAtItsFrameAndContentMode) {
+    registerLayoutClass("Badge", [] { return make<Badge>(); });
+    sandbox.addBundleFile("Badged.plist", layout(R"(<dict><key>class</key><string>Badge</string>
+        <key>frame</key><string>{{4, 6}, {30, 20}}</string><key>outlet</key><string>picture</string>
+        <key>contentMode</key><integer>4</integer></dict>)"));
+    Ref<View> root = loadLayout("Badged", owner.get());
+    registerLayoutClass("Badge", {});
+    ASSERT_TRUE(root);
+    auto* badge = dynamic_cast<Badge*>(owner->outlets["picture"].get());
+    ASSERT_TRUE(badge);
+    EXPECT_FALSE(badge->initialised);
+    EXPECT_EQ(badge->frame(), makeRect(4, 6, 30, 20));
+    EXPECT_EQ(badge->contentMode(), ViewContentMode::Center);
+
+    LogCapture log;
+    EXPECT_FALSE(loadLayout("Badged", owner.get())) << "unregistered again";
+    EXPECT_TRUE(log.contains("unknown class \"Badge\""));
+}
+
 TEST_F(LayoutLoaderTest, AMissingOrMalformedFileIsRefused) {
     LogCapture log;
     EXPECT_FALSE(loadLayout("Missing", owner.get()));
@@ -124,6 +162,23 @@ TEST_F(LayoutLoaderTest, AMissingOrMalformedFileIsRefused) {
     sandbox.addBundleFile("Odd.plist", "<plist><string>hello</string></plist>");
     EXPECT_FALSE(loadLayout("Odd", owner.get()));
     EXPECT_TRUE(log.contains("layout \"Odd\" refused"));
+}
+
+TEST_F(LayoutLoaderTest, TextViewsShowTheirTextReadOnlyAndTableViewsStandEmpty) {
+    sandbox.addBundleFile("Feed.plist", layout(R"(<dict><key>class</key><string>TextView</string>
+        <key>frame</key><string>{{5, 5}, {300, 60}}</string><key>outlet</key><string>body</string>
+        <key>text</key><string>hello</string><key>fontSize</key><real>14</real></dict>
+        <dict><key>class</key><string>TableView</string><key>frame</key><string>{{0, 70}, {480, 250}}</string>
+        <key>outlet</key><string>table</string></dict>)"));
+    ASSERT_TRUE(loadLayout("Feed", owner.get()));
+    auto* body = dynamic_cast<TextView*>(owner->outlets["body"].get());
+    ASSERT_TRUE(body);
+    EXPECT_EQ(body->text(), "hello");
+    EXPECT_FALSE(body->isEditable());
+    EXPECT_EQ(body->font()->pointSize(), 14);
+    auto* table = dynamic_cast<TableView*>(owner->outlets["table"].get());
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->frame(), makeRect(0, 70, 480, 250));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/crypto/MD5.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/CookieStorage.h"
@@ -9,6 +10,7 @@
 #include "platform/ui/Image.h"
 #include "social/FBEndpoints.h"
 #include "social/FBSession.h"
+#include "tests/support/FakeFacebook.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/ManualClockFixture.h"
 #include "tests/support/TempSandbox.h"
@@ -63,7 +65,7 @@ std::vector<std::pair<std::string, std::string>> parts(const std::string& body) 
     return out;
 }
 
-// The multipart body a call sends (the loopback server takes multipart bodies apart, so it is read here).
+// The multipart body a call builds.
 std::string bodyOf(const FBRequest* request) {
     Bytes body = request->generatePostBody();
     return std::string(body.begin(), body.end());
@@ -175,12 +177,100 @@ TEST_F(FBRequestTest, ParametersAreSignedInCaseInsensitiveOrderWithTheRightSecre
     }
 }
 
+TEST_F(FBRequestTest, TheFakeServiceFindsEverySignatureValid) {
+    // The fake's own digest first: the check below is only as good as it.
+    for (auto [text, hex] : std::vector<std::pair<std::string, std::string>>{
+             {"", "d41d8cd98f00b204e9800998ecf8427e"},
+             {"abc", "900150983cd24fb0d6963f7d28e17f72"},
+             {std::string(8, '0') + std::string(72, 'x'),
+              platform::md5Hex(std::string(8, '0') + std::string(72, 'x'))},
+             {"12345678901234567890123456789012345678901234567890123456789012345678901234567890",
+              "57edf4a22be3c955ac49da2e2107b67a"}})
+        EXPECT_EQ(fixtures::fakeMD5Hex(text), hex) << text.size();
+
+    fixtures::FakeFacebook fake;
+    fake.setSession(42, "SK", "SESSSECRET");
+    fake.setUnsignedNames({"n"});
+    FBEndpoints endpoints;
+    endpoints.restURL = fake.restURL();
+    FBEndpoints::set(endpoints);
+    struct Case {
+        const char* name;
+        std::optional<std::string> sessionSecret; // none: no session at all
+        bool begun;
+        const char* method;
+        Value::Dictionary params;
+        std::vector<std::string> present, absent;
+    };
+    const Case cases[] = {
+        {"no session",
+         std::nullopt,
+         false,
+         "facebook.test",
+         {{"b", "2"}, {"A", "1"}, {"c", "3"}},
+         {"call_id"},
+         {"session_key", "ss"}},
+        {"session secret",
+         "SESSSECRET",
+         true,
+         "facebook.test",
+         {{"b", "2"}, {"A", "1"}},
+         {"session_key", "ss", "call_id"},
+         {}},
+        {"session without a secret",
+         std::nullopt,
+         true,
+         "facebook.test",
+         {{"x", "y"}},
+         {"session_key", "call_id"},
+         {"ss"}},
+        {"auth method",
+         "SESSSECRET",
+         true,
+         "facebook.auth.getSession",
+         {{"auth_token", "T"}},
+         {"auth_token"},
+         {"session_key", "call_id", "ss"}},
+        {"a number goes unsigned", std::nullopt, false, "facebook.test", {{"n", 5}, {"a", "1"}}, {"n"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        session = make<FBSession>();
+        session->initWithKey("KEY", std::string("APPSECRET"), std::nullopt);
+        if (c.begun) session->begin(42, "SK", c.sessionSecret, std::nullopt);
+        recorder = make<Recorder>();
+        clock.advance(2);
+        call(c.method, c.params);
+        ASSERT_TRUE(runUntilEnded());
+        auto calls = fake.calls();
+        ASSERT_FALSE(calls.empty());
+        EXPECT_TRUE(calls.back().signatureValid);
+        EXPECT_EQ(calls.back().method, c.method);
+        for (auto& name : c.present)
+            EXPECT_EQ(calls.back().params.count(name), 1u) << name;
+        for (auto& name : c.absent)
+            EXPECT_EQ(calls.back().params.count(name), 0u) << name;
+    }
+    EXPECT_EQ(fake.problems(), std::vector<std::string>{});
+
+    // A signature made with another secret is refused.
+    fake.setApplication("KEY", "OTHERSECRET");
+    recorder = make<Recorder>();
+    clock.advance(2);
+    call("facebook.test");
+    ASSERT_TRUE(runUntilEnded());
+    EXPECT_FALSE(fake.calls().back().signatureValid);
+    ASSERT_TRUE(recorder->error);
+    EXPECT_EQ(recorder->error->code(), 104);
+}
+
 TEST_F(FBRequestTest, ACallWithAPictureSendsTheseExactBytes) {
     Ref<platform::Image> image =
         platform::Image::imageWithPixels(Bytes{255, 0, 0, 255}, 1, 1, platform::ImagePixelFormat::RGBA8);
     ASSERT_TRUE(image);
     call("facebook.photos.upload", {{"caption", "Hi"}, {"aid", "7"}}, Value(image));
     auto seen = waitFor(1);
+    std::vector<fixtures::FakeFacebook::Part> parsedParts;
 
     const std::string b = FBRequest::kBoundary;
     std::string expected = "--" + b + "\r\n";
@@ -201,7 +291,9 @@ TEST_F(FBRequestTest, ACallWithAPictureSendsTheseExactBytes) {
 
     EXPECT_EQ(seen[0].method, "POST");
     EXPECT_EQ(seen[0].path, "/restserver.php");
-    EXPECT_EQ(bodyOf(requests.back().get()), expected);
+    EXPECT_EQ(seen[0].body, expected) << "the bytes on the wire";
+    EXPECT_EQ(fixtures::FakeFacebook::parseMultipart(seen[0].body, b, parsedParts), true);
+    EXPECT_EQ(parsedParts.size(), 9u);
     EXPECT_EQ(seen[0].header("Content-Type"), "multipart/form-data; boundary=" + b);
     EXPECT_EQ(seen[0].header("User-Agent"), "FacebookConnect");
 }

@@ -82,16 +82,26 @@ TEST_F(FacebookSessionManagerTest, LoggedInTheUserSessionServesAndNoAnonymousSes
 }
 
 TEST_F(FacebookSessionManagerTest, WithoutAnInfiniteKeyTheAnonymousSessionCallsAsTheApplication) {
-    configure({"facebook.apiKey=KEY", "facebook.apiSecret=SECRET", "facebook.sessionProxy="});
     server.answer("POST", "/restserver.php", fixtures::LoopbackAnswer::text("<ok>1</ok>"));
-    FacebookSessionManager* manager = FacebookSessionManager::sharedInstance();
-    Ref<FBRequest> request = manager->fbRequestAnySessionWithDelegate(nullptr);
-    ASSERT_TRUE(manager->infiniteSession());
-    EXPECT_FALSE(manager->infiniteSession()->isConnected());
-    EXPECT_TRUE(logs.contains("Warning: facebook.infiniteSessionKey not defined in BundledQuibConfig.xml"));
+    for (const char* key : {"missing", ""}) {
+        SCOPED_TRACE(key);
+        FacebookSessionManager::purgeSharedInstance();
+        QuibConfig::destroySingleton();
+        std::vector<std::string> pairs = {"facebook.apiKey=KEY", "facebook.apiSecret=SECRET",
+                                          "facebook.sessionProxy="};
+        if (std::string(key).empty()) pairs.push_back("facebook.infiniteSessionKey=");
+        configure(pairs);
+        logs.clear();
+        FacebookSessionManager* manager = FacebookSessionManager::sharedInstance();
+        Ref<FBRequest> request = manager->fbRequestAnySessionWithDelegate(nullptr);
+        ASSERT_TRUE(manager->infiniteSession());
+        EXPECT_FALSE(manager->infiniteSession()->isConnected());
+        EXPECT_TRUE(
+            logs.contains("Warning: facebook.infiniteSessionKey not defined in BundledQuibConfig.xml"));
 
-    request->call("facebook.Pages.isFan", {{"page_id", "111"}});
-    EXPECT_FALSE(request->params().contains("session_key"));
-    EXPECT_EQ(request->params()["api_key"].stringValue(), "KEY");
-    ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return !request->loading(); }, 30));
+        request->call("facebook.Pages.isFan", {{"page_id", "111"}});
+        EXPECT_FALSE(request->params().contains("session_key"));
+        EXPECT_EQ(request->params()["api_key"].stringValue(), "KEY");
+        ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return !request->loading(); }, 30));
+    }
 }

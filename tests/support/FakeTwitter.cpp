@@ -11,6 +11,8 @@
 
 #include <httplib.h>
 
+#include "tests/support/ImageFixtures.h"
+
 namespace fixtures {
 
 namespace {
@@ -75,18 +77,37 @@ bool parseAuthorization(const std::string& header, Pairs& fields) {
     return true;
 }
 
-std::string fixtureFor(const std::string& path) {
+std::string userJSON(const std::string& host, const std::string& screenName, const std::string& name) {
+    return R"({"id":7,"screen_name":")" + screenName + R"(","name":")" + name +
+           R"(","following":true,"profile_image_url":"http://)" + host + "/pictures/" + screenName +
+           R"(.png"})";
+}
+
+std::string statusJSON(const std::string& host, int id, const std::string& text) {
+    return R"({"id":)" + std::to_string(id) + R"(,"id_str":")" + std::to_string(id) + R"(","text":")" + text +
+           R"(","created_at":"Sat Jan 03 10:00:0)" + std::to_string(id) + R"( +0000 2026","user":)" +
+           userJSON(host, "parkfan", "Park Fan") + "}";
+}
+
+std::string fixtureFor(const std::string& host, const std::string& path) {
     if (path.rfind("friendships/exists", 0) == 0) return "true";
     if (path.rfind("search", 0) == 0 || path.rfind("trends", 0) == 0)
-        return R"({"results":[{"text":"found"}]})";
+        return R"({"results":[{"text":"found","id_str":"31","created_at":"Sat Jan 03 10:00:00 +0000 2026",)"
+               R"("from_user":"bob","profile_image_url":"http://)" +
+               host + R"(/pictures/bob.png"}]})";
     if (path.rfind("users/", 0) == 0 || path.rfind("friendships/", 0) == 0 ||
         path.rfind("account/", 0) == 0 || path.rfind("blocks/", 0) == 0 ||
         path.rfind("notifications/", 0) == 0)
-        return R"({"id":7,"screen_name":"bob"})";
-    if (path.rfind("statuses/friends", 0) == 0 && path.rfind("statuses/friends_timeline", 0) != 0)
-        return R"([{"id":7,"screen_name":"bob"}])";
+        return userJSON(host, "bob", "Bob");
     if (path.rfind("direct_messages", 0) == 0) return R"([{"id":3,"text":"psst"}])";
-    return R"([{"id":1,"text":"hello"},{"id":2,"text":"world"}])";
+    return "[" + statusJSON(host, 1, "hello") + "," + statusJSON(host, 2, "world") + "]";
+}
+
+std::string pageNumber(const std::string& query) {
+    const std::size_t at = ("&" + query).find("&page=");
+    if (at == std::string::npos) return "0";
+    const std::size_t start = at + 5;
+    return query.substr(start, query.find('&', start) - start);
 }
 
 } // namespace
@@ -106,6 +127,50 @@ struct FakeTwitter::Impl {
     std::map<std::string, std::pair<int, std::string>> answers;
     std::string consumerKey = "consumer", consumerSecret = "consumersecret", pin = "1234567";
     const FakeTwitter* owner = nullptr;
+    std::string authorizedPage = pinPage("1234567");
+    std::vector<int> friendsPages{1};
+
+    std::string friendsPage(const std::string& query) {
+        int page = std::atoi(pageNumber(query).c_str());
+        std::lock_guard<std::mutex> lock(mutex);
+        page = std::min<int>(page, static_cast<int>(friendsPages.size()) - 1);
+        std::string users;
+        for (int i = 0; i < friendsPages[page]; ++i) {
+            const std::string name = i == 0 && friendsPages.size() == 1 && friendsPages[0] == 1
+                                         ? "bob"
+                                         : "friend" + std::to_string(page) + "_" + std::to_string(i);
+            users += (users.empty() ? "" : ",") + userJSON(owner->host(), name, name);
+        }
+        return "[" + users + "]";
+    }
+
+    // The sign-in pages; true when `record` was one of them.
+    bool signInPage(const FakeTwitterRequest& record, httplib::Response& res) {
+        if (record.path == "oauth/authorize" && record.method == "GET") {
+            std::string token =
+                record.query.substr(std::min(record.query.find("oauth_token="), record.query.size()));
+            token = token.empty() ? "" : token.substr(12, token.find('&') - 12);
+            res.set_content(authorizePage(token), "text/html");
+            return true;
+        }
+        if (record.path == "oauth/authorize" && record.method == "POST") {
+            std::string page;
+            if (record.body.find("cancel=") != std::string::npos) {
+                page = "<html><body><h2>You have denied access to Park Dash.</h2></body></html>";
+            } else {
+                std::lock_guard<std::mutex> lock(mutex);
+                page = authorizedPage;
+            }
+            res.set_content(page, "text/html");
+            return true;
+        }
+        if (record.path.rfind("pictures/", 0) == 0) {
+            const auto png = makePNG(8, 8, solid({40, 150, 220, 255}));
+            res.set_content(std::string(png.begin(), png.end()), "image/png");
+            return true;
+        }
+        return false;
+    }
 
     void handle(const httplib::Request& req, httplib::Response& res) {
         FakeTwitterRequest record;
@@ -116,7 +181,7 @@ struct FakeTwitter::Impl {
         record.body = req.body;
         for (const auto& [key, value] : req.headers)
             record.headers.emplace_back(key, value);
-        std::pair<int, std::string> answer{200, fixtureFor(record.path)};
+        std::pair<int, std::string> answer{200, fixtureFor(owner->host(), record.path)};
         bool scripted = false;
         {
             std::lock_guard<std::mutex> lock(mutex);
@@ -124,6 +189,10 @@ struct FakeTwitter::Impl {
             auto it = answers.find(record.path);
             if (it != answers.end()) answer = it->second, scripted = true;
         }
+        if (!scripted && signInPage(record, res)) return;
+        if (!scripted && record.path.rfind("statuses/friends", 0) == 0 &&
+            record.path.rfind("statuses/friends_timeline", 0) != 0)
+            answer.second = friendsPage(record.query);
         if (record.path == "oauth/request_token" && !scripted) {
             const bool valid = owner->verifyOAuth(record, "").empty();
             answer = valid ? std::pair<int, std::string>{200, kRequestToken}
@@ -184,6 +253,40 @@ void FakeTwitter::setConsumer(std::string key, std::string secret) {
 void FakeTwitter::setPin(std::string pin) {
     std::lock_guard<std::mutex> lock(impl_->mutex);
     impl_->pin = std::move(pin);
+}
+
+void FakeTwitter::setAuthorizedPage(std::string html) {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    impl_->authorizedPage = std::move(html);
+}
+
+void FakeTwitter::setFriendsPages(std::vector<int> sizes) {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    impl_->friendsPages = std::move(sizes);
+}
+
+std::string FakeTwitter::authorizePage(const std::string& requestToken) {
+    return R"(<html><head><title>Twitter / Authorize an application</title></head><body>
+<h2>Authorize Park Dash to use your account?</h2>
+<p>This application will be able to read tweets from your timeline, see who you follow and post tweets
+for you. Questions? Call 5550123 any day.</p>
+<form action="/oauth/authorize" method="post">
+<input type="hidden" name="oauth_token" value=")" +
+           requestToken + R"(">
+<p>Username or email <input type="text" name="username"></p>
+<p>Password <input type="password" name="password"></p>
+<input type="submit" name="allow" value="Authorize app"> <input type="submit" name="cancel" value="No, thanks">
+</form></body></html>)";
+}
+
+std::string FakeTwitter::pinPage(const std::string& pin) {
+    return R"(<html><head><title>Twitter / Authorize an application</title></head><body>
+<h2>You've successfully granted access to Park Dash!</h2>
+<p>Simply return to Park Dash and enter the following PIN to complete the process.</p>
+<div id="oauth_pin">)" +
+           pin + R"(</div>
+<p>You can revoke access to any application at any time from your settings.</p>
+</body></html>)";
 }
 
 void FakeTwitter::answer(const std::string& path, int status, std::string body) {

@@ -4,6 +4,11 @@
 // whose OAuth signature checks out. The check is this fake's own, written from the OAuth 1.0 rules
 // (parameters sorted by name, then value), independent of the client's signer; "oauth/access_token"
 // answers only to the request token's signature carrying the expected PIN as verifier.
+//
+// The sign-in pages: "oauth/authorize" (GET) is a form holding the request token, with an "allow" and a
+// "cancel" button; posting it with "allow" answers the page that shows the PIN, with "cancel" a page that
+// says access was denied. Statuses carry a user, "id_str" and "created_at"; users carry a picture address
+// under "pictures/", which answers a small PNG. The friends list answers pages of the sizes set.
 #pragma once
 
 #include <memory>
@@ -43,6 +48,16 @@ public:
 
     // The PIN "oauth/access_token" expects as the verifier, signed with the request token's secret.
     void setPin(std::string pin);
+
+    // The page that a form posted with "allow" answers (by default one that shows the PIN).
+    void setAuthorizedPage(std::string html);
+    // Users on each page of "statuses/friends/<name>.json" (page 0 first); by default one page with one.
+    // A page past the list repeats the last one.
+    void setFriendsPages(std::vector<int> sizes);
+    // The authorize page's form, with a support number of seven digits in its text.
+    static std::string authorizePage(const std::string& requestToken);
+    // A page that shows `pin` the way the service does.
+    static std::string pinPage(const std::string& pin);
 
     static constexpr const char* kRequestToken =
         "oauth_token=fakerequest&oauth_token_secret=fakerequestsecret";

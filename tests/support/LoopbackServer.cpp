@@ -130,6 +130,7 @@ struct LoopbackServer::Impl {
     mutable std::mutex mutex;
     mutable std::condition_variable changed;
     std::map<std::pair<std::string, std::string>, LoopbackAnswer> answers;
+    std::map<std::pair<std::string, std::string>, LoopbackServer::Responder> responders;
     std::vector<LoopbackRequest> requests;
     bool released = false, stopping = false;
     int current = 0, most = 0;
@@ -150,6 +151,12 @@ void LoopbackServer::Impl::handle(const httplib::Request& req, httplib::Response
         auto it = answers.find({req.method, req.path});
         if (it != answers.end()) {
             answer = it->second;
+            scripted = true;
+        } else if (auto r = responders.find({req.method, req.path}); r != responders.end()) {
+            LoopbackServer::Responder responder = r->second;
+            lock.unlock();
+            answer = responder(record);
+            lock.lock();
             scripted = true;
         }
         changed.notify_all();
@@ -264,6 +271,11 @@ std::string LoopbackServer::url(const std::string& path) const {
 void LoopbackServer::answer(const std::string& method, const std::string& path, LoopbackAnswer answer) {
     std::lock_guard<std::mutex> lock(impl_->mutex);
     impl_->answers[{method, path}] = std::move(answer);
+}
+
+void LoopbackServer::answerWith(const std::string& method, const std::string& path, Responder responder) {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    impl_->responders[{method, path}] = std::move(responder);
 }
 
 void LoopbackServer::release() {

@@ -1,12 +1,14 @@
 // A scripted HTTP (or HTTPS) server on 127.0.0.1, on a free port, running in its own threads for one
-// test. Each method and path answers as scripted (unscripted ones: 404 "not found"); every request is
-// recorded, its body as sent; requests may be held until released, delayed, closed without an answer,
-// redirected, or answered with an endless or over-announced body. The HTTPS variant presents a certificate
-// for "localhost" and 127.0.0.1 (and any extra names given) signed by a certificate authority made for the
-// server; trust it with platform::setTestTrustedCertificates(caCertificatePEM()).
+// test. Each method and path answers as scripted or as a responder function decides (unscripted ones: 404
+// "not found"); every request is recorded with its raw body (multipart bodies too, byte for byte); requests
+// may be held until released, delayed, closed without an answer, redirected, or answered with an endless or
+// over-announced body. The HTTPS variant presents a certificate for "localhost" and 127.0.0.1 (and any extra
+// names given) signed by a certificate authority made for the server; trust it with
+// platform::setTestTrustedCertificates(caCertificatePEM()).
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -47,6 +49,7 @@ struct LoopbackAnswer {
 };
 
 struct LoopbackRequest {
+    // `path` is the whole target, query included; `body` the bytes as sent.
     std::string method, path, body;
     std::vector<std::pair<std::string, std::string>> headers;
     std::string header(const std::string& name) const;
@@ -64,6 +67,10 @@ public:
     // "http://127.0.0.1:<port><path>" (https for the HTTPS variant).
     std::string url(const std::string& path) const;
     void answer(const std::string& method, const std::string& path, LoopbackAnswer answer);
+    // Answers each request for `path` (query excluded) with what `responder` returns for it. It runs on a
+    // server thread; a scripted answer for the same method and path takes precedence.
+    using Responder = std::function<LoopbackAnswer(const LoopbackRequest&)>;
+    void answerWith(const std::string& method, const std::string& path, Responder responder);
 
     // Lets every held request answer.
     void release();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/Application.h"
+#include "uitoolkit/style/TTDefaultStyleSheet.h"
 
 using namespace platform;
 
@@ -96,10 +97,9 @@ TEST_F(TTStyleSheetTest, ASubclassOverrideIsFoundUnderTheBaseName) {
 }
 
 TEST_F(TTStyleSheetTest, TheGlobalSheetIsMadeOnceAndCanBeReplaced) {
-    TTStyleSheet* bare = TTStyleSheet::globalStyleSheet();
-    ASSERT_TRUE(bare);
-    EXPECT_EQ(TTStyleSheet::globalStyleSheet(), bare);
-    EXPECT_EQ(bare->styleWithSelector("badge"), nullptr) << "a bare sheet has no styles";
+    TTStyleSheet* first = TTStyleSheet::globalStyleSheet();
+    ASSERT_TRUE(dynamic_cast<TTDefaultStyleSheet*>(first)) << "the toolkit's default sheet";
+    EXPECT_EQ(TTStyleSheet::globalStyleSheet(), first);
 
     auto custom = make<TestSheet>();
     TTStyleSheet::setGlobalStyleSheet(custom.get());

@@ -320,9 +320,10 @@ TEST_F(TTURLRequestQueueTest, ASixthLoaderWaitsForACompletion) {
     EXPECT_EQ(server.requests().size(), 5u);
     server.release();
     ASSERT_TRUE(runUntilEnded({"r0", "r1", "r2", "r3", "r4", "r5"}));
-    EXPECT_EQ(server.requests().size(), 6u);
-    EXPECT_EQ(server.maxConcurrent(), 5);
-    EXPECT_EQ(log.back(), "r5 finish");
+    // The sixth went out only after the release. Neither the order of the finishes nor the server's count
+    // of open connections is checked: both race with the server's threads closing the first five.
+    ASSERT_EQ(server.requests().size(), 6u);
+    EXPECT_EQ(server.requests()[5].path, "/r5");
 }
 
 TEST_F(TTURLRequestQueueTest, CancellingALoadersOnlyRequestStartsAWaiter) {

@@ -2,6 +2,7 @@
 
 #include "tools/assetgen/FPSImages.h"
 #include "tools/assetgen/Documents.h"
+#include "tools/assetgen/FacebookImages.h"
 #include "tools/assetgen/Figures.h"
 #include "tools/assetgen/Fonts.h"
 #include "tools/assetgen/Interface.h"
@@ -10,6 +11,7 @@
 #include "tools/assetgen/ParticleImages.h"
 #include "tools/assetgen/Sounds.h"
 #include "tools/assetgen/Toilets.h"
+#include "tools/assetgen/TwitterImages.h"
 #include "tools/assetgen/ToolkitImages.h"
 
 namespace assetgen {
@@ -29,7 +31,10 @@ bool writeBundle(const std::string& folder, std::vector<std::string>* manifest) 
     writeFonts(out);
     writeSounds(out);
     writeDocuments(out);
+    writeTwitterImages(out);
+    writeFacebookImages(out);
     writeToolkitImages(out);
+    writeFacebookLayerImages(out);
     if (manifest) *manifest = out.manifest();
     return out.ok();
 }

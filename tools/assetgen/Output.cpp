@@ -45,6 +45,10 @@ void Output::writeFile(const std::string& name, const platform::Bytes& bytes) {
         return;
     }
     const std::string path = platform::stringByAppendingPathComponent(folder_, name);
+    // Some resources live in sub-bundles ("FBResources.bundle/images/...").
+    const std::string parent = platform::stringByDeletingLastPathComponent(path);
+    if (!platform::isDirectory(parent) && !platform::createDirectory(parent))
+        fail("cannot make the folder " + parent);
     if (!platform::writeFileAtomically(path, bytes)) fail("cannot write " + path);
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/SharedInstance.h"
 #include "platform/ui/Application.h"
+#include "uitoolkit/style/TTDefaultStyleSheet.h"
 
 namespace {
 platform::SharedInstance<TTStyleSheet>& globalSlot() {
@@ -29,7 +30,7 @@ TTStyleSheet* TTStyleSheet::globalStyleSheet() {
     return globalSlot().get([] {
         const auto& maker = defaultMaker();
         platform::Ref<TTStyleSheet> sheet = maker ? maker() : nullptr;
-        return sheet ? sheet : platform::make<TTStyleSheet>();
+        return sheet ? sheet : platform::Ref<TTStyleSheet>(platform::make<TTDefaultStyleSheet>());
     });
 }
 

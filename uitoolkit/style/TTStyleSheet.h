@@ -5,7 +5,7 @@
 // out stay with their holders and the next lookup builds fresh ones.
 //
 // One sheet is global. Until one is set, `globalStyleSheet` makes one with the default maker (see
-// `setDefaultStyleSheetMaker`), or a bare sheet without styles while none is installed.
+// `setDefaultStyleSheetMaker`), or a TTDefaultStyleSheet while none is installed.
 //
 // Main thread only.
 #pragma once
@@ -28,8 +28,8 @@ public:
     static TTStyleSheet* globalStyleSheet();
     // Replaces the global sheet (null: the next `globalStyleSheet` makes a new default one).
     static void setGlobalStyleSheet(TTStyleSheet* sheet);
-    // What makes the default global sheet; null restores the bare sheet. Process-wide: tests that set it
-    // restore it.
+    // What makes the default global sheet; null restores the TTDefaultStyleSheet. Process-wide: tests that
+    // set it restore it.
     static void setDefaultStyleSheetMaker(std::function<platform::Ref<TTStyleSheet>()> maker);
 
     // `styleWithSelector(name, 0)`.

@@ -1,0 +1,193 @@
+#include "social/FacebookLikeButton.h"
+
+#include "ClassesUIKit/QuibNetworkActivity.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/Color.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
+#include "social/FBEndpoints.h"
+#include "social/FacebookConnect.h"
+#include "social/FacebookSessionManager.h"
+
+using platform::Ref;
+using platform::Value;
+
+namespace {
+const char* const kAddLike = "facebook.Stream.addLike";
+const char* const kRemoveLike = "facebook.Stream.removeLike";
+constexpr int kNotAFan = 210;
+constexpr int kSessionInvalid = 102;
+constexpr int kPermissionMissing = 200;
+
+std::string localized(const char* text) {
+    return platform::Bundle::main()->localizedStringForKey(text, "", "");
+}
+} // namespace
+
+FacebookLikeButton::~FacebookLikeButton() {
+    if (autoLoginBtn_ && autoLoginBtn_->delegate() == this) autoLoginBtn_->setDelegate(nullptr);
+}
+
+bool FacebookLikeButton::initWithFrame(platform::Rect frame) {
+    if (!Control::initWithFrame(frame)) return false;
+    initButton();
+    if (frame.size.width == 0 && frame.size.height == 0) sizeToFit();
+    return true;
+}
+
+void FacebookLikeButton::awakeFromNib() {
+    initButton();
+}
+
+void FacebookLikeButton::initButton() {
+    style_ = 0;
+    likeState_ = kNotLiked;
+    if (imageView_) imageView_->removeFromSuperview();
+    imageView_ = platform::makeView<platform::ImageView>(platform::RectZero);
+    imageView_->setContentMode(platform::ViewContentMode::Center);
+    addSubview(imageView_.get());
+    setBackgroundColor(platform::Color::clearColor().get());
+    setOpaque(false);
+    addTarget(this, SEL(FacebookLikeButton, touchUpInside), platform::ControlEventTouchUpInside);
+    updateImage();
+}
+
+void FacebookLikeButton::setStyle(int style) {
+    style_ = style;
+    updateImage();
+}
+
+void FacebookLikeButton::setAutoLoginBtn(FacebookLoginButton* button) {
+    if (button == autoLoginBtn_.get()) return;
+    if (autoLoginBtn_ && autoLoginBtn_->delegate() == this) autoLoginBtn_->setDelegate(nullptr);
+    autoLoginBtn_.reset(button);
+}
+
+// ---- pictures
+
+std::string FacebookLikeButton::buttonImageName() const {
+    const bool liked = likeState_ != kNotLiked;
+    if (style_ == 2) return liked ? "likeg.png" : "like.png";
+    return liked ? "Facebook.bundle/images/likegsq.png" : "Facebook.bundle/images/likesq.png";
+}
+
+std::string FacebookLikeButton::buttonHighlightedImageName() const {
+    const std::string name = buttonImageName();
+    return name.substr(0, name.size() - 4) + "_down.png";
+}
+
+Ref<platform::Image> FacebookLikeButton::buttonImage() const {
+    return FBDialog::bundleImage(buttonImageName());
+}
+
+Ref<platform::Image> FacebookLikeButton::buttonHighlightedImage() const {
+    return FBDialog::bundleImage(buttonHighlightedImageName());
+}
+
+void FacebookLikeButton::updateImage() {
+    if (!imageView_) return;
+    Ref<platform::Image> pressed = isHighlighted() ? buttonHighlightedImage() : nullptr;
+    if (pressed) {
+        imageView_->setImage(pressed.get());
+        imageView_->setAlpha(1.0f);
+    } else {
+        // Without a pressed picture the normal one dims while pressed.
+        imageView_->setImage(buttonImage().get());
+        imageView_->setAlpha(isHighlighted() ? 0.6f : 1.0f);
+    }
+    setNeedsLayout();
+}
+
+void FacebookLikeButton::setHighlighted(bool highlighted) {
+    Control::setHighlighted(highlighted);
+    updateImage();
+}
+
+void FacebookLikeButton::layoutSubviews() {
+    Control::layoutSubviews();
+    if (imageView_) imageView_->setFrame(bounds());
+}
+
+platform::Size FacebookLikeButton::sizeThatFits(platform::Size) const {
+    platform::Image* image = imageView_ ? imageView_->image() : nullptr;
+    return image ? image->size() : platform::SizeZero;
+}
+
+// ---- pressing
+
+void FacebookLikeButton::touchUpInside(platform::Object*) {
+    Ref<FacebookLikeButton> self(this);
+    if (!QuibNetworkActivity::sharedInstance()->isNetworkReachableWithAlertMessage()) return;
+    if (FacebookSessionManager::sharedInstance()->isLogin()) {
+        toggleLike();
+    } else if (FacebookConnect::sharedInstance()->promptLogin() && autoLoginBtn_) {
+        autoLoginBtn_->setDelegate(this);
+        autoLoginBtn_->touchUpInside(this);
+    } else {
+        Ref<platform::AlertView> alert = platform::make<platform::AlertView>();
+        alert->initWithTitle(localized("Facebook Connect"),
+                             localized("You need to login into Facebook to like this posting."), nullptr,
+                             localized("OK"), {});
+        alert->show();
+    }
+}
+
+void FacebookLikeButton::facebookLoginButtonDidLogin() {
+    touchUpInside(this);
+}
+
+void FacebookLikeButton::toggleLike() {
+    Ref<FBRequest> request = FBRequest::requestWithDelegate(this);
+    Value::Dictionary params;
+    params.set("post_id", postId_);
+    request->call(likeState_ == kNotLiked ? kAddLike : kRemoveLike, params);
+}
+
+void FacebookLikeButton::requestDidLoad(FBRequest* request, const Value& result) {
+    Ref<FacebookLikeButton> self(this);
+    const std::string method = request->method().value_or("");
+    const bool confirmed = result.isString() ? result.asString() == "1" : result.intValue(0) == 1;
+    if (method == kAddLike && confirmed) {
+        likeState_ = kLiked;
+    } else if (method == kRemoveLike && confirmed) {
+        likeState_ = kNotLiked;
+    } else {
+        platform::log("failure calling %s", method.c_str());
+    }
+    updateImage();
+    if (Ref<FacebookLikeButtonDelegate> delegate = delegate_.lock()) delegate->likePosted(likeState_);
+}
+
+void FacebookLikeButton::requestDidFailWithError(FBRequest*, platform::Error* error) {
+    Ref<FacebookLikeButton> self(this);
+    platform::log("FacebookLikeButton FBRequest\nerror: %s", error ? error->description().c_str() : "none");
+    // Refusals from the REST service itself, by their code (a description's text may hold any digits).
+    const bool fromService = error && error->domain() == FBEndpoints::errorDomain();
+    const int code = fromService ? error->code() : 0;
+    if (code == kNotAFan) {
+        Ref<platform::AlertView> alert = platform::make<platform::AlertView>();
+        alert->initWithTitle(localized("Facebook Connect"),
+                             localized("You are currently not a fan of this Facebook page. Become a fan to "
+                                       "write and like postings."),
+                             this, localized("Later"), {localized("Become a Fan")});
+        alert->show();
+    } else if (code == kSessionInvalid || code == kPermissionMissing) {
+        loginAgainAndRetry();
+    }
+}
+
+void FacebookLikeButton::alertView(platform::AlertView*, int buttonIndex) {
+    if (buttonIndex == 1) loginAgainAndRetry();
+}
+
+void FacebookLikeButton::loginAgainAndRetry() {
+    // Without a login button a retry would meet the same refusal again and again.
+    if (!autoLoginBtn_) {
+        platform::log("FacebookLikeButton cannot log in again without a login button");
+        return;
+    }
+    autoLoginBtn_->logout();
+    platform::performSelectorAfterDelay(this, SEL(FacebookLikeButton, touchUpInside), nullptr, kRetryDelay);
+}

@@ -1,0 +1,300 @@
+#include "social/FacebookLoginButton.h"
+
+#include "ClassesUIKit/QuibMetrics.h"
+#include "ClassesUIKit/QuibNetworkActivity.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/Color.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
+#include "social/FBLoginDialog.h"
+#include "social/FacebookConnect.h"
+#include "social/FacebookFanDialog.h"
+
+using platform::Ref;
+using platform::Value;
+
+namespace {
+const char* const kFolder = "Facebook.bundle/images/";
+
+std::string localized(const char* text) {
+    return platform::Bundle::main()->localizedStringForKey(text, "", "");
+}
+
+bool isLoginPageTitle(const std::string& title) {
+    return title == "Connect to Facebook" || title == "Facebook Login";
+}
+} // namespace
+
+FacebookLoginButton::FacebookLoginButton() = default;
+
+FacebookLoginButton::~FacebookLoginButton() {
+    if (session_) session_->delegates().removeObject(this);
+}
+
+bool FacebookLoginButton::initWithFrame(platform::Rect frame) {
+    if (!Control::initWithFrame(frame)) return false;
+    initButton();
+    if (frame.size.width == 0 && frame.size.height == 0) sizeToFit();
+    return true;
+}
+
+void FacebookLoginButton::awakeFromNib() {
+    initButton();
+}
+
+void FacebookLoginButton::initButton() {
+    style_ = 0;
+    if (imageView_) imageView_->removeFromSuperview();
+    imageView_ = platform::makeView<platform::ImageView>(platform::RectZero);
+    imageView_->setContentMode(platform::ViewContentMode::Center);
+    addSubview(imageView_.get());
+    setBackgroundColor(platform::Color::clearColor().get());
+    setOpaque(false);
+    addTarget(this, SEL(FacebookLoginButton, touchUpInside), platform::ControlEventTouchUpInside);
+    setSession(FBSession::session());
+    dialog_ = nullptr;
+    delegate_ = nullptr;
+    updateImage();
+}
+
+void FacebookLoginButton::setStyle(int style) {
+    style_ = style;
+    updateImage();
+}
+
+void FacebookLoginButton::setSession(FBSession* session) {
+    if (session == session_.get()) return;
+    if (session_) session_->delegates().removeObject(this);
+    session_.reset(session);
+    if (session_) {
+        // Only the newest button runs the work after a login.
+        for (auto& delegate : session_->delegates().snapshot())
+            if (auto* other = dynamic_cast<FacebookLoginButton*>(delegate.get()); other && other != this)
+                session_->delegates().removeObject(delegate.get());
+        session_->delegates().addObject(this);
+    }
+    updateImage();
+}
+
+// ---- pictures
+
+std::string FacebookLoginButton::buttonImageName() const {
+    const bool connected = session_ && session_->isConnected();
+    const std::string folder = kFolder;
+    if (connected) return style_ == 2 ? "logout.png" : folder + "logout.png";
+    switch (style_) {
+    case 0:
+        return folder + "login.png";
+    case 1:
+        return folder + "login2.png";
+    case 2:
+        return "login.png";
+    default:
+        return {};
+    }
+}
+
+std::string FacebookLoginButton::buttonHighlightedImageName() const {
+    std::string name = buttonImageName();
+    return name.empty() ? name : name.substr(0, name.size() - 4) + "_down.png";
+}
+
+Ref<platform::Image> FacebookLoginButton::buttonImage() const {
+    std::string name = buttonImageName();
+    return name.empty() ? nullptr : FBDialog::bundleImage(name);
+}
+
+Ref<platform::Image> FacebookLoginButton::buttonHighlightedImage() const {
+    std::string name = buttonHighlightedImageName();
+    return name.empty() ? nullptr : FBDialog::bundleImage(name);
+}
+
+void FacebookLoginButton::updateImage() {
+    if (!imageView_) return;
+    imageView_->setImage((isHighlighted() ? buttonHighlightedImage() : buttonImage()).get());
+    setNeedsLayout();
+}
+
+void FacebookLoginButton::setHighlighted(bool highlighted) {
+    Control::setHighlighted(highlighted);
+    updateImage();
+}
+
+void FacebookLoginButton::layoutSubviews() {
+    Control::layoutSubviews();
+    if (imageView_) imageView_->setFrame(bounds());
+}
+
+platform::Size FacebookLoginButton::sizeThatFits(platform::Size) const {
+    platform::Image* image = imageView_ ? imageView_->image() : nullptr;
+    return image ? image->size() : platform::SizeZero;
+}
+
+// ---- pressing
+
+void FacebookLoginButton::touchUpInside(platform::Object*) {
+    Ref<FacebookLoginButton> self(this);
+    if (!QuibNetworkActivity::sharedInstance()->isNetworkReachableWithAlertMessage()) return;
+    bool shown = false;
+    if (session_ && session_->isConnected()) {
+        Ref<platform::AlertView> alert = platform::make<platform::AlertView>();
+        alert->initWithTitle(localized("Logout Confirmation"),
+                             localized("Are you sure you wish to log\nout of Facebook Connect?"), this,
+                             localized("Cancel"), {localized("OK")});
+        alert->show();
+    } else if (session_) {
+        setUserInteractionEnabled(false);
+        dialog_ = platform::make<FBLoginDialog>();
+        dialog_->initWithSession(session_.get());
+        dialog_->setDelegate(this);
+        dialog_->show();
+        shown = true;
+    }
+    if (Ref<FacebookLoginButtonDelegate> delegate = delegate_.lock()) delegate->buttonPressed(this, shown);
+}
+
+void FacebookLoginButton::logout() {
+    if (session_) session_->logout();
+}
+
+void FacebookLoginButton::alertView(platform::AlertView*, int buttonIndex) {
+    if (buttonIndex == 1) logout();
+}
+
+// ---- after a login
+
+void FacebookLoginButton::sessionDidLogin(FBSession*, std::uint64_t) {
+    Ref<FacebookLoginButton> self(this);
+    updateImage();
+    permissionsPending_ = FacebookConnect::sharedInstance()->loginPermissions();
+    becomeFanPending_.reset();
+    processPermissionsPending();
+}
+
+FacebookPermissionManager* FacebookLoginButton::permissionManager() {
+    if (!fbPermissionMgr_) {
+        fbPermissionMgr_ = platform::make<FacebookPermissionManager>();
+        fbPermissionMgr_->init();
+        fbPermissionMgr_->setDelegate(this);
+    }
+    return fbPermissionMgr_.get();
+}
+
+FacebookFanManager* FacebookLoginButton::fanManager() {
+    if (!fbFanMgr_) {
+        fbFanMgr_ = platform::make<FacebookFanManager>();
+        fbFanMgr_->setDelegate(this);
+    }
+    return fbFanMgr_.get();
+}
+
+void FacebookLoginButton::processPermissionsPending() {
+    if (permissionsPending_ && !permissionsPending_->empty()) {
+        std::string permission = permissionsPending_->front();
+        permissionsPending_->erase(permissionsPending_->begin());
+        permissionManager()->obtainPermissions(permission);
+        return;
+    }
+    const auto& pages = FacebookConnect::sharedInstance()->becomeFanArray();
+    becomeFanPending_ = pages ? *pages : std::vector<std::string>{};
+    processBecomeFanPending();
+}
+
+void FacebookLoginButton::processBecomeFanPending() {
+    if (becomeFanPending_ && !becomeFanPending_->empty()) {
+        std::string page = becomeFanPending_->front();
+        becomeFanPending_->erase(becomeFanPending_->begin());
+        fanManager()->becomeFan(page);
+        return;
+    }
+    becomeFanPending_.reset();
+    loginComplete();
+}
+
+void FacebookLoginButton::loginComplete() {
+    Ref<FacebookLoginButton> self(this);
+    if (Ref<FacebookLoginButtonDelegate> delegate = delegate_.lock()) delegate->facebookLoginButtonDidLogin();
+    platform::NotificationCenter::defaultCenter().postNotificationName(kDidLoginNotification, nullptr);
+}
+
+void FacebookLoginButton::obtainPermissionsSucceedResults(const Value&) {
+    processPermissionsPending();
+}
+
+void FacebookLoginButton::obtainPermissionsCancelResults(const Value&) {
+    processPermissionsPending();
+}
+
+void FacebookLoginButton::isFanResult(bool isFan, const std::string& fanId) {
+    if (isFan) {
+        processBecomeFanPending();
+        return;
+    }
+    Ref<FacebookFanDialog> dialog = platform::make<FacebookFanDialog>();
+    dialog->initWithFanId(fanId);
+    dialog->setDelegate(this);
+    dialog->show();
+}
+
+void FacebookLoginButton::obtainFanCancelResults(const Value&) {
+    processBecomeFanPending();
+}
+
+// ---- after a logout
+
+void FacebookLoginButton::sessionDidLogout(FBSession*) {
+    Ref<FacebookLoginButton> self(this);
+    updateImage();
+    Ref<FacebookLoginButtonDelegate> delegate = delegate_.lock();
+    if (delegate && dynamic_cast<FacebookLoginButtonForgetsOnLogout*>(delegate.get())) {
+        delegate_ = nullptr;
+        delegate = nullptr;
+    }
+    if (delegate) delegate->facebookLoginButtonDidLogout();
+    platform::NotificationCenter::defaultCenter().postNotificationName(kDidLogoutNotification, nullptr);
+}
+
+// ---- dialogs
+
+void FacebookLoginButton::dialogDidSucceed(FBDialog* dialog) {
+    Ref<FacebookLoginButton> self(this);
+    setUserInteractionEnabled(true);
+    const bool fanPage = dynamic_cast<FacebookFanDialog*>(dialog) != nullptr;
+    if (!fanPage) QuibMetrics::defaultMetrics()->socialMediaAction(kSocialMediaFacebookLogin);
+    if (Ref<FacebookLoginButtonDelegate> delegate = delegate_.lock()) delegate->dialogDidSucceed(dialog);
+    if (fanPage) processBecomeFanPending();
+}
+
+void FacebookLoginButton::dialogDidCancel(FBDialog* dialog) {
+    Ref<FacebookLoginButton> self(this);
+    setUserInteractionEnabled(true);
+    const std::string title = dialog->title();
+    if (isLoginPageTitle(title)) {
+        Ref<FacebookLoginButtonDelegate> delegate = delegate_.lock();
+        if (delegate) delegate->dialogDidCancel(dialog);
+        if (delegate) delegate->facebookLoginButtonDidLoginFailed();
+    } else if (title == "Facebook") {
+        processBecomeFanPending();
+    } else {
+        platform::log("Warning, unknown dialogDidCancel");
+    }
+}
+
+void FacebookLoginButton::dialogDidFailWithError(FBDialog* dialog, platform::Error* error) {
+    Ref<FacebookLoginButton> self(this);
+    setUserInteractionEnabled(true);
+    Ref<FacebookLoginButtonDelegate> delegate = delegate_.lock();
+    if (delegate) delegate->dialogDidFailWithError(dialog, error);
+    if (dynamic_cast<FacebookFanDialog*>(dialog)) {
+        processBecomeFanPending();
+    } else if (delegate) {
+        delegate->facebookLoginButtonDidLoginFailed();
+    }
+}
+
+bool FacebookLoginButton::dialogShouldOpenURLInExternalBrowser(FBDialog* dialog, const std::string& url) {
+    Ref<FacebookLoginButtonDelegate> delegate = delegate_.lock();
+    return delegate ? delegate->dialogShouldOpenURLInExternalBrowser(dialog, url) : true;
+}
