@@ -13,6 +13,7 @@
 #include "platform/ui/GraphicsContext.h"
 #include "platform/ui/Text.h"
 #include "uitoolkit/network/TTURLCache.h"
+#include "uitoolkit/style/TTStyleSheet.h"
 #include "uitoolkit/style/TTStyledImageFrame.h"
 #include "uitoolkit/style/TTStyledTextFrame.h"
 
@@ -55,11 +56,18 @@ std::vector<FrameRecord> frames(TTStyledFrame* first) {
     return out;
 }
 
-// Everything here lays out in a monospaced font: every glyph has one advance.
+// Everything here lays out in a monospaced font: every glyph has one advance. A sheet without styles is the
+// global one, so no element gets a box.
 class TTStyledTextTest : public ::testing::Test {
 protected:
-    void SetUp() override { TTURLCache::purgeSharedCaches(); }
-    void TearDown() override { TTURLCache::purgeSharedCaches(); }
+    void SetUp() override {
+        TTURLCache::purgeSharedCaches();
+        TTStyleSheet::setGlobalStyleSheet(platform::make<TTStyleSheet>().get());
+    }
+    void TearDown() override {
+        TTStyleSheet::setGlobalStyleSheet(nullptr);
+        TTURLCache::purgeSharedCaches();
+    }
 
     Ref<TTStyledText> text(std::string_view xhtml, float width) {
         Ref<TTStyledText> text = TTStyledText::textFromXHTML(xhtml);

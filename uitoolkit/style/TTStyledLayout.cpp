@@ -12,6 +12,7 @@
 #include "uitoolkit/style/TTStyledItalicNode.h"
 #include "uitoolkit/style/TTStyledLineBreakNode.h"
 #include "uitoolkit/style/TTStyledLinkNode.h"
+#include "uitoolkit/style/TTDefaultStyleSheet.h"
 #include "uitoolkit/style/TTStyleSheet.h"
 #include "uitoolkit/style/TTStyledTextFrame.h"
 #include "uitoolkit/style/TTTextStyle.h"
@@ -74,7 +75,12 @@ bool TTStyledLayout::initWithX(float x, float width, float height) {
 }
 
 platform::Font* TTStyledLayout::font() {
-    if (!font_) font_ = platform::Font::systemFontOfSize(platform::Font::systemFontSize());
+    if (!font_) {
+        // The sheet's font when the global sheet has one, else the system font.
+        if (auto* sheet = dynamic_cast<TTDefaultStyleSheet*>(TTStyleSheet::globalStyleSheet()))
+            font_ = sheet->font();
+        if (!font_) font_ = platform::Font::systemFontOfSize(platform::Font::systemFontSize());
+    }
     return font_.get();
 }
 

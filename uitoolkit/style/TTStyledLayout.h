@@ -41,7 +41,7 @@ public:
     float width() const { return width_ > 0 ? width_ : widest_; }
     void setWidth(float width) { width_ = width; }
     float height() const { return height_; }
-    // By default the system font at the system size.
+    // By default the global style sheet's font (the system font when the sheet has none).
     platform::Font* font();
     // A new font drops the bold and italic fonts made from the old one.
     void setFont(platform::Font* font);

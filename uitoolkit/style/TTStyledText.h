@@ -53,7 +53,7 @@ public:
     float height();
     float width() const { return width_; }
     void setWidth(float width);
-    // None: the system font at the system size.
+    // None: the layout takes the global style sheet's font.
     platform::Font* font() const { return font_.get(); }
     void setFont(platform::Font* font);
 
