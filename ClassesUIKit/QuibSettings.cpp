@@ -6,6 +6,7 @@ namespace {
 constexpr const char* kMetricsUrl = "http://metrics.parkdash.invalid/Index.ashx";
 constexpr const char* kConfigUrl = "http://config.parkdash.invalid/Index.ashx";
 constexpr const char* kCustomerUrl = "http://customer.parkdash.invalid/Index.ashx";
+constexpr const char* kAppsFeedHost = "config.parkdash.invalid";
 constexpr const char* kConfigurationKeyString = "com.parkdash";
 constexpr const char* kMetricsSalt = "pK7#vQ2!mZ9@tR4$wL8&xB3*hN6^gF5%jC1~dY";
 
@@ -15,6 +16,7 @@ struct Settings {
     std::string configUrl = kConfigUrl;
     std::string configurationKeyString = kConfigurationKeyString;
     std::string customerUrl = kCustomerUrl;
+    std::string appsFeedHost = kAppsFeedHost;
 };
 
 Settings& settings() {
@@ -66,4 +68,12 @@ void QuibSettings::setCustomerUrl(std::string url) {
 
 void QuibSettings::reset() {
     settings() = Settings{};
+}
+
+const std::string& QuibSettings::appsFeedHost() {
+    return settings().appsFeedHost;
+}
+
+void QuibSettings::setAppsFeedHost(std::string host) {
+    settings().appsFeedHost = std::move(host);
 }

@@ -22,6 +22,9 @@ public:
     // the one the server's ".enc" files were made with.
     static const std::string& configurationKeyString();
     static void setConfigurationKeyString(std::string key);
+    // The configuration host serving the more-apps feed ("name" or "name:port").
+    static const std::string& appsFeedHost();
+    static void setAppsFeedHost(std::string host);
     // Every setting back to its deployed value.
     static void reset();
 };

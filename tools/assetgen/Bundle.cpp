@@ -1,5 +1,6 @@
 #include "tools/assetgen/Bundle.h"
 
+#include "tools/assetgen/AppsImages.h"
 #include "tools/assetgen/FPSImages.h"
 #include "tools/assetgen/Documents.h"
 #include "tools/assetgen/FacebookImages.h"
@@ -35,6 +36,7 @@ bool writeBundle(const std::string& folder, std::vector<std::string>* manifest) 
     writeFacebookImages(out);
     writeToolkitImages(out);
     writeFacebookLayerImages(out);
+    writeAppsImages(out);
     if (manifest) *manifest = out.manifest();
     return out.ok();
 }

@@ -1,0 +1,102 @@
+// The more-apps screen: a title row and one row per application of the brand's feed (icon, name,
+// category, release text, description and a store button). It starts the feed parser when its view loads
+// and fills the table as batches arrive; a batch arriving while the user drags is kept and shown with the
+// next reload. Leaving the screen while the feed loads stops the parser from calling it.
+//
+// Layouts: "AppsViewController" (the outlets "TableView" and "backgroundView", a button sending
+// "backButtonPressed:"), "AppViewControllerTableTemplateItem" (the row: "HeaderBackgroundView", "Icon",
+// "Title", "Description", "Category", "Released", "ITunesButton" sending "ViewIniTunesButtonOnPressed:")
+// and "AppViewTitleCell" ("imageView"), all loaded with the controller as owner. Main thread.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "ClassesUIKit/AppInfo.h"
+#include "ClassesUIKit/AppViewControllerTableTemplateItem.h"
+#include "ClassesUIKit/AppViewTitleCell.h"
+#include "ClassesUIKit/AppsDetailsViewController.h"
+#include "ClassesUIKit/AppsRssParser.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/LayoutLoader.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/ViewController.h"
+#include "uitoolkit/ui/TTImageViewDelegate.h"
+
+class AppsViewController : public platform::ViewController,
+                           public platform::LayoutOwner,
+                           public platform::TableViewDataSource,
+                           public platform::TableViewDelegate,
+                           public RssParserDelegate,
+                           public TTImageViewDelegate {
+public:
+    static constexpr const char* kButtonPressedNotification = "kButtonPressedNotification";
+    static constexpr float kTitleRowHeight = 50, kTitleRowHeightLandscape = 30; // points
+    static constexpr float kMaximumDescriptionHeight = 95;                      // points
+    // How far the store button and the release text move left from their places in the layout.
+    static constexpr float kButtonShift = 28;
+
+    AppsViewController() = default;
+    ~AppsViewController() override;
+
+    platform::TableView* TableView() const { return TableView_.get(); }
+    platform::ImageView* backgroundView() const { return backgroundView_.get(); }
+    const std::vector<platform::Ref<AppInfo>>& Items() const { return Items_; }
+    AppsRssParser* parser() const { return parser_.get(); }
+    // 0 landscape only, 1 portrait only, 2 any.
+    int orientationSupport() const { return orientationSupport_; }
+    void setOrientationSupport(int support) { orientationSupport_ = support; }
+
+    // ---- view life
+    void loadView() override;
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void setViewToLandscape(platform::View* view);
+    bool shouldAutorotateToInterfaceOrientation(platform::InterfaceOrientation orientation) override;
+    void didReceiveMemoryWarning() override;
+
+    // ---- actions
+    void ViewIniTunesButtonOnPressed(platform::Object* sender);
+    void backButtonPressed(platform::Object* sender);
+
+    // ---- feed
+    void parser(RssParser* parser, std::vector<platform::Ref<platform::Object>>& items) override;
+    void parser(RssParser* parser, platform::Error* error) override;
+    void parserDidEndParsingData(RssParser* parser) override;
+
+    // ---- icons
+    using TTImageViewDelegate::imageView;
+    void imageView(TTImageView* imageView, platform::Image* image) override;
+
+    // ---- table
+    int numberOfSectionsInTableView(platform::TableView* tableView) override;
+    int tableViewNumberOfRowsInSection(platform::TableView*, int section) override;
+    platform::Ref<platform::TableViewCell>
+    tableViewCellForRowAtIndexPath(platform::TableView* tableView, platform::IndexPath indexPath) override;
+    float tableViewHeightForRowAtIndexPath(platform::TableView* tableView,
+                                           platform::IndexPath indexPath) override;
+    void tableViewDidSelectRowAtIndexPath(platform::TableView*, platform::IndexPath) override {}
+
+    // ---- layouts
+    bool acceptsOutlet(const std::string& name, platform::View* view) const override;
+    void setOutlet(const std::string& name, platform::View* view) override;
+    platform::Object* actionTarget() override { return this; }
+    platform::Control::Action actionNamed(const std::string& name) const override;
+
+private:
+    platform::Ref<AppViewControllerTableTemplateItem> loadItemCell();
+    platform::Ref<AppViewTitleCell> loadTitleCell();
+    platform::Ref<platform::Image> bundleImage(const char* name);
+    void releaseParser();
+
+    platform::Ref<platform::TableView> TableView_;
+    platform::Ref<AppViewControllerTableTemplateItem> TemplateTableViewCell_;
+    platform::Ref<AppsDetailsViewController> detailsViewController_;
+    platform::Ref<AppViewControllerTableTemplateItem> dynamicHeightTableCell_;
+    platform::Ref<platform::Image> defaultThumbnailImage_;
+    std::vector<platform::Ref<AppInfo>> Items_;
+    platform::Ref<AppsRssParser> parser_;
+    platform::Ref<platform::ImageView> backgroundView_;
+    int orientationSupport_ = 2;
+    platform::Ref<AppViewTitleCell> appViewTitleCell_;
+};
