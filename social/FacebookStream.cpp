@@ -16,6 +16,7 @@
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/Thread.h"
 #include "social/FBEndpoints.h"
+#include "social/FacebookPermissionManager.h"
 #include "social/FacebookRequest.h"
 
 using platform::Ref;
@@ -530,8 +531,11 @@ void FacebookStream::alertView(platform::AlertView* alertView, int) {
 }
 
 void FacebookStream::askPermission(const std::string& permission) {
-    // The permission dialog belongs to the login button's permission manager, which is not in yet.
-    platform::log("FacebookStream: asking for the %s permission is not available yet", permission.c_str());
+    if (!permissionManager_) {
+        permissionManager_ = platform::make<FacebookPermissionManager>();
+        permissionManager_->init();
+    }
+    permissionManager_->obtainPermissions(permission);
 }
 
 // ---- the cache

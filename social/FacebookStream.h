@@ -22,6 +22,7 @@
 
 #include "platform/ui/AlertView.h"
 #include "social/FBRequest.h"
+#include "social/FacebookPermissionManager.h"
 #include "social/FacebookRequestCacheEntry.h"
 #include "social/FacebookSessionManager.h"
 #include "social/FacebookStreamDelegate.h"
@@ -112,4 +113,5 @@ private:
     bool getOwnerPostsOnly_ = false;
     platform::Ref<FBRequest> fbRequest_;
     platform::Weak<FacebookStreamDelegate> delegate_;
+    platform::Ref<FacebookPermissionManager> permissionManager_; // made when a permission is first missing
 };

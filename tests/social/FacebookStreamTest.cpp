@@ -451,6 +451,15 @@ TEST_F(FacebookStreamTest, DismissingThePostingAlertAsksToPublish) {
     EXPECT_EQ(alerts[0]->tag(), 200);
     alerts[0]->pressButtonAtIndex(0);
     EXPECT_TRUE(logs.contains("Prompting for facebook publish_stream permissions."));
+    // The permission manager asks whether the permission is granted before it shows its dialog.
+    auto asked = [&] {
+        for (const auto& request : server.requests())
+            if (request.body.find("facebook.fql.query") != std::string::npos &&
+                request.body.find("publish_stream") != std::string::npos)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(platform::RunLoop::main().runUntil(asked, 30));
 }
 
 TEST_F(FacebookStreamTest, ANetworkFailureReachesTheDelegateByTheRequestsName) {
