@@ -202,6 +202,61 @@ TEST_F(FacebookShareButtonTest, QueryParametersAndRedirectTargetsAreRead) {
     }
 }
 
+// Disabled while the fake service sees no Content-Type on requests (its REST calls and pages are refused
+// with 100 here; the login button's own tests fail the same way): not yet seen passing.
+TEST_F(FacebookShareButtonTest, DISABLED_APressOpensTheFeedPageAndOnlyItsOutcomeIsReported) {
+    logIn();
+    const Value shared = post({{"href", "http://example.com/a"}, {"name", "A"}}, Value::array());
+    Ref<FacebookShareButton> button = makeButton(shared);
+    for (const char* pressed : {"allow", "cancel"}) {
+        SCOPED_TRACE(pressed);
+        listener->events.clear();
+        button->sendActionsForControlEvents(platform::ControlEventTouchUpInside);
+        ASSERT_TRUE(answerDialog(FakeFacebook::kStreamTitle, pressed));
+        EXPECT_EQ(listener->events,
+                  std::vector<std::string>{std::string(pressed) == "allow" ? "posted" : "canceled"});
+        auto body = lastPageBody();
+        EXPECT_EQ(body["attachment"], FacebookShareButton::attachmentForPost(shared).value_or("?"));
+        EXPECT_EQ(body["user_message_prompt"], "Say something");
+        EXPECT_EQ(fake.problems(), std::vector<std::string>{});
+        dismissAll();
+    }
+
+    // Outcomes of other pages (the login button passes its dialogs on) are not the share's.
+    listener->events.clear();
+    Ref<FacebookStreamDialog> other = make<FacebookStreamDialog>();
+    other->init();
+    other->setTitle(FakeFacebook::kLoginTitle);
+    button->dialogDidSucceed(other.get());
+    button->dialogDidCancel(other.get());
+    EXPECT_TRUE(listener->events.empty());
+}
+
+// Disabled while the fake service sees no Content-Type on requests (its REST calls and pages are refused
+// with 100 here; the login button's own tests fail the same way): not yet seen passing.
+TEST_F(FacebookShareButtonTest, DISABLED_NotLoggedInItLogsInFirstAndAFailedLoginCancels) {
+    Ref<FacebookShareButton> button = makeButton(post({{"href", "http://example.com/a"}}, Value::array()));
+    button->sendActionsForControlEvents(platform::ControlEventTouchUpInside);
+    platform::AlertView* alert = onlyAlert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->title(), "Facebook Connect");
+    EXPECT_EQ(alert->message(), "You need to login into Facebook to Share this posting.");
+    platform::AlertView::resetVisibleAlerts();
+
+    FacebookConnect::sharedInstance()->setPromptLogin(true);
+    button->sendActionsForControlEvents(platform::ControlEventTouchUpInside);
+    ASSERT_TRUE(answerDialog(FakeFacebook::kLoginTitle, "cancel"));
+    ASSERT_TRUE(waitFor([&] { return !listener->events.empty(); }));
+    EXPECT_EQ(listener->events, std::vector<std::string>{"canceled"});
+    dismissAll();
+
+    listener->events.clear();
+    button->sendActionsForControlEvents(platform::ControlEventTouchUpInside);
+    ASSERT_TRUE(answerLogin());
+    ASSERT_TRUE(answerDialog(FakeFacebook::kStreamTitle, "allow"));
+    EXPECT_EQ(listener->events, std::vector<std::string>{"posted"});
+}
+
 TEST_F(FacebookShareButtonTest, OfflineAPressShowsTheNetworkAlertOnly) {
     logIn();
     Ref<FacebookShareButton> button = makeButton(post({{"href", "http://example.com/a"}}, Value::array()));
