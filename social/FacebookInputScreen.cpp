@@ -28,7 +28,7 @@ void FacebookInputScreen::viewDidLoad() {
     transition->setTimingFunction(platform::kMediaTimingFunctionEaseInEaseOut);
     transition->setDelegate(this);
     transition->setValue(kOpenTransitionKey, "done");
-    view()->layer()->addAnimation(transition.get(), "");
+    view()->layer()->addAnimation(transition.get(), kOpenTransitionKey);
 }
 
 void FacebookInputScreen::animationDidStop(platform::Animation* animation, bool) {

@@ -27,6 +27,7 @@ std::string localized(const char* text) {
 } // namespace
 
 FacebookLikeButton::~FacebookLikeButton() {
+    if (request_) request_->setDelegate(nullptr);
     if (autoLoginBtn_ && autoLoginBtn_->delegate() == this) autoLoginBtn_->setDelegate(nullptr);
 }
 
@@ -139,7 +140,13 @@ void FacebookLikeButton::facebookLoginButtonDidLogin() {
 }
 
 void FacebookLikeButton::toggleLike() {
+    if (request_) {
+        // A press while one is on its way would like twice: the earlier one is dropped.
+        request_->setDelegate(nullptr);
+        request_->cancel();
+    }
     Ref<FBRequest> request = FBRequest::requestWithDelegate(this);
+    request_ = request;
     Value::Dictionary params;
     params.set("post_id", postId_);
     request->call(likeState_ == kNotLiked ? kAddLike : kRemoveLike, params);
@@ -147,6 +154,8 @@ void FacebookLikeButton::toggleLike() {
 
 void FacebookLikeButton::requestDidLoad(FBRequest* request, const Value& result) {
     Ref<FacebookLikeButton> self(this);
+    Ref<FBRequest> keep(request);
+    if (request_.get() == request) request_ = nullptr;
     const std::string method = request->method().value_or("");
     const bool confirmed = result.isString() ? result.asString() == "1" : result.intValue(0) == 1;
     if (method == kAddLike && confirmed) {
@@ -160,8 +169,10 @@ void FacebookLikeButton::requestDidLoad(FBRequest* request, const Value& result)
     if (Ref<FacebookLikeButtonDelegate> delegate = delegate_.lock()) delegate->likePosted(likeState_);
 }
 
-void FacebookLikeButton::requestDidFailWithError(FBRequest*, platform::Error* error) {
+void FacebookLikeButton::requestDidFailWithError(FBRequest* request, platform::Error* error) {
     Ref<FacebookLikeButton> self(this);
+    Ref<FBRequest> keep(request);
+    if (request_.get() == request) request_ = nullptr;
     platform::log("FacebookLikeButton FBRequest\nerror: %s", error ? error->description().c_str() : "none");
     // Refusals from the REST service itself, by their code (a description's text may hold any digits).
     const bool fromService = error && error->domain() == FBEndpoints::errorDomain();

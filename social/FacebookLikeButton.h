@@ -4,8 +4,8 @@
 // again. A refusal because the user is not a fan offers the fan pages; a session or permission refusal
 // (102, 200) logs out and in again through the login button and retries 0.4 s later.
 //
-// Ownership: the post id and the login button are kept, the delegate is not (a zeroing weak reference).
-// Main thread only.
+// Ownership: the post id, the login button and the request on its way are kept, the delegate is not (a
+// zeroing weak reference). Main thread only.
 #pragma once
 
 #include <string>
@@ -84,4 +84,6 @@ private:
     std::string postId_;
     platform::Weak<FacebookLikeButtonDelegate> delegate_;
     platform::Ref<FacebookLoginButton> autoLoginBtn_;
+    // The like or unlike on its way (nothing else keeps it).
+    platform::Ref<FBRequest> request_;
 };

@@ -21,8 +21,9 @@ std::string localized(const char* text) {
     return platform::Bundle::main()->localizedStringForKey(text, "", "");
 }
 
+// Reading a value makes no configuration (that would start its download).
 std::optional<std::string> configValue(const char* key) {
-    QuibConfig* config = QuibConfig::defaultConfig();
+    QuibConfig* config = QuibConfig::existing();
     return config ? config->getValue(key) : std::nullopt;
 }
 
