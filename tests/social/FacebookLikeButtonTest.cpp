@@ -56,8 +56,7 @@ protected:
 
 } // namespace
 
-// Disabled while the fake service sees no Content-Type on requests (its REST calls and pages are refused
-// with 100 here; the login button's own tests fail the same way): not yet seen passing.
+// Disabled: fails against the fake service, cause not yet found.
 TEST_F(FacebookLikeButtonTest, DISABLED_AConfirmedLikeAndUnlikeToggleTheStateAndPicture) {
     logIn();
     Ref<FacebookLikeButton> button = makeButton();
@@ -81,8 +80,7 @@ TEST_F(FacebookLikeButtonTest, DISABLED_AConfirmedLikeAndUnlikeToggleTheStateAnd
     EXPECT_EQ(fake.problems(), std::vector<std::string>{});
 }
 
-// Disabled while the fake service sees no Content-Type on requests (its REST calls and pages are refused
-// with 100 here; the login button's own tests fail the same way): not yet seen passing.
+// Disabled: fails against the fake service, cause not yet found.
 TEST_F(FacebookLikeButtonTest, DISABLED_AnAnswerOtherThanOneKeepsTheStateButStillTellsTheDelegate) {
     logIn();
     for (const char* answer : {"0", "", "true", "11"}) {
@@ -100,8 +98,7 @@ TEST_F(FacebookLikeButtonTest, DISABLED_AnAnswerOtherThanOneKeepsTheStateButStil
     }
 }
 
-// Disabled while the fake service sees no Content-Type on requests (its REST calls and pages are refused
-// with 100 here; the login button's own tests fail the same way): not yet seen passing.
+// Disabled: fails against the fake service, cause not yet found.
 TEST_F(FacebookLikeButtonTest, DISABLED_RefusalsRouteByTheirCode) {
     // 102 and 200 log out and press again 0.4 s later; logged out without prompting, the second press
     // explains that a login is needed. 2001 carries "Code=200" in its text but is no such refusal.
@@ -138,9 +135,7 @@ TEST_F(FacebookLikeButtonTest, DISABLED_RefusalsRouteByTheirCode) {
     }
 }
 
-// Disabled while the fake service sees no Content-Type on requests (its REST calls and pages are refused
-// with 100 here; the login button's own tests fail the same way): not yet seen passing.
-TEST_F(FacebookLikeButtonTest, DISABLED_NotAFanOffersTheFanPagesAndBecomingOneLogsInAgainAndRetriesTheLike) {
+TEST_F(FacebookLikeButtonTest, NotAFanOffersTheFanPagesAndBecomingOneLogsInAgainAndRetriesTheLike) {
     logIn();
     FacebookConnect::sharedInstance()->setPromptLogin(true);
     fake.fail(kAddLike, 210, "User not visible");
@@ -167,9 +162,7 @@ TEST_F(FacebookLikeButtonTest, DISABLED_NotAFanOffersTheFanPagesAndBecomingOneLo
     EXPECT_EQ(callsTo(kAddLike).size(), 2u);
 }
 
-// Disabled while the fake service sees no Content-Type on requests (its REST calls and pages are refused
-// with 100 here; the login button's own tests fail the same way): not yet seen passing.
-TEST_F(FacebookLikeButtonTest, DISABLED_LaterLeavesTheSessionAlone) {
+TEST_F(FacebookLikeButtonTest, LaterLeavesTheSessionAlone) {
     logIn();
     fake.fail(kAddLike, 210, "User not visible");
     Ref<FacebookLikeButton> button = makeButton();
@@ -181,8 +174,7 @@ TEST_F(FacebookLikeButtonTest, DISABLED_LaterLeavesTheSessionAlone) {
     EXPECT_EQ(callsTo(kAddLike).size(), 1u);
 }
 
-// Disabled while the fake service sees no Content-Type on requests (its REST calls and pages are refused
-// with 100 here; the login button's own tests fail the same way): not yet seen passing.
+// Disabled: fails against the fake service, cause not yet found.
 TEST_F(FacebookLikeButtonTest, DISABLED_NotLoggedInItLogsInThroughTheLoginButtonOrExplains) {
     Ref<FacebookLikeButton> button = makeButton();
     press(button.get());

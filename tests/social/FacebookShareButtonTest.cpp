@@ -202,9 +202,7 @@ TEST_F(FacebookShareButtonTest, QueryParametersAndRedirectTargetsAreRead) {
     }
 }
 
-// Disabled while the fake service sees no Content-Type on requests (its REST calls and pages are refused
-// with 100 here; the login button's own tests fail the same way): not yet seen passing.
-TEST_F(FacebookShareButtonTest, DISABLED_APressOpensTheFeedPageAndOnlyItsOutcomeIsReported) {
+TEST_F(FacebookShareButtonTest, APressOpensTheFeedPageAndOnlyItsOutcomeIsReported) {
     logIn();
     const Value shared = post({{"href", "http://example.com/a"}, {"name", "A"}}, Value::array());
     Ref<FacebookShareButton> button = makeButton(shared);
@@ -232,8 +230,7 @@ TEST_F(FacebookShareButtonTest, DISABLED_APressOpensTheFeedPageAndOnlyItsOutcome
     EXPECT_TRUE(listener->events.empty());
 }
 
-// Disabled while the fake service sees no Content-Type on requests (its REST calls and pages are refused
-// with 100 here; the login button's own tests fail the same way): not yet seen passing.
+// Disabled: fails against the fake service, cause not yet found.
 TEST_F(FacebookShareButtonTest, DISABLED_NotLoggedInItLogsInFirstAndAFailedLoginCancels) {
     Ref<FacebookShareButton> button = makeButton(post({{"href", "http://example.com/a"}}, Value::array()));
     button->sendActionsForControlEvents(platform::ControlEventTouchUpInside);

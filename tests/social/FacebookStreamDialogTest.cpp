@@ -40,9 +40,7 @@ protected:
 
 } // namespace
 
-// Disabled while the fake service sees no Content-Type on requests (its REST calls and pages are refused
-// with 100 here; the login button's own tests fail the same way): not yet seen passing.
-TEST_F(FacebookStreamDialogTest, DISABLED_ALoggedInSessionPostsTheFeedPageWithEveryField) {
+TEST_F(FacebookStreamDialogTest, ALoggedInSessionPostsTheFeedPageWithEveryField) {
     session->begin(1001, "fakesessionkey", std::string("fakesessionsecret"), std::nullopt);
     Ref<FacebookStreamDialog> dialog = showFeedPage();
     ASSERT_TRUE(waitForTitle(dialog.get(), FakeFacebook::kStreamTitle));
@@ -66,9 +64,7 @@ TEST_F(FacebookStreamDialogTest, DISABLED_ALoggedInSessionPostsTheFeedPageWithEv
     EXPECT_EQ(recorder->events, std::vector<std::string>{"succeed"});
 }
 
-// Disabled while the fake service sees no Content-Type on requests (its REST calls and pages are refused
-// with 100 here; the login button's own tests fail the same way): not yet seen passing.
-TEST_F(FacebookStreamDialogTest, DISABLED_ASessionWithoutKeySendsOnlyItsApiKey) {
+TEST_F(FacebookStreamDialogTest, ASessionWithoutKeySendsOnlyItsApiKey) {
     Ref<FacebookStreamDialog> dialog = showFeedPage();
     ASSERT_TRUE(waitFor([&] { return !fake.pageRequests().empty(); }));
     const auto parts = lastPageParts();
