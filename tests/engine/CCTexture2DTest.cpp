@@ -290,6 +290,10 @@ TEST_F(Texture2DTest, DrawsAtAPointAndInARect) {
 
     test::OffscreenTarget target(64, 64);
     ASSERT_TRUE(target.complete());
+    // The draws need these two arrays and no colour array; an earlier test may have left one enabled,
+    // pointing into a buffer since deleted.
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glDisableClientState(GL_COLOR_ARRAY);
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     glColor4f(1, 1, 1, 1);
