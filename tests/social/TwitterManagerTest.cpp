@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -249,9 +251,12 @@ TEST_F(TwitterManagerTest, EachRequestAnswersItsDelegate) {
         EXPECT_TRUE(manager->AreThereActiveRequests()) << c.path;
         ASSERT_TRUE(waitFor(1)) << c.path;
         EXPECT_EQ(answers->lines, std::vector<std::string>{c.answer});
-        EXPECT_EQ(fake.requests().back().path, c.path);
-        EXPECT_EQ(fake.verifyOAuth(fake.requests().back(), fixtures::FakeTwitter::kAccessTokenSecret), "")
-            << c.path;
+        // Found by path: a picture of a user in the answer may be fetched after it.
+        const auto requests = fake.requests();
+        auto sent =
+            std::find_if(requests.rbegin(), requests.rend(), [&](const auto& r) { return r.path == c.path; });
+        ASSERT_NE(sent, requests.rend()) << c.path;
+        EXPECT_EQ(fake.verifyOAuth(*sent, fixtures::FakeTwitter::kAccessTokenSecret), "") << c.path;
         EXPECT_FALSE(manager->AreThereActiveRequests()) << c.path;
     }
     EXPECT_EQ(requestsTo("statuses/user_timeline").back().query, "count=25");
