@@ -129,6 +129,8 @@ TEST_F(QuibGameCenterManagerTest, AReportWhileSignedOutSignsInThenReportsOnce) {
 }
 
 TEST_F(QuibGameCenterManagerTest, ASecondReportBeforeSignInEndsReplacesTheFirst) {
+    // The sign-in must still be running at the second report, also on a busy machine.
+    GameService::shared()->setDelay(0.3);
     manager->reportScore(1200, "com.parkdash.level.1");
     manager->reportScore(1500, "com.parkdash.level.2");
     settle();
