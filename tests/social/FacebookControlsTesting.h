@@ -22,6 +22,7 @@
 #include "social/FacebookLoginButton.h"
 #include "social/FacebookSessionManager.h"
 #include "tests/social/FBDialogTesting.h"
+#include "tests/social/ThrottledWait.h"
 
 namespace test {
 
@@ -92,13 +93,7 @@ protected:
             if (call.method == method) out.push_back(call);
         return out;
     }
-    // Waits while moving the clock on, so that calls the session's throttle holds back go out too.
-    bool settle(const std::function<bool()>& done) {
-        return waitFor([&] {
-            clock.advance(0.1);
-            return done();
-        });
-    }
+    bool settle(const std::function<bool()>& done) { return runPastThrottle(clock, done); }
     // The newest dialog still open in the window.
     FBDialog* openDialog() {
         for (auto it = window->subviews().rbegin(); it != window->subviews().rend(); ++it)

@@ -12,6 +12,7 @@
 #include "social/FacebookCommentsInputViewController.h"
 #include "social/FacebookPostModalController.h"
 #include "tests/social/FacebookTesting.h"
+#include "tests/social/ThrottledWait.h"
 #include "tools/assetgen/FacebookImages.h"
 
 using fixtures::LoopbackAnswer;
@@ -86,11 +87,6 @@ protected:
     void run(double seconds) {
         clock.advance(seconds);
         platform::RunLoop::main().runOnce();
-    }
-    // Moves the clock on while waiting, so that calls the session's throttle holds back go out too.
-    bool settled(const std::function<bool()>& done) {
-        clock.advance(0.1);
-        return done();
     }
     size_t restCalls() const {
         size_t n = 0;
@@ -175,8 +171,7 @@ TEST_F(FacebookInputScreenTest, ReturnWithTextSendsOnceAndTheViewGoesHalfASecond
         run(0.02);
         EXPECT_EQ(screen->view()->superview(), nullptr);
         // Sent once: the one call reaches the server.
-        ASSERT_TRUE(platform::RunLoop::main().runUntil(
-            [&] { return settled([&] { return restCalls() > callsBefore; }); }, 30));
+        ASSERT_TRUE(test::runPastThrottle(clock, [&] { return restCalls() > callsBefore; }));
         run(1);
         EXPECT_EQ(restCalls(), callsBefore + 1);
     }
@@ -219,8 +214,7 @@ TEST_F(FacebookInputScreenTest, TheAnswerReachesTheDelegateWhileTheScreenLivesAn
     Ref<FacebookPostModalController> screen = open<FacebookPostModalController>("111");
     run(0.5);
     type(screen.get(), "hi");
-    ASSERT_TRUE(platform::RunLoop::main().runUntil(
-        [&] { return settled([&] { return !screen->fbStream()->fbRequest(); }); }, 30));
+    ASSERT_TRUE(test::runPastThrottle(clock, [&] { return !screen->fbStream()->fbRequest(); }));
     EXPECT_EQ(listener->events, std::vector<std::string>{"post 111_9"});
 
     // A failure is the stream client's to explain; the screen's delegate hears nothing.
@@ -231,8 +225,7 @@ TEST_F(FacebookInputScreenTest, TheAnswerReachesTheDelegateWhileTheScreenLivesAn
     Ref<FacebookCommentsInputViewController> comment = open<FacebookCommentsInputViewController>("111");
     run(0.5);
     type(comment.get(), "hi");
-    ASSERT_TRUE(platform::RunLoop::main().runUntil(
-        [&] { return settled([&] { return !comment->fbStream()->fbRequest(); }); }, 30));
+    ASSERT_TRUE(test::runPastThrottle(clock, [&] { return !comment->fbStream()->fbRequest(); }));
     EXPECT_TRUE(listener->events.empty());
 }
 

@@ -56,8 +56,7 @@ protected:
 
 } // namespace
 
-// Disabled: fails against the fake service, cause not yet found.
-TEST_F(FacebookLikeButtonTest, DISABLED_AConfirmedLikeAndUnlikeToggleTheStateAndPicture) {
+TEST_F(FacebookLikeButtonTest, AConfirmedLikeAndUnlikeToggleTheStateAndPicture) {
     logIn();
     Ref<FacebookLikeButton> button = makeButton();
     EXPECT_EQ(button->likeState(), 1);
@@ -80,8 +79,7 @@ TEST_F(FacebookLikeButtonTest, DISABLED_AConfirmedLikeAndUnlikeToggleTheStateAnd
     EXPECT_EQ(fake.problems(), std::vector<std::string>{});
 }
 
-// Disabled: fails against the fake service, cause not yet found.
-TEST_F(FacebookLikeButtonTest, DISABLED_AnAnswerOtherThanOneKeepsTheStateButStillTellsTheDelegate) {
+TEST_F(FacebookLikeButtonTest, AnAnswerOtherThanOneKeepsTheStateButStillTellsTheDelegate) {
     logIn();
     for (const char* answer : {"0", "", "true", "11"}) {
         SCOPED_TRACE(std::string("answer \"") + answer + "\"");
@@ -98,8 +96,7 @@ TEST_F(FacebookLikeButtonTest, DISABLED_AnAnswerOtherThanOneKeepsTheStateButStil
     }
 }
 
-// Disabled: fails against the fake service, cause not yet found.
-TEST_F(FacebookLikeButtonTest, DISABLED_RefusalsRouteByTheirCode) {
+TEST_F(FacebookLikeButtonTest, RefusalsRouteByTheirCode) {
     // 102 and 200 log out and press again 0.4 s later; logged out without prompting, the second press
     // explains that a login is needed. 2001 carries "Code=200" in its text but is no such refusal.
     struct Case {
@@ -109,6 +106,7 @@ TEST_F(FacebookLikeButtonTest, DISABLED_RefusalsRouteByTheirCode) {
     for (const Case& c : {Case{102, true}, Case{200, true}, Case{2001, false}, Case{1, false}}) {
         SCOPED_TRACE(c.code);
         advanceAndRun(3); // a fresh burst of calls
+        FacebookConnect::sharedInstance()->setPromptLogin(false);
         logIn();
         platform::AlertView::resetVisibleAlerts();
         fake.fail(kAddLike, c.code, "Refused");
@@ -174,8 +172,8 @@ TEST_F(FacebookLikeButtonTest, LaterLeavesTheSessionAlone) {
     EXPECT_EQ(callsTo(kAddLike).size(), 1u);
 }
 
-// Disabled: fails against the fake service, cause not yet found.
-TEST_F(FacebookLikeButtonTest, DISABLED_NotLoggedInItLogsInThroughTheLoginButtonOrExplains) {
+TEST_F(FacebookLikeButtonTest, NotLoggedInItLogsInThroughTheLoginButtonOrExplains) {
+    FacebookConnect::sharedInstance()->setPromptLogin(false);
     Ref<FacebookLikeButton> button = makeButton();
     press(button.get());
     platform::AlertView* alert = onlyAlert();

@@ -230,8 +230,8 @@ TEST_F(FacebookShareButtonTest, APressOpensTheFeedPageAndOnlyItsOutcomeIsReporte
     EXPECT_TRUE(listener->events.empty());
 }
 
-// Disabled: fails against the fake service, cause not yet found.
-TEST_F(FacebookShareButtonTest, DISABLED_NotLoggedInItLogsInFirstAndAFailedLoginCancels) {
+TEST_F(FacebookShareButtonTest, NotLoggedInItLogsInFirstAndAFailedLoginCancels) {
+    FacebookConnect::sharedInstance()->setPromptLogin(false);
     Ref<FacebookShareButton> button = makeButton(post({{"href", "http://example.com/a"}}, Value::array()));
     button->sendActionsForControlEvents(platform::ControlEventTouchUpInside);
     platform::AlertView* alert = onlyAlert();

@@ -12,6 +12,7 @@
 #include "social/FacebookLoader.h"
 #include "social/FacebookRequest.h"
 #include "tests/social/FacebookTesting.h"
+#include "tests/social/ThrottledWait.h"
 
 using fixtures::LoopbackAnswer;
 using platform::make;
@@ -116,15 +117,9 @@ protected:
     void answer(const std::string& body) {
         server.answer("POST", "/restserver.php", LoopbackAnswer::text(body));
     }
-    // Runs the main loop until the stream's request is answered; the clock moves on meanwhile, so that calls
-    // the session's throttle holds back go out too.
+    // Runs the main loop until the stream's request is answered.
     void settle(FacebookStream* s) {
-        EXPECT_TRUE(platform::RunLoop::main().runUntil(
-            [&] {
-                clock.advance(0.1);
-                return !s->fbRequest();
-            },
-            30));
+        EXPECT_TRUE(test::runPastThrottle(clock, [&] { return !s->fbRequest(); }));
     }
     std::vector<std::string> postIds(const Value& posts) {
         std::vector<std::string> ids;
@@ -588,12 +583,7 @@ TEST_F(FacebookStreamTest, AReadBegunOnAnotherThreadIsAnsweredOnTheMainThread) {
         recorder->events.clear();
         std::thread([&] { s->getStreamWithProfilesByKey("source_id", {"111"}, std::nullopt); }).join();
         EXPECT_TRUE(recorder->events.empty());
-        EXPECT_TRUE(platform::RunLoop::main().runUntil(
-            [&] {
-                clock.advance(0.1);
-                return !recorder->events.empty();
-            },
-            30));
+        EXPECT_TRUE(test::runPastThrottle(clock, [&] { return !recorder->events.empty(); }));
         EXPECT_EQ(recorder->events, std::vector<std::string>{"getStreamWithProfilesByKey"});
         FacebookStream::waitForCacheWriters();
     }
