@@ -703,8 +703,14 @@ TEST_F(URLConnectionTest, AnUnansweredChallengeTimesOut) {
     Ref<URLConnection> connection =
         URLConnection::make(URLRequest::make(server.url("/private"), 10).get(), r.get());
     ASSERT_TRUE(loop.runUntil([&] { return r->pending != nullptr; }, 30));
-    advanceAndRun(10);
-    ASSERT_TRUE(runUntilEnded(r.get()));
+    // The rest of the 401 answer, held while the challenge waits, may still be arriving, and each part
+    // counts as activity: the clock moves on until the time-out ends the connection.
+    ASSERT_TRUE(loop.runUntil(
+        [&] {
+            clock.advance(1);
+            return r->ended;
+        },
+        30));
     EXPECT_EQ(r->events, (std::vector<std::string>{"challenge 401", "fail -1001"}));
     // The challenge outlives its connection's work; answering it now does nothing.
     r->reply(ChallengeRecorder::Credential);
