@@ -1,9 +1,6 @@
 #include "social/FBLoginButton.h"
 
 #include "platform/foundation/Bundle.h"
-#include "platform/ui/Color.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/ImageView.h"
 #include "social/FBDialog.h"
 #include "social/FBLoginDialog.h"
 
@@ -21,32 +18,10 @@ FBLoginButton::~FBLoginButton() {
     if (session_) session_->delegates().removeObject(this);
 }
 
-bool FBLoginButton::initWithFrame(platform::Rect frame) {
-    if (!Control::initWithFrame(frame)) return false;
-    initButton();
-    if (frame.size.width == 0 && frame.size.height == 0) sizeToFit();
-    return true;
-}
-
-void FBLoginButton::awakeFromNib() {
-    initButton();
-}
-
 void FBLoginButton::initButton() {
-    style_ = 0;
-    if (imageView_) imageView_->removeFromSuperview();
-    imageView_ = platform::makeView<platform::ImageView>(platform::RectZero);
-    imageView_->setContentMode(platform::ViewContentMode::Center);
-    addSubview(imageView_.get());
-    setBackgroundColor(platform::Color::clearColor().get());
-    setOpaque(false);
+    FacebookPictureButton::initButton();
     addTarget(this, SEL(FBLoginButton, touchUpInside), platform::ControlEventTouchUpInside);
     setSession(FBSession::session());
-    updateImage();
-}
-
-void FBLoginButton::setStyle(int style) {
-    style_ = style;
     updateImage();
 }
 
@@ -79,43 +54,6 @@ std::string FBLoginButton::buttonImageName() const {
         }
     }
     return std::string(kImageFolder) + name;
-}
-
-std::string FBLoginButton::buttonHighlightedImageName() const {
-    std::string name = buttonImageName();
-    if (name.empty()) return name;
-    return name.substr(0, name.size() - 4) + "_down.png";
-}
-
-Ref<platform::Image> FBLoginButton::buttonImage() const {
-    std::string name = buttonImageName();
-    return name.empty() ? nullptr : FBDialog::bundleImage(name);
-}
-
-Ref<platform::Image> FBLoginButton::buttonHighlightedImage() const {
-    std::string name = buttonHighlightedImageName();
-    return name.empty() ? nullptr : FBDialog::bundleImage(name);
-}
-
-void FBLoginButton::updateImage() {
-    if (!imageView_) return;
-    imageView_->setImage((isHighlighted() ? buttonHighlightedImage() : buttonImage()).get());
-    setNeedsLayout();
-}
-
-void FBLoginButton::setHighlighted(bool highlighted) {
-    Control::setHighlighted(highlighted);
-    updateImage();
-}
-
-void FBLoginButton::layoutSubviews() {
-    Control::layoutSubviews();
-    if (imageView_) imageView_->setFrame(bounds());
-}
-
-platform::Size FBLoginButton::sizeThatFits(platform::Size) const {
-    platform::Image* image = imageView_ ? imageView_->image() : nullptr;
-    return image ? image->size() : platform::SizeZero;
 }
 
 void FBLoginButton::touchUpInside(platform::Object*) {

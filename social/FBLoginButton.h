@@ -11,57 +11,39 @@
 #include <string>
 
 #include "platform/ui/AlertView.h"
-#include "platform/ui/Control.h"
 #include "social/FBSession.h"
-
-namespace platform {
-class Image;
-class ImageView;
-} // namespace platform
+#include "social/FacebookPictureButton.h"
 
 class FBLoginDialog;
 
-class FBLoginButton : public platform::Control, public FBSessionDelegate, public platform::AlertViewDelegate {
+class FBLoginButton : public FacebookPictureButton,
+                      public FBSessionDelegate,
+                      public platform::AlertViewDelegate {
 public:
     static constexpr const char* kImageFolder = "FBResources.bundle/images/";
 
     FBLoginButton();
     ~FBLoginButton() override;
-    // An empty frame takes the picture's size.
-    bool initWithFrame(platform::Rect frame) override;
-    void awakeFromNib();
-    void initButton();
+    void initButton() override;
 
-    int style() const { return style_; }
-    void setStyle(int style);
     FBSession* session() const { return session_.get(); }
     void setSession(FBSession* session);
     FBSessionDelegate* delegate() const { return delegate_.get(); }
     void setDelegate(FBSessionDelegate* delegate) { delegate_ = delegate; }
 
     void touchUpInside(platform::Object*);
-    void updateImage();
     // The picture's name for the style and the session's state ("" for none).
-    std::string buttonImageName() const;
-    std::string buttonHighlightedImageName() const;
-    platform::Ref<platform::Image> buttonImage() const;
-    platform::Ref<platform::Image> buttonHighlightedImage() const;
-    void setHighlighted(bool highlighted) override;
-    void layoutSubviews() override;
-    platform::Size sizeThatFits(platform::Size size) const override;
+    std::string buttonImageName() const override;
 
     void sessionDidLogin(FBSession* session, std::uint64_t uid) override;
     void sessionDidLogout(FBSession* session) override;
     void alertView(platform::AlertView* alertView, int buttonIndex) override;
 
-    platform::ImageView* imageView() const { return imageView_.get(); }
     // The login dialog last shown, or null.
     FBLoginDialog* dialog() const { return dialog_.get(); }
 
 private:
-    int style_ = 0;
     platform::Ref<FBSession> session_;
-    platform::Ref<platform::ImageView> imageView_;
     platform::Weak<FBSessionDelegate> delegate_;
     platform::Ref<FBLoginDialog> dialog_;
 };

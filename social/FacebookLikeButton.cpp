@@ -1,15 +1,9 @@
 #include "social/FacebookLikeButton.h"
 
-#include "ClassesUIKit/QuibNetworkActivity.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/ui/Color.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/ImageView.h"
 #include "social/FBEndpoints.h"
-#include "social/FacebookConnect.h"
-#include "social/FacebookSessionManager.h"
 
 using platform::Ref;
 using platform::Value;
@@ -31,32 +25,10 @@ FacebookLikeButton::~FacebookLikeButton() {
     if (autoLoginBtn_ && autoLoginBtn_->delegate() == this) autoLoginBtn_->setDelegate(nullptr);
 }
 
-bool FacebookLikeButton::initWithFrame(platform::Rect frame) {
-    if (!Control::initWithFrame(frame)) return false;
-    initButton();
-    if (frame.size.width == 0 && frame.size.height == 0) sizeToFit();
-    return true;
-}
-
-void FacebookLikeButton::awakeFromNib() {
-    initButton();
-}
-
 void FacebookLikeButton::initButton() {
-    style_ = 0;
+    FacebookPictureButton::initButton();
     likeState_ = kNotLiked;
-    if (imageView_) imageView_->removeFromSuperview();
-    imageView_ = platform::makeView<platform::ImageView>(platform::RectZero);
-    imageView_->setContentMode(platform::ViewContentMode::Center);
-    addSubview(imageView_.get());
-    setBackgroundColor(platform::Color::clearColor().get());
-    setOpaque(false);
     addTarget(this, SEL(FacebookLikeButton, touchUpInside), platform::ControlEventTouchUpInside);
-    updateImage();
-}
-
-void FacebookLikeButton::setStyle(int style) {
-    style_ = style;
     updateImage();
 }
 
@@ -74,65 +46,13 @@ std::string FacebookLikeButton::buttonImageName() const {
     return liked ? "Facebook.bundle/images/likegsq.png" : "Facebook.bundle/images/likesq.png";
 }
 
-std::string FacebookLikeButton::buttonHighlightedImageName() const {
-    const std::string name = buttonImageName();
-    return name.substr(0, name.size() - 4) + "_down.png";
-}
-
-Ref<platform::Image> FacebookLikeButton::buttonImage() const {
-    return FBDialog::bundleImage(buttonImageName());
-}
-
-Ref<platform::Image> FacebookLikeButton::buttonHighlightedImage() const {
-    return FBDialog::bundleImage(buttonHighlightedImageName());
-}
-
-void FacebookLikeButton::updateImage() {
-    if (!imageView_) return;
-    Ref<platform::Image> pressed = isHighlighted() ? buttonHighlightedImage() : nullptr;
-    if (pressed) {
-        imageView_->setImage(pressed.get());
-        imageView_->setAlpha(1.0f);
-    } else {
-        // Without a pressed picture the normal one dims while pressed.
-        imageView_->setImage(buttonImage().get());
-        imageView_->setAlpha(isHighlighted() ? 0.6f : 1.0f);
-    }
-    setNeedsLayout();
-}
-
-void FacebookLikeButton::setHighlighted(bool highlighted) {
-    Control::setHighlighted(highlighted);
-    updateImage();
-}
-
-void FacebookLikeButton::layoutSubviews() {
-    Control::layoutSubviews();
-    if (imageView_) imageView_->setFrame(bounds());
-}
-
-platform::Size FacebookLikeButton::sizeThatFits(platform::Size) const {
-    platform::Image* image = imageView_ ? imageView_->image() : nullptr;
-    return image ? image->size() : platform::SizeZero;
-}
-
 // ---- pressing
 
 void FacebookLikeButton::touchUpInside(platform::Object*) {
     Ref<FacebookLikeButton> self(this);
-    if (!QuibNetworkActivity::sharedInstance()->isNetworkReachableWithAlertMessage()) return;
-    if (FacebookSessionManager::sharedInstance()->isLogin()) {
+    if (facebookReadyToAct(autoLoginBtn_.get(), this,
+                           "You need to login into Facebook to like this posting."))
         toggleLike();
-    } else if (FacebookConnect::sharedInstance()->promptLogin() && autoLoginBtn_) {
-        autoLoginBtn_->setDelegate(this);
-        autoLoginBtn_->touchUpInside(this);
-    } else {
-        Ref<platform::AlertView> alert = platform::make<platform::AlertView>();
-        alert->initWithTitle(localized("Facebook Connect"),
-                             localized("You need to login into Facebook to like this posting."), nullptr,
-                             localized("OK"), {});
-        alert->show();
-    }
 }
 
 void FacebookLikeButton::facebookLoginButtonDidLogin() {

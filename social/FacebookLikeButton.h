@@ -11,14 +11,9 @@
 #include <string>
 
 #include "platform/ui/AlertView.h"
-#include "platform/ui/Control.h"
 #include "social/FBRequest.h"
 #include "social/FacebookLoginButton.h"
-
-namespace platform {
-class Image;
-class ImageView;
-} // namespace platform
+#include "social/FacebookPictureButton.h"
 
 // The implementer derives from platform::Object.
 class FacebookLikeButtonDelegate {
@@ -28,7 +23,7 @@ public:
     virtual void likePosted(int likeState) = 0;
 };
 
-class FacebookLikeButton : public platform::Control,
+class FacebookLikeButton : public FacebookPictureButton,
                            public FBRequestDelegate,
                            public FacebookLoginButtonDelegate,
                            public platform::AlertViewDelegate {
@@ -40,13 +35,8 @@ public:
 
     ~FacebookLikeButton() override;
     bool init() { return initWithFrame(platform::RectZero); }
-    // An empty frame takes the picture's size.
-    bool initWithFrame(platform::Rect frame) override;
-    void awakeFromNib();
-    void initButton();
+    void initButton() override;
 
-    int style() const { return style_; }
-    void setStyle(int style);
     int likeState() const { return likeState_; }
     void setLikeState(int likeState) { likeState_ = likeState; }
     const std::string& postId() const { return postId_; }
@@ -59,16 +49,8 @@ public:
     void touchUpInside(platform::Object*);
     void toggleLike();
 
-    void updateImage();
     // The picture's name for the style, the like state and the press.
-    std::string buttonImageName() const;
-    std::string buttonHighlightedImageName() const;
-    platform::Ref<platform::Image> buttonImage() const;
-    platform::Ref<platform::Image> buttonHighlightedImage() const;
-    void setHighlighted(bool highlighted) override;
-    void layoutSubviews() override;
-    platform::Size sizeThatFits(platform::Size size) const override;
-    platform::ImageView* imageView() const { return imageView_.get(); }
+    std::string buttonImageName() const override;
 
     void facebookLoginButtonDidLogin() override;
     void requestDidLoad(FBRequest* request, const platform::Value& result) override;
@@ -78,9 +60,7 @@ public:
 private:
     void loginAgainAndRetry();
 
-    int style_ = 0;
     int likeState_ = kNotLiked;
-    platform::Ref<platform::ImageView> imageView_;
     std::string postId_;
     platform::Weak<FacebookLikeButtonDelegate> delegate_;
     platform::Ref<FacebookLoginButton> autoLoginBtn_;

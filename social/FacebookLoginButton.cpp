@@ -5,12 +5,10 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
-#include "platform/ui/Color.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/ImageView.h"
 #include "social/FBLoginDialog.h"
 #include "social/FacebookConnect.h"
 #include "social/FacebookFanDialog.h"
+#include "social/FacebookSessionManager.h"
 
 using platform::Ref;
 using platform::Value;
@@ -33,34 +31,12 @@ FacebookLoginButton::~FacebookLoginButton() {
     if (session_) session_->delegates().removeObject(this);
 }
 
-bool FacebookLoginButton::initWithFrame(platform::Rect frame) {
-    if (!Control::initWithFrame(frame)) return false;
-    initButton();
-    if (frame.size.width == 0 && frame.size.height == 0) sizeToFit();
-    return true;
-}
-
-void FacebookLoginButton::awakeFromNib() {
-    initButton();
-}
-
 void FacebookLoginButton::initButton() {
-    style_ = 0;
-    if (imageView_) imageView_->removeFromSuperview();
-    imageView_ = platform::makeView<platform::ImageView>(platform::RectZero);
-    imageView_->setContentMode(platform::ViewContentMode::Center);
-    addSubview(imageView_.get());
-    setBackgroundColor(platform::Color::clearColor().get());
-    setOpaque(false);
+    FacebookPictureButton::initButton();
     addTarget(this, SEL(FacebookLoginButton, touchUpInside), platform::ControlEventTouchUpInside);
     setSession(FBSession::session());
     dialog_ = nullptr;
     delegate_ = nullptr;
-    updateImage();
-}
-
-void FacebookLoginButton::setStyle(int style) {
-    style_ = style;
     updateImage();
 }
 
@@ -94,42 +70,6 @@ std::string FacebookLoginButton::buttonImageName() const {
     default:
         return {};
     }
-}
-
-std::string FacebookLoginButton::buttonHighlightedImageName() const {
-    std::string name = buttonImageName();
-    return name.empty() ? name : name.substr(0, name.size() - 4) + "_down.png";
-}
-
-Ref<platform::Image> FacebookLoginButton::buttonImage() const {
-    std::string name = buttonImageName();
-    return name.empty() ? nullptr : FBDialog::bundleImage(name);
-}
-
-Ref<platform::Image> FacebookLoginButton::buttonHighlightedImage() const {
-    std::string name = buttonHighlightedImageName();
-    return name.empty() ? nullptr : FBDialog::bundleImage(name);
-}
-
-void FacebookLoginButton::updateImage() {
-    if (!imageView_) return;
-    imageView_->setImage((isHighlighted() ? buttonHighlightedImage() : buttonImage()).get());
-    setNeedsLayout();
-}
-
-void FacebookLoginButton::setHighlighted(bool highlighted) {
-    Control::setHighlighted(highlighted);
-    updateImage();
-}
-
-void FacebookLoginButton::layoutSubviews() {
-    Control::layoutSubviews();
-    if (imageView_) imageView_->setFrame(bounds());
-}
-
-platform::Size FacebookLoginButton::sizeThatFits(platform::Size) const {
-    platform::Image* image = imageView_ ? imageView_->image() : nullptr;
-    return image ? image->size() : platform::SizeZero;
 }
 
 // ---- pressing
@@ -297,4 +237,21 @@ void FacebookLoginButton::dialogDidFailWithError(FBDialog* dialog, platform::Err
 bool FacebookLoginButton::dialogShouldOpenURLInExternalBrowser(FBDialog* dialog, const std::string& url) {
     Ref<FacebookLoginButtonDelegate> delegate = delegate_.lock();
     return delegate ? delegate->dialogShouldOpenURLInExternalBrowser(dialog, url) : true;
+}
+
+bool facebookReadyToAct(FacebookLoginButton* loginButton, FacebookLoginButtonDelegate* waiting,
+                        const std::string& needLogin) {
+    if (!QuibNetworkActivity::sharedInstance()->isNetworkReachableWithAlertMessage()) return false;
+    if (FacebookSessionManager::sharedInstance()->isLogin()) return true;
+    if (FacebookConnect::sharedInstance()->promptLogin() && loginButton) {
+        Ref<FacebookLoginButton> button(loginButton);
+        button->setDelegate(waiting);
+        button->touchUpInside(button.get());
+    } else {
+        Ref<platform::AlertView> alert = platform::make<platform::AlertView>();
+        alert->initWithTitle(localized("Facebook Connect"), localized(needLogin.c_str()), nullptr,
+                             localized("OK"), {});
+        alert->show();
+    }
+    return false;
 }

@@ -15,16 +15,11 @@
 #include <vector>
 
 #include "platform/ui/AlertView.h"
-#include "platform/ui/Control.h"
 #include "social/FBDialog.h"
 #include "social/FBSession.h"
 #include "social/FacebookFanManager.h"
 #include "social/FacebookPermissionManager.h"
-
-namespace platform {
-class Image;
-class ImageView;
-} // namespace platform
+#include "social/FacebookPictureButton.h"
 
 class FBLoginDialog;
 class FacebookLoginButton;
@@ -45,7 +40,7 @@ public:
     virtual ~FacebookLoginButtonForgetsOnLogout() = default;
 };
 
-class FacebookLoginButton : public platform::Control,
+class FacebookLoginButton : public FacebookPictureButton,
                             public FacebookFanDelegate,
                             public FacebookPermissionDelegate,
                             public FBSessionDelegate,
@@ -59,15 +54,10 @@ public:
     FacebookLoginButton();
     ~FacebookLoginButton() override;
     bool init() { return initWithFrame(platform::RectZero); }
-    // An empty frame takes the picture's size.
-    bool initWithFrame(platform::Rect frame) override;
-    void awakeFromNib();
-    void initButton();
+    void initButton() override;
 
     FacebookLoginButtonDelegate* delegate() const { return delegate_.get(); }
     void setDelegate(FacebookLoginButtonDelegate* delegate) { delegate_ = delegate; }
-    int style() const { return style_; }
-    void setStyle(int style);
     FBSession* session() const { return session_.get(); }
     void setSession(FBSession* session);
 
@@ -75,15 +65,8 @@ public:
     void logout();
     void alertView(platform::AlertView* alertView, int buttonIndex) override;
 
-    void updateImage();
     // The picture's name for the style and the session's state ("" for none).
-    std::string buttonImageName() const;
-    std::string buttonHighlightedImageName() const;
-    platform::Ref<platform::Image> buttonImage() const;
-    platform::Ref<platform::Image> buttonHighlightedImage() const;
-    void setHighlighted(bool highlighted) override;
-    void layoutSubviews() override;
-    platform::Size sizeThatFits(platform::Size size) const override;
+    std::string buttonImageName() const override;
 
     void sessionDidLogin(FBSession* session, std::uint64_t uid) override;
     void sessionDidLogout(FBSession* session) override;
@@ -100,7 +83,6 @@ public:
     void dialogDidFailWithError(FBDialog* dialog, platform::Error* error) override;
     bool dialogShouldOpenURLInExternalBrowser(FBDialog* dialog, const std::string& url) override;
 
-    platform::ImageView* imageView() const { return imageView_.get(); }
     FBLoginDialog* dialog() const { return dialog_.get(); }
 
 private:
@@ -109,12 +91,17 @@ private:
     void loginComplete();
 
     platform::Weak<FacebookLoginButtonDelegate> delegate_;
-    int style_ = 0;
     platform::Ref<FBSession> session_;
-    platform::Ref<platform::ImageView> imageView_;
     platform::Ref<FBLoginDialog> dialog_;
     platform::Ref<FacebookFanManager> fbFanMgr_;
     platform::Ref<FacebookPermissionManager> fbPermissionMgr_;
     std::optional<std::vector<std::string>> permissionsPending_;
     std::optional<std::vector<std::string>> becomeFanPending_;
 };
+
+// The check a control acting for the logged-in user makes on a press: true when the network is reachable
+// and the user logged in. Otherwise it has shown the network alert, or started the login through
+// `loginButton` (which tells `waiting` when the whole login is done) when logins may be prompted, or shown
+// `needLogin` under "Facebook Connect", and answers false.
+bool facebookReadyToAct(FacebookLoginButton* loginButton, FacebookLoginButtonDelegate* waiting,
+                        const std::string& needLogin);

@@ -3,12 +3,8 @@
 #include <cstdio>
 
 #include "ClassesUIKit/QuibConfig.h"
-#include "ClassesUIKit/QuibNetworkActivity.h"
-#include "platform/foundation/Bundle.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/URL.h"
-#include "social/FacebookConnect.h"
-#include "social/FacebookSessionManager.h"
 #include "social/FacebookStream.h"
 #include "social/FacebookStreamDialog.h"
 
@@ -16,10 +12,6 @@ using platform::Ref;
 using platform::Value;
 
 namespace {
-
-std::string localized(const char* text) {
-    return platform::Bundle::main()->localizedStringForKey(text, "", "");
-}
 
 // Reading a value makes no configuration (that would start its download).
 std::optional<std::string> configValue(const char* key) {
@@ -68,19 +60,9 @@ void FacebookShareButton::setAutoLoginBtn(FacebookLoginButton* button) {
 
 void FacebookShareButton::touchUpInside(platform::Object*) {
     Ref<FacebookShareButton> self(this);
-    if (!QuibNetworkActivity::sharedInstance()->isNetworkReachableWithAlertMessage()) return;
-    if (FacebookSessionManager::sharedInstance()->isLogin()) {
+    if (facebookReadyToAct(autoLoginBtn_.get(), this,
+                           "You need to login into Facebook to Share this posting."))
         shareHandler();
-    } else if (FacebookConnect::sharedInstance()->promptLogin() && autoLoginBtn_) {
-        autoLoginBtn_->setDelegate(this);
-        autoLoginBtn_->touchUpInside(this);
-    } else {
-        Ref<platform::AlertView> alert = platform::make<platform::AlertView>();
-        alert->initWithTitle(localized("Facebook Connect"),
-                             localized("You need to login into Facebook to Share this posting."), nullptr,
-                             localized("OK"), {});
-        alert->show();
-    }
 }
 
 void FacebookShareButton::facebookLoginButtonDidLogin() {
