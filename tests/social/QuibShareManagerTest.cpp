@@ -14,6 +14,7 @@
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/StringEncodings.h"
 #include "platform/foundation/UserDefaults.h"
+#include "social/FBEndpoints.h"
 #include "social/FacebookStreamDialog.h"
 #include "social/QJOAuthTwitterController.h"
 #include "social/TwitterManager.h"
@@ -583,4 +584,42 @@ TEST_F(QuibShareManagerTest, TheSharedInstanceGivesItsLoginButtonTheLayersSessio
     EXPECT_EQ(fresh->fbAutoLoginBtn()->session(), FBSession::session());
     EXPECT_EQ(fresh->fbAutoLoginBtn()->delegate(), fresh);
     EXPECT_EQ(QuibShareManager::sharedInstance(), fresh);
+}
+
+TEST_F(QuibShareManagerTest, WithNoEndpointsNothingLeavesTheMachineAndTheSharesEnd) {
+    FBEndpoints::reset();
+    TwitterSettings::reset();
+    TwitterManager::DestroySingleton();
+    TwitterManager::CreateSingleton("consumer", "consumersecret");
+    signInToTwitter();
+    logIn();
+    const size_t calls = fake.calls().size(), pages = fake.pageRequests().size();
+
+    manager->shareViaTwitter();
+    ASSERT_TRUE(alertTagged(QuibShareManager::kTwitterShareAlertTag));
+    alertTagged(QuibShareManager::kTwitterShareAlertTag)->pressButtonAtIndex(1);
+    ASSERT_TRUE(waitFor([&] { return !root->events.empty(); }));
+    EXPECT_EQ(root->events, std::vector<std::string>{"twitter error null"});
+    ASSERT_TRUE(onlyAlert());
+    EXPECT_EQ(onlyAlert()->title(), "Tweet Failed");
+
+    platform::AlertView::resetVisibleAlerts();
+    manager->shareViaFacebook();
+    ASSERT_TRUE(alertTagged(QuibShareManager::kFacebookShareAlertTag));
+    alertTagged(QuibShareManager::kFacebookShareAlertTag)->pressButtonAtIndex(1);
+    ASSERT_TRUE(waitFor([&] { return root->events.size() > 1; }));
+    EXPECT_EQ(root->events, (std::vector<std::string>{"twitter error null", "facebook error null"}));
+
+    // Logged out, the login page does not load and the share ends there.
+    session->logout();
+    platform::AlertView::resetVisibleAlerts();
+    manager->shareViaFacebook();
+    ASSERT_TRUE(waitFor([&] { return !openDialog(); }));
+    dismissAll();
+    EXPECT_TRUE(platform::AlertView::visibleAlerts().empty());
+    EXPECT_EQ(root->events.size(), 2u);
+
+    EXPECT_TRUE(twitter.requests().empty());
+    EXPECT_EQ(fake.calls().size(), calls);
+    EXPECT_EQ(fake.pageRequests().size(), pages);
 }
