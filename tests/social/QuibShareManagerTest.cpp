@@ -445,9 +445,20 @@ TEST_F(QuibShareManagerTest, TheTweetSendsTheConfirmedText) {
 }
 
 TEST_F(QuibShareManagerTest, ASignInFromTheShareLeadsToTheConfirmation) {
+    // A delegate that cannot present gets no sign-in screen.
+    Ref<Plain> plain = make<Plain>();
+    manager->setDelegate(plain.get());
+    manager->shareViaTwitter();
+    EXPECT_FALSE(TwitterManager::instance()->IsLoggingIn());
+    EXPECT_TRUE(logs.contains("cannot show the Twitter sign-in"));
+
+    manager->setDelegate(root.get());
     manager->shareViaTwitter();
     auto* screen = dynamic_cast<QJOAuthTwitterController*>(root->modalViewController());
     ASSERT_TRUE(screen);
+    // A second press while the screen is up opens nothing over it.
+    manager->shareViaTwitter();
+    EXPECT_EQ(root->modalViewController(), screen);
     platform::WebView* web = screen->webView();
     ASSERT_TRUE(waitFor([&] { return !web->isLoading() && !web->text().empty(); }));
     web->setValueForField("username", "parkfan");
