@@ -246,6 +246,10 @@ bool facebookReadyToAct(FacebookLoginButton* loginButton, FacebookLoginButtonDel
     if (FacebookConnect::sharedInstance()->promptLogin() && loginButton) {
         Ref<FacebookLoginButton> button(loginButton);
         button->setDelegate(waiting);
+        // Only the login button attached last to the session runs the work after a login: attach this
+        // one again, since another button may have been attached since.
+        button->setSession(nullptr);
+        button->setSession(FBSession::session());
         button->touchUpInside(button.get());
     } else {
         Ref<platform::AlertView> alert = platform::make<platform::AlertView>();

@@ -10,7 +10,6 @@
 #include "platform/foundation/SharedInstance.h"
 #include "social/FBSession.h"
 #include "social/FacebookConnect.h"
-#include "social/FacebookSessionManager.h"
 #include "social/FacebookStreamDialog.h"
 #include "social/QJOAuthTwitterController.h"
 #include "social/TwitterManager.h"
@@ -255,22 +254,9 @@ void QuibShareManager::SendUpdateComplete(TwitterFeedEntry*, bool result) {
 
 void QuibShareManager::shareViaFacebook() {
     Ref<QuibShareManager> self(this);
-    if (!QuibNetworkActivity::sharedInstance()->isNetworkReachableWithAlertMessage()) return;
-    if (FacebookSessionManager::sharedInstance()->isLogin()) {
+    if (facebookReadyToAct(fbAutoLoginBtn_.get(), this,
+                           "You need to login into Facebook to share this app with your friends."))
         shareViaFacebookHelper();
-        return;
-    }
-    if (!FacebookConnect::sharedInstance()->promptLogin()) {
-        showNotice("Facebook Connect",
-                   "You need to login into Facebook to share this app with your friends.");
-        return;
-    }
-    fbAutoLoginBtn_->setDelegate(this);
-    // Only the login button attached last to the session runs the work after a login: attach this one
-    // again, since another button may have been attached since.
-    fbAutoLoginBtn_->setSession(nullptr);
-    fbAutoLoginBtn_->setSession(FBSession::session());
-    fbAutoLoginBtn_->touchUpInside(nullptr);
 }
 
 void QuibShareManager::facebookLoginButtonDidLogin() {
