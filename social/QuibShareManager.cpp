@@ -48,6 +48,12 @@ std::string withLineBreaks(std::string text) {
     return text;
 }
 
+// A controller that can show a modal screen now: on screen, and not showing one already.
+bool canPresent(ViewController* controller) {
+    return controller && controller->isViewLoaded() && controller->view()->window() &&
+           !controller->modalViewController();
+}
+
 std::string member(const std::string& key, const std::string& value) {
     return "\"" + key + "\":\"" + FacebookStream::jsonEscaped(value) + "\"";
 }
@@ -128,10 +134,11 @@ void QuibShareManager::shareViaEmailHelper() {
 }
 
 void QuibShareManager::pushEmailShareViewController(ViewController* controller) {
-    if (ViewController* host = presenter())
+    ViewController* host = presenter();
+    if (controller && canPresent(host))
         host->presentModalViewController(controller, true);
     else
-        platform::log("QuibShareManager: the delegate cannot present the mail composer");
+        platform::log("QuibShareManager: the delegate cannot present the mail composer now");
 }
 
 void QuibShareManager::popEmailShareViewController(ViewController* controller) {
