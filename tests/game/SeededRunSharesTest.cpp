@@ -39,6 +39,7 @@
 #include "tests/support/game/ScriptedPlayer.h"
 
 namespace fs = std::filesystem;
+using platform::Ref;
 
 namespace {
 
@@ -167,12 +168,12 @@ TEST_F(SeededRunSharesTest, TheTweetSignsInWithThePinAndSendsOneSignedUpdateWith
     twitter.setConsumer(kConsumerKey, kConsumerSecret);
     test::GameDriver game{{test::generatedBundle(), 1, kSeed}};
     game.setBeforeLaunch([&] {
+        game::installQuibServices();
         TwitterSettings& settings = TwitterSettings::current();
         settings.requestTokenURL = twitter.url("oauth/request_token");
         settings.accessTokenURL = twitter.url("oauth/access_token");
         settings.authorizeURL = twitter.url("oauth/authorize");
         settings.APIDomain = settings.searchDomain = twitter.host();
-        game::installQuibServices();
     });
     ASSERT_TRUE(game.launch());
     ASSERT_TRUE(TwitterManager::instance()) << "the launch made the Twitter manager";
@@ -227,11 +228,11 @@ TEST_F(SeededRunSharesTest, FacebookLogsInThenOpensTheFeedPageWithTheScoreInTheA
                                                       {"facebook.infiniteSessionKey", "INFINITE"}})}});
     test::GameDriver game{{bundle.path(), 1, kSeed}};
     game.setBeforeLaunch([&] {
+        game::installQuibServices();
         FBEndpoints endpoints;
         endpoints.restURL = endpoints.secureRestURL = facebook.restURL();
         endpoints.siteURL = facebook.siteURL();
         FBEndpoints::set(endpoints);
-        game::installQuibServices();
     });
     ASSERT_TRUE(game.launch());
     playLevelOne(game);
@@ -314,6 +315,56 @@ TEST_F(SeededRunSharesTest, TheAboutScreensEmailSendPutsOneMessageWithTheConfigu
     EXPECT_TRUE(notice);
     EXPECT_EQ(game.app()->controller()->modalViewController(), nullptr) << "the About screen dismissed it";
     EXPECT_EQ(AboutTamblewickController::current(), about) << "the About screen stays";
+}
+
+// As shipped the services have no endpoints: no name is looked up and nothing is sent. The tweet's sign-in
+// screen shows no page and Cancel ends the share; the Facebook login dialog ends at once; the run plays as
+// on the silent seams.
+TEST_F(SeededRunSharesTest, WithNoEndpointsTheSharesEndAtOnceAndTheRunHashesAsOnTheSilentSeams) {
+    uint64_t silent = 0;
+    {
+        test::GameDriver game{{test::generatedBundle(), 1, kSeed}};
+        ASSERT_TRUE(game.launch());
+        silent = playLevelOne(game);
+        game.quit();
+    }
+    cleanServices();
+    test::GameDriver game{{test::generatedBundle(), 1, kSeed}};
+    game.setBeforeLaunch([] { game::installQuibServices(); });
+    ASSERT_TRUE(game.launch());
+    const uint64_t shared = playLevelOne(game);
+    EXPECT_NE(silent, 0u);
+    EXPECT_EQ(shared, silent);
+
+    ASSERT_TRUE(game.tapButton("2029_tweetbtn.png"));
+    Ref<QJOAuthTwitterController> signIn;
+    ASSERT_TRUE(waitFor(
+        game,
+        [&] {
+            signIn.reset(
+                dynamic_cast<QJOAuthTwitterController*>(game.app()->controller()->modalViewController()));
+            return signIn && !signIn->webView()->isLoading();
+        },
+        30))
+        << "the sign-in screen is up and its page has failed";
+    EXPECT_EQ(signIn->webView()->text(), "") << "no page came";
+    signIn->cancel(nullptr); // its Cancel still leads out
+    game.run(1);
+    EXPECT_EQ(game.app()->controller()->modalViewController(), nullptr) << "one screen: the share has ended";
+    EXPECT_FALSE(TwitterManager::instance()->IsLoggedIn());
+    ASSERT_TRUE(game.tapButton("2029_facebookbtn.png"));
+    EXPECT_TRUE(waitFor(
+        game,
+        [&] {
+            for (const platform::Ref<platform::View>& view : game.app()->window()->subviews())
+                if (auto* dialog = dynamic_cast<FBDialog*>(view.get()); dialog && !dialog->isDismissed())
+                    return false;
+            return true;
+        },
+        30))
+        << "the login dialog ends";
+    EXPECT_EQ(alertTitled("Tweet Confirmation"), nullptr);
+    EXPECT_EQ(::QuibMetrics::existing()->uploadsInFlight(), 0u);
 }
 
 } // namespace

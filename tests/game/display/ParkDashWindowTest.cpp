@@ -316,7 +316,6 @@ TEST_F(ParkDashWindowTest, TheRatePromptIsDrawnOverTheAboutScreenAndTakesTheMous
 TEST_F(ParkDashWindowTest, TheTweetConfirmationLiesOverTheGameAndAClickOnOKSendsIt) {
     fixtures::FakeTwitter twitter;
     twitter.setConsumer("Qw7rTn2LpXa9KdVe4HsJ", "Zk3VnR8tPq2WmLx6Jd9HbYc4Fs7GaNe1Ur5Tk0Mw");
-    TwitterSettings::current().APIDomain = twitter.host();
     platform::UserDefaults::standardUserDefaults()->setObject(
         platform::Value(std::string(fixtures::FakeTwitter::kAccessToken) + "&oauth_verifier=1234567"),
         TwitterManager::kAuthDataKey);
@@ -324,6 +323,7 @@ TEST_F(ParkDashWindowTest, TheTweetConfirmationLiesOverTheGameAndAClickOnOKSends
     platform::ReachabilitySource::install(reachability);
     reachability->setAddressFlags("0.0.0.0", platform::kReachabilityFlagReachable);
     game::installQuibServices();
+    TwitterSettings::current().APIDomain = twitter.host();
     open(1);
     ASSERT_TRUE(TwitterManager::instance());
     TwitterManager::instance()->twitterEngine()->setUsesSecureConnection(false);
