@@ -30,10 +30,14 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/WindowHost.h"
+#include "social/FBDialog.h"
+#include "social/FBEndpoints.h"
+#include "social/QJOAuthTwitterController.h"
 #include "social/TwitterManager.h"
 #include "social/TwitterSettings.h"
 #include "tests/game/GameTesting.h"
 #include "tests/game/GeneratedBundle.h"
+#include "tests/support/FakeFacebook.h"
 #include "tests/support/FakeTwitter.h"
 #include "tests/support/ImageFixtures.h"
 
@@ -133,6 +137,23 @@ protected:
         click(240 + 2 * 61, 320 - 65); // the brand button, last of the row
         frames(70);
         ASSERT_TRUE(AboutTamblewickController::current());
+    }
+    // A run of level 1 that crashes at once, and its game-over overlay.
+    void toGameOver() {
+        ChooseLevelMenuu::setLevel(1);
+        director->replaceScene(GameScene::scene().get());
+        frames(5);
+        ASSERT_TRUE(GameScene::instance());
+        GameScene::instance()->onCrash();
+        frames(200); // the overlay comes 3 s after the crash
+    }
+    // Frames, each with a short real wait for the fake services, until `done` holds.
+    template <class F> bool framesUntil(F done) {
+        for (int i = 0; i < 600 && !done(); ++i) {
+            frames(1);
+            platform::RunLoop::main().runUntil(done, 0.05);
+        }
+        return done();
     }
     static bool near(platform::PixelBuffer::RGBA p, int r, int g, int b) {
         return std::abs(p.r - r) < 8 && std::abs(p.g - g) < 8 && std::abs(p.b - b) < 8;
@@ -327,12 +348,7 @@ TEST_F(ParkDashWindowTest, TheTweetConfirmationLiesOverTheGameAndAClickOnOKSends
     open(1);
     ASSERT_TRUE(TwitterManager::instance());
     TwitterManager::instance()->twitterEngine()->setUsesSecureConnection(false);
-    ChooseLevelMenuu::setLevel(1);
-    director->replaceScene(GameScene::scene().get());
-    frames(5);
-    ASSERT_TRUE(GameScene::instance());
-    GameScene::instance()->onCrash();
-    frames(200); // the overlay comes 3 s after the crash
+    toGameOver();
 
     click(153, 320 - 111); // the tweet button
     frames(10);
@@ -356,11 +372,7 @@ TEST_F(ParkDashWindowTest, TheTweetConfirmationLiesOverTheGameAndAClickOnOKSends
             if (r.path == "statuses/update.json") return true;
         return false;
     };
-    for (int i = 0; i < 600 && !sent(); ++i) {
-        frames(1);
-        platform::RunLoop::main().runUntil(sent, 0.05);
-    }
-    ASSERT_TRUE(sent());
+    ASSERT_TRUE(framesUntil(sent));
     EXPECT_TRUE(platform::AlertView::visibleAlerts().empty());
     EXPECT_TRUE(GameScene::instance()) << "the game stays under it";
 }
@@ -396,6 +408,72 @@ TEST_F(ParkDashWindowTest, TheComposerLiesOverTheAboutScreenAndAClickOnSendSends
     EXPECT_TRUE(platform::AlertView::visibleAlerts().empty());
     EXPECT_TRUE(near(host->glWindow()->lastFrame().at(470, 160), 0x27, 0x50, 0x7a))
         << "the About screen again";
+}
+
+// The tweet's sign-in screen and the Facebook login dialog lie over the game-over overlay and take the
+// clicks: Cancel and the close box end them, and the game is drawn again. Looked at as
+// <PARKDASH_FRAME_DIR>/twitter-sign-in.png and facebook-login.png when that is set.
+TEST_F(ParkDashWindowTest, TheSignInScreensLieOverTheGameAndTakeTheClicks) {
+    fixtures::FakeTwitter twitter;
+    twitter.setConsumer("Qw7rTn2LpXa9KdVe4HsJ", "Zk3VnR8tPq2WmLx6Jd9HbYc4Fs7GaNe1Ur5Tk0Mw");
+    fixtures::FakeFacebook facebook;
+    facebook.setApplication("", ""); // the shipped configuration has no application key
+    auto reachability = platform::make<platform::FakeReachabilitySource>();
+    platform::ReachabilitySource::install(reachability);
+    reachability->setAddressFlags("0.0.0.0", platform::kReachabilityFlagReachable);
+    game::installQuibServices();
+    TwitterSettings& settings = TwitterSettings::current();
+    settings.requestTokenURL = twitter.url("oauth/request_token");
+    settings.accessTokenURL = twitter.url("oauth/access_token");
+    settings.authorizeURL = twitter.url("oauth/authorize");
+    FBEndpoints endpoints;
+    endpoints.restURL = endpoints.secureRestURL = facebook.restURL();
+    endpoints.siteURL = facebook.siteURL();
+    FBEndpoints::set(endpoints);
+    open(1);
+    toGameOver();
+    const platform::PixelBuffer::RGBA game = host->glWindow()->lastFrame().at(240, 200);
+
+    click(153, 320 - 111); // the tweet button
+    platform::Ref<QJOAuthTwitterController> signIn;
+    ASSERT_TRUE(framesUntil([&] {
+        signIn.reset(dynamic_cast<QJOAuthTwitterController*>(app->controller()->modalViewController()));
+        return signIn && !signIn->webView()->isLoading() && !signIn->webView()->text().empty();
+    }));
+    frames(30);
+    EXPECT_FALSE(near(host->glWindow()->lastFrame().at(240, 200), game.r, game.g, game.b))
+        << "the sign-in screen covers the game";
+    savePNG(host->glWindow()->lastFrame(), "twitter-sign-in.png");
+    platform::BarButtonItemView* cancel = nullptr;
+    std::vector<platform::View*> pending{signIn->view()};
+    while (!pending.empty() && !cancel) {
+        platform::View* v = pending.back();
+        pending.pop_back();
+        cancel = dynamic_cast<platform::BarButtonItemView*>(v);
+        for (const platform::Ref<platform::View>& child : v->subviews())
+            pending.push_back(child.get());
+    }
+    ASSERT_TRUE(cancel);
+    clickView(cancel);
+    frames(30);
+    EXPECT_EQ(app->controller()->modalViewController(), nullptr) << "Cancel ends the sign-in";
+    EXPECT_TRUE(platform::AlertView::visibleAlerts().empty()) << "and the share";
+
+    click(147, 320 - 75); // the Facebook button
+    FBDialog* login = nullptr;
+    ASSERT_TRUE(framesUntil([&] {
+        login = nullptr;
+        for (const platform::Ref<platform::View>& view : app->window()->subviews())
+            if (auto* d = dynamic_cast<FBDialog*>(view.get()); d && !d->isDismissed()) login = d;
+        return login && login->title() == fixtures::FakeFacebook::kLoginTitle;
+    }));
+    frames(30);
+    savePNG(host->glWindow()->lastFrame(), "facebook-login.png");
+    platform::Ref<FBDialog> held(login);
+    clickView(held->closeButton());
+    frames(60);
+    EXPECT_TRUE(held->isDismissed()) << "the close box takes the click";
+    EXPECT_TRUE(near(host->glWindow()->lastFrame().at(240, 200), game.r, game.g, game.b)) << "the game again";
 }
 
 } // namespace
