@@ -193,9 +193,10 @@ void QuibShareManager::shareViaTwitter() {
         return;
     }
     ViewController* host = presenter();
-    if (!host &&
-        QJOAuthTwitterController::credentialEntryRequiredWithTwitterEngine(twitter->twitterEngine())) {
-        platform::log("QuibShareManager: the delegate cannot show the Twitter sign-in");
+    const bool screenNeeded =
+        QJOAuthTwitterController::credentialEntryRequiredWithTwitterEngine(twitter->twitterEngine());
+    if (screenNeeded && !(useManualTwitterLogin_ ? host != nullptr : canPresent(host))) {
+        platform::log("QuibShareManager: the delegate cannot show the Twitter sign-in now");
         return;
     }
     if (useManualTwitterLogin_)

@@ -14,6 +14,7 @@
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/StringEncodings.h"
 #include "platform/foundation/UserDefaults.h"
+#include "social/FBEndpoints.h"
 #include "social/FacebookStreamDialog.h"
 #include "social/QJOAuthTwitterController.h"
 #include "social/TwitterManager.h"
@@ -444,9 +445,20 @@ TEST_F(QuibShareManagerTest, TheTweetSendsTheConfirmedText) {
 }
 
 TEST_F(QuibShareManagerTest, ASignInFromTheShareLeadsToTheConfirmation) {
+    // A delegate that cannot present gets no sign-in screen.
+    Ref<Plain> plain = make<Plain>();
+    manager->setDelegate(plain.get());
+    manager->shareViaTwitter();
+    EXPECT_FALSE(TwitterManager::instance()->IsLoggingIn());
+    EXPECT_TRUE(logs.contains("cannot show the Twitter sign-in"));
+
+    manager->setDelegate(root.get());
     manager->shareViaTwitter();
     auto* screen = dynamic_cast<QJOAuthTwitterController*>(root->modalViewController());
     ASSERT_TRUE(screen);
+    // A second press while the screen is up opens nothing over it.
+    manager->shareViaTwitter();
+    EXPECT_EQ(root->modalViewController(), screen);
     platform::WebView* web = screen->webView();
     ASSERT_TRUE(waitFor([&] { return !web->isLoading() && !web->text().empty(); }));
     web->setValueForField("username", "parkfan");
@@ -583,4 +595,42 @@ TEST_F(QuibShareManagerTest, TheSharedInstanceGivesItsLoginButtonTheLayersSessio
     EXPECT_EQ(fresh->fbAutoLoginBtn()->session(), FBSession::session());
     EXPECT_EQ(fresh->fbAutoLoginBtn()->delegate(), fresh);
     EXPECT_EQ(QuibShareManager::sharedInstance(), fresh);
+}
+
+TEST_F(QuibShareManagerTest, WithNoEndpointsNothingLeavesTheMachineAndTheSharesEnd) {
+    FBEndpoints::reset();
+    TwitterSettings::reset();
+    TwitterManager::DestroySingleton();
+    TwitterManager::CreateSingleton("consumer", "consumersecret");
+    signInToTwitter();
+    logIn();
+    const size_t calls = fake.calls().size(), pages = fake.pageRequests().size();
+
+    manager->shareViaTwitter();
+    ASSERT_TRUE(alertTagged(QuibShareManager::kTwitterShareAlertTag));
+    alertTagged(QuibShareManager::kTwitterShareAlertTag)->pressButtonAtIndex(1);
+    ASSERT_TRUE(waitFor([&] { return !root->events.empty(); }));
+    EXPECT_EQ(root->events, std::vector<std::string>{"twitter error null"});
+    ASSERT_TRUE(onlyAlert());
+    EXPECT_EQ(onlyAlert()->title(), "Tweet Failed");
+
+    platform::AlertView::resetVisibleAlerts();
+    manager->shareViaFacebook();
+    ASSERT_TRUE(alertTagged(QuibShareManager::kFacebookShareAlertTag));
+    alertTagged(QuibShareManager::kFacebookShareAlertTag)->pressButtonAtIndex(1);
+    ASSERT_TRUE(waitFor([&] { return root->events.size() > 1; }));
+    EXPECT_EQ(root->events, (std::vector<std::string>{"twitter error null", "facebook error null"}));
+
+    // Logged out, the login page does not load and the share ends there.
+    session->logout();
+    platform::AlertView::resetVisibleAlerts();
+    manager->shareViaFacebook();
+    ASSERT_TRUE(waitFor([&] { return !openDialog(); }));
+    dismissAll();
+    EXPECT_TRUE(platform::AlertView::visibleAlerts().empty());
+    EXPECT_EQ(root->events.size(), 2u);
+
+    EXPECT_TRUE(twitter.requests().empty());
+    EXPECT_EQ(fake.calls().size(), calls);
+    EXPECT_EQ(fake.pageRequests().size(), pages);
 }
