@@ -8,11 +8,9 @@
 #include "ClassesUIKit/QuibMetrics.h"
 #include "game/ServiceSeams.h"
 #include "platform/services/GameService.h"
-#include "social/FBEndpoints.h"
 #include "social/FacebookConnect.h"
 #include "social/QuibShareManager.h"
 #include "social/TwitterManager.h"
-#include "social/TwitterSettings.h"
 
 namespace game {
 
@@ -111,26 +109,9 @@ private:
     static ::QuibShareManager* manager() { return ::QuibShareManager::sharedInstance(); }
 };
 
-// The program ships without the social services' addresses: hosts under ".invalid" fail at once, before any
-// lookup, so a tweet or a post ends as a page that cannot load and nothing leaves the machine.
-void useUndeployedShareEndpoints() {
-    FBEndpoints facebook;
-    facebook.restURL = facebook.secureRestURL = "https://api.facebook.parkdash.invalid/restserver.php";
-    facebook.videoURL = "https://video.facebook.parkdash.invalid/restserver.php";
-    facebook.siteURL = "https://www.facebook.parkdash.invalid/";
-    FBEndpoints::set(facebook);
-    TwitterSettings& twitter = TwitterSettings::current();
-    twitter.APIDomain = "api.twitter.parkdash.invalid/1";
-    twitter.searchDomain = "search.twitter.parkdash.invalid";
-    twitter.requestTokenURL = "https://api.twitter.parkdash.invalid/oauth/request_token";
-    twitter.accessTokenURL = "https://api.twitter.parkdash.invalid/oauth/access_token";
-    twitter.authorizeURL = "https://api.twitter.parkdash.invalid/oauth/authorize";
-}
-
 } // namespace
 
 void installQuibServices() {
-    useUndeployedShareEndpoints();
     game::QuibConfig::install(platform::make<ConfigAdapter>());
     game::QuibMetrics::install(platform::make<MetricsAdapter>());
     game::QuibConfiguration::install(platform::make<ConfigurationAdapter>());

@@ -6,9 +6,8 @@
 
 namespace game {
 
-// Installs one adapter per service and sets the Twitter and Facebook endpoints the program ships with:
-// none (hosts under ".invalid"), so no share leaves the machine; a deployment or a test sets its own
-// afterwards. `resetServiceSeams` takes the adapters away (the services' own instances and settings stay).
+// Installs one adapter per service; `resetServiceSeams` takes them away (the services' own instances
+// stay).
 void installQuibServices();
 
 } // namespace game
