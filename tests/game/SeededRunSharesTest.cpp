@@ -1,8 +1,9 @@
 // Sharing from a seeded run, on the real share manager against the fake services: the game-over overlay's
-// tweet signs in (the form, then the PIN page) and, once confirmed, sends one signed status update with
-// the run's score; its Facebook button logs in and opens the feed page with the score in the attachment;
-// the About screen's e-mail Send puts one message with the configured subject in the outbox. With the
-// shipped settings (no endpoints) the shares reach no server and the run hashes as on the silent seams.
+// tweet signs in (the form, then the PIN page) and, once confirmed, sends one signed status update with the
+// run's score; its Facebook button logs in and opens the feed page with the score in the attachment; the
+// About screen's e-mail Send puts one message with the configured subject in the outbox. Neither delegate
+// listens for a success, so the metrics client records each. With the shipped settings (no endpoints) the
+// shares reach no server and the run hashes as on the silent seams.
 #include <filesystem>
 #include <map>
 
@@ -116,6 +117,18 @@ std::string urlDecoded(const std::string& text) {
     return out;
 }
 
+// The media of the share actions the metrics client wrote under `home`, by name.
+std::vector<std::string> sharedMedia(const std::string& home) {
+    std::vector<std::string> media;
+    for (const auto& entry : fs::recursive_directory_iterator(home)) {
+        const std::string text = entry.is_regular_file() ? readText(entry.path().string()) : "";
+        const size_t at = text.find("<m>");
+        if (text.find("<et>sa</et>") != std::string::npos && at != std::string::npos)
+            media.push_back(text.substr(at + 3, text.find("</m>", at) - at - 3));
+    }
+    return media;
+}
+
 platform::AlertView* alertTitled(const std::string& title) {
     for (platform::AlertView* alert : platform::AlertView::visibleAlerts())
         if (alert->title() == title) return alert;
@@ -209,12 +222,14 @@ TEST_F(SeededRunSharesTest, TheTweetSignsInWithThePinAndSendsOneSignedUpdateWith
         return found;
     };
     ASSERT_TRUE(waitFor(game, [&] { return !updates().empty(); }));
-    game.run(1);
+    // The answer: the share is measured once it has come.
+    EXPECT_TRUE(waitFor(game, [&] { return !sharedMedia(game.home()).empty(); }));
     ASSERT_EQ(updates().size(), 1u);
     const fixtures::FakeTwitterRequest update = updates()[0];
     EXPECT_EQ(twitter.verifyOAuth(update, fixtures::FakeTwitter::kAccessTokenSecret), "");
     EXPECT_NE(urlDecoded(update.body).find("status=" + tweet), std::string::npos) << update.body;
     EXPECT_EQ(alertTitled("Tweet Failed"), nullptr);
+    EXPECT_EQ(sharedMedia(game.home()), std::vector<std::string>{"Twitter"}) << "the tweet is measured";
 }
 
 TEST_F(SeededRunSharesTest, FacebookLogsInThenOpensTheFeedPageWithTheScoreInTheAttachment) {
@@ -315,6 +330,7 @@ TEST_F(SeededRunSharesTest, TheAboutScreensEmailSendPutsOneMessageWithTheConfigu
     EXPECT_TRUE(notice);
     EXPECT_EQ(game.app()->controller()->modalViewController(), nullptr) << "the About screen dismissed it";
     EXPECT_EQ(AboutTamblewickController::current(), about) << "the About screen stays";
+    EXPECT_EQ(sharedMedia(game.home()), std::vector<std::string>{"Email"}) << "the e-mail is measured";
 }
 
 // As shipped the services have no endpoints: no name is looked up and nothing is sent. The tweet's sign-in
