@@ -1,6 +1,7 @@
 #include "tests/support/game/ShareServices.h"
 
 #include "ClassesUIKit/QuibNetworkActivity.h"
+#include "platform/net/CookieStorage.h"
 #include "platform/services/MailComposeViewController.h"
 #include "social/FBEndpoints.h"
 #include "social/FBSession.h"
@@ -24,6 +25,8 @@ void resetShareServices() {
     FBEndpoints::reset();
     TwitterSettings::reset();
     platform::MailComposeViewController::resetSettings();
+    // The sign-in pages' cookies.
+    platform::CookieStorage::purgeSharedCookieStorage();
 }
 
 } // namespace test
