@@ -153,12 +153,11 @@ void AboutTamblewickController::backButtonPressed(platform::Object*) {
     if (gOpen.get() == this) platform::RunLoop::main().perform([] { gOpen = nullptr; });
 }
 
-void AboutTamblewickController::pushEmailShareViewController(platform::Object* controller) {
-    auto* composer = dynamic_cast<platform::ViewController*>(controller);
-    if (composer && rootController()) rootController()->presentModalViewController(composer, true);
+void AboutTamblewickController::pushEmailShareViewController(platform::ViewController* controller) {
+    if (controller && rootController()) rootController()->presentModalViewController(controller, true);
 }
 
-void AboutTamblewickController::popEmailShareViewController(platform::Object*) {
+void AboutTamblewickController::popEmailShareViewController(platform::ViewController*) {
     if (rootController()) rootController()->dismissModalViewControllerAnimated(true);
 }
 

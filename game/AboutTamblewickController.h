@@ -40,8 +40,8 @@ public:
     void RateButtonPressed(platform::Object* sender);
     void backButtonPressed(platform::Object* sender);
 
-    void pushEmailShareViewController(platform::Object* controller) override;
-    void popEmailShareViewController(platform::Object* controller) override;
+    void pushEmailShareViewController(platform::ViewController* controller) override;
+    void popEmailShareViewController(platform::ViewController* controller) override;
 
     // 0 landscape only, 1 portrait only, 2 every orientation.
     int orientationSupport() const { return orientationSupport_; }

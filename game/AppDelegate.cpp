@@ -21,12 +21,11 @@ bool EngineViewController::shouldAutorotateToInterfaceOrientation(
            orientation == platform::InterfaceOrientation::LandscapeLeft;
 }
 
-void EngineViewController::pushEmailShareViewController(platform::Object* controller) {
-    if (auto* composer = dynamic_cast<platform::ViewController*>(controller))
-        presentModalViewController(composer, true);
+void EngineViewController::pushEmailShareViewController(platform::ViewController* controller) {
+    if (controller) presentModalViewController(controller, true);
 }
 
-void EngineViewController::popEmailShareViewController(platform::Object*) {
+void EngineViewController::popEmailShareViewController(platform::ViewController*) {
     dismissModalViewControllerAnimated(true);
 }
 

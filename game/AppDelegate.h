@@ -19,13 +19,14 @@ public:
     virtual void onPauseGame() = 0;
 };
 
-// The view controller of the OpenGL view: landscape only. As the root controller it is also where the
-// share manager presents its mail composer when the About screen's Twitter button hands it over.
+// The view controller of the OpenGL view: landscape only. As the root controller it is the share
+// delegate of the tweets: the share manager shows the Twitter sign-in on it, and presents its mail
+// composer there when an e-mail share follows a tweet.
 class EngineViewController : public platform::ViewController, public game::QuibShareManagerDelegate {
 public:
     bool shouldAutorotateToInterfaceOrientation(platform::InterfaceOrientation orientation) override;
-    void pushEmailShareViewController(platform::Object* controller) override;
-    void popEmailShareViewController(platform::Object* controller) override;
+    void pushEmailShareViewController(platform::ViewController* controller) override;
+    void popEmailShareViewController(platform::ViewController* controller) override;
 };
 
 // The notification the brand's About screen posts for each of its buttons.

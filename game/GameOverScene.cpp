@@ -114,8 +114,10 @@ std::string GameOverScene::bodyText() const {
     return withScore(score == 0 ? "You're a potty pooper!" : "You're a potty champion!", score);
 }
 
-std::string GameOverScene::twitterMessage(uint32_t score) {
-    return withScore(shareTexts()["TwitterTweet"].stringValue(), score);
+std::optional<std::string> GameOverScene::twitterMessage(uint32_t score) {
+    const platform::Value tweet = shareTexts()["TwitterTweet"];
+    if (!tweet.isString()) return std::nullopt;
+    return withScore(tweet.stringValue(), score);
 }
 
 std::string GameOverScene::facebookAttachment(uint32_t score) {

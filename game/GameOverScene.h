@@ -2,18 +2,21 @@
 // main menu, share the score on Twitter or Facebook, and (with Game Center) see the level's leaderboard.
 // Making it saves the level's statistics: once per run, since the play scene makes it once. The shares go
 // through the share manager's seam with texts from the "Vintaro_ShareScore" group of "AboutUs.plist";
-// a missing text is handed on empty. Positions are points of the 480 × 320 screen times the content scale
-// factor. Main thread only.
+// a missing text is handed on empty, a missing tweet as none. Positions are points of the 480 × 320 screen
+// times the content scale factor. Main thread only.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "engine/CCLayer.h"
 #include "engine/CCScene.h"
 #include "game/ServiceSeams.h"
 
+// The overlay is a share delegate that listens for nothing: the tweet shows the sign-in on the root
+// controller, which becomes the delegate.
 class GameOverScene : public CCLayer,
-                      public game::QuibShareManagerDelegate,
+                      public ::QuibShareManagerDelegate,
                       public game::QuibGameCenterManagerDelegate {
 public:
     // A new scene node holding one new overlay.
@@ -27,8 +30,8 @@ public:
     // The Facebook attachment for `score`: the name, link, description and media entries, each value a
     // JSON string, in that fixed order, without the outer braces.
     static std::string facebookAttachment(uint32_t score);
-    // The tweet for `score`; empty when the text is missing.
-    static std::string twitterMessage(uint32_t score);
+    // The tweet for `score`; none when the text is missing (the share manager then tweets its own).
+    static std::optional<std::string> twitterMessage(uint32_t score);
 
     void onPlayAgain(platform::Object* sender);
     void onMenu(platform::Object* sender);

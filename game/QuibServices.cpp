@@ -8,6 +8,9 @@
 #include "ClassesUIKit/QuibMetrics.h"
 #include "game/ServiceSeams.h"
 #include "platform/services/GameService.h"
+#include "social/FacebookConnect.h"
+#include "social/QuibShareManager.h"
+#include "social/TwitterManager.h"
 
 namespace game {
 
@@ -82,6 +85,30 @@ public:
     void presentUserInfoPrompt() override { ::QuibConfiguration::sharedInstance()->presentUserInfoPrompt(); }
 };
 
+// The game's share delegates are the manager's own (view controllers it presents on), so they pass as
+// they are.
+class ShareManagerAdapter : public game::QuibShareManager {
+public:
+    void createTwitterManager(const std::string& consumerKey, const std::string& consumerSecret) override {
+        ::TwitterManager::CreateSingleton(consumerKey, consumerSecret);
+    }
+    void createFacebookConnect() override { ::FacebookConnect::sharedInstance(); }
+    void setDelegate(game::QuibShareManagerDelegate* delegate) override { manager()->setDelegate(delegate); }
+    void setFacebookAllowEdit(bool allow) override { manager()->setFacebookAllowEdit(allow); }
+    void setTwitterMessage(const std::optional<std::string>& message) override {
+        manager()->setTwitterMessage(message);
+    }
+    void setFacebookAttachment(const std::string& attachment) override {
+        manager()->setFacebookAttachment(attachment);
+    }
+    void shareViaTwitter() override { manager()->shareViaTwitter(); }
+    void shareViaFacebook() override { manager()->shareViaFacebook(); }
+    void shareViaEmail() override { manager()->shareViaEmail(); }
+
+private:
+    static ::QuibShareManager* manager() { return ::QuibShareManager::sharedInstance(); }
+};
+
 } // namespace
 
 void installQuibServices() {
@@ -89,6 +116,7 @@ void installQuibServices() {
     game::QuibMetrics::install(platform::make<MetricsAdapter>());
     game::QuibConfiguration::install(platform::make<ConfigurationAdapter>());
     game::QuibGameCenterManager::install(platform::make<GameCenterAdapter>());
+    game::QuibShareManager::install(platform::make<ShareManagerAdapter>());
 }
 
 } // namespace game

@@ -9,10 +9,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/foundation/Object.h"
 #include "platform/foundation/Value.h"
+#include "social/QuibShareManager.h"
 
 namespace game {
 
@@ -26,13 +28,12 @@ public:
     virtual void processGameCenterAuth(platform::Object* error) { (void)error; }
 };
 
-// Told by the share manager; `controller` is the mail composer.
-class QuibShareManagerDelegate {
-public:
-    virtual ~QuibShareManagerDelegate() = default;
-    virtual void pushEmailShareViewController(platform::Object* controller) { (void)controller; }
-    virtual void popEmailShareViewController(platform::Object* controller) { (void)controller; }
-};
+// The game's share delegates are the share manager's own: view controllers that present the mail composer
+// (`pushEmailShareViewController`) and dismiss it when it has finished (`popEmailShareViewController`).
+// The manager also shows the Twitter sign-in on them.
+class QuibShareManagerDelegate : public ::QuibShareManagerDelegate,
+                                 public ::QuibShareManagerPushEmailShareViewController,
+                                 public ::QuibShareManagerPopEmailShareViewController {};
 
 class QuibGameCenterManager : public platform::Object {
 public:
@@ -117,7 +118,8 @@ public:
     // Not owned; null clears it. The delegate's object must derive from platform::Object.
     virtual void setDelegate(QuibShareManagerDelegate* delegate) { (void)delegate; }
     virtual void setFacebookAllowEdit(bool allow) { (void)allow; }
-    virtual void setTwitterMessage(const std::string& message) { (void)message; }
+    // None: the manager's configured tweet.
+    virtual void setTwitterMessage(const std::optional<std::string>& message) { (void)message; }
     virtual void setFacebookAttachment(const std::string& attachment) { (void)attachment; }
     virtual void shareViaTwitter() {}
     virtual void shareViaFacebook() {}

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/foundation/Bundle.h"
 #include "platform/foundation/Exception.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/SharedInstance.h"
@@ -80,6 +81,9 @@ bool Application::launch(const Value& launchOptions) {
     PLATFORM_ASSERT(!launched_, "The application was launched already");
     launched_ = true;
     state_ = ApplicationState::Inactive;
+    // A full-screen program asks for no status bar in its Info.plist; the screens it presents then take the
+    // whole screen.
+    if (Bundle::main()->objectForInfoDictionaryKey("UIStatusBarHidden").boolValue()) statusBarHidden_ = true;
     bool ok = true;
     if (Ref<ApplicationDelegate> delegate = delegate_.lock())
         ok = delegate->applicationDidFinishLaunchingWithOptions(this, launchOptions);

@@ -1,6 +1,6 @@
-// The application delegate: the start-up settings and first screen, the lifecycle turned into director
-// calls and the game's pause, the brand notification's button sound, the landscape-only controller and
-// the orientation follower.
+// The application delegate: the start-up settings, services and first screen, the lifecycle turned into
+// director calls and the game's pause, the brand notification's button sound, the landscape-only controller
+// and the orientation follower.
 #include <gtest/gtest.h>
 
 #include "engine/CCTexture2D.h"
@@ -10,6 +10,40 @@
 #include "tests/game/MenuTesting.h"
 
 namespace {
+
+// Every service call of the launch, in one list.
+struct LaunchCalls {
+    std::vector<std::string> calls;
+};
+
+struct RecordingConfig : game::QuibConfig {
+    explicit RecordingConfig(LaunchCalls* log) : log(log) {}
+    void start() override { log->calls.push_back("configuration"); }
+    LaunchCalls* log;
+};
+
+struct RecordingMetrics : game::QuibMetrics {
+    explicit RecordingMetrics(LaunchCalls* log) : log(log) {}
+    void start() override { log->calls.push_back("metrics"); }
+    LaunchCalls* log;
+};
+
+struct RecordingShare : game::QuibShareManager {
+    explicit RecordingShare(LaunchCalls* log) : log(log) {}
+    void createTwitterManager(const std::string& key, const std::string& secret) override {
+        log->calls.push_back("twitter " + key + " " + secret);
+    }
+    void createFacebookConnect() override { log->calls.push_back("facebook"); }
+    void setFacebookAllowEdit(bool allow) override { log->calls.push_back(allow ? "allow edit" : "no edit"); }
+    LaunchCalls* log;
+};
+
+struct RecordingGameCenter : game::QuibGameCenterManager {
+    explicit RecordingGameCenter(LaunchCalls* log) : log(log) {}
+    bool available() const override { return true; }
+    void authenticateLocalUser() override { log->calls.push_back("game center sign-in"); }
+    LaunchCalls* log;
+};
 
 struct FakePauseDelegate : platform::Object, PauseDelegateProtocol {
     int pauses = 0;
@@ -42,6 +76,20 @@ TEST_F(AppDelegateTest, StartUpConfiguresTheDirectorAndRunsTheMainMenu) {
     EXPECT_FALSE(app->isPlaying());
     EXPECT_FALSE(app->isPaused());
     EXPECT_EQ(app->pauseDelegate(), nullptr);
+}
+
+TEST_F(AppDelegateTest, StartUpCallsTheServicesInItsOrder) {
+    LaunchCalls log;
+    game::QuibConfig::install(platform::make<RecordingConfig>(&log));
+    game::QuibMetrics::install(platform::make<RecordingMetrics>(&log));
+    game::QuibShareManager::install(platform::make<RecordingShare>(&log));
+    game::QuibGameCenterManager::install(platform::make<RecordingGameCenter>(&log));
+    launch();
+    EXPECT_EQ(log.calls,
+              (std::vector<std::string>{"configuration",
+                                        "twitter Qw7rTn2LpXa9KdVe4HsJ "
+                                        "Zk3VnR8tPq2WmLx6Jd9HbYc4Fs7GaNe1Ur5Tk0Mw",
+                                        "facebook", "allow edit", "metrics", "game center sign-in"}));
 }
 
 TEST_F(AppDelegateTest, OnlyAScreenScaleOfExactlyTwoGivesContentScaleTwo) {

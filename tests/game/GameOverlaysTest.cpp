@@ -32,7 +32,9 @@ struct FakeShare : game::QuibShareManager {
     int twitterShares = 0, facebookShares = 0;
     game::QuibShareManagerDelegate* delegate = nullptr;
     void setDelegate(game::QuibShareManagerDelegate* d) override { delegate = d; }
-    void setTwitterMessage(const std::string& m) override { tweets.push_back(m); }
+    void setTwitterMessage(const std::optional<std::string>& m) override {
+        tweets.push_back(m.value_or("-"));
+    }
     void setFacebookAttachment(const std::string& a) override { attachments.push_back(a); }
     void shareViaTwitter() override { ++twitterShares; }
     void shareViaFacebook() override { ++facebookShares; }
@@ -229,7 +231,7 @@ TEST_F(GameOverlaysTest, WithTheDefaultServicesTheSharesSendNothingAndTheTextsAr
     gameOver(holder.get())->onTwitter(nullptr);
     gameOver(holder.get())->onFacebook(nullptr);
     EXPECT_EQ(sounds->buttonSounds(), 2);
-    EXPECT_EQ(GameOverScene::twitterMessage(1), "");
+    EXPECT_EQ(GameOverScene::twitterMessage(1), std::nullopt) << "the share manager tweets its own text";
     EXPECT_EQ(menus(gameOver(holder.get())).size(), 4u);
 }
 

@@ -73,6 +73,18 @@ std::vector<std::string> missingResourceNames(const std::string& source, const s
     return missing;
 }
 
+// The server configuration keys of the share, app and facebook families quoted in `source`. A key that
+// ends in ".item" is the prefix of a numbered list, read from "<prefix>0" on. Facebook's REST method names
+// ("facebook.auth.getSession") have a group between and are not keys.
+std::set<std::string> configurationKeysIn(const std::string& source) {
+    static const std::regex quoted(R"re("((share|app|facebook)\.[A-Za-z0-9_]+(\.item)?)")re");
+    std::set<std::string> keys;
+    for (auto it = std::sregex_iterator(source.begin(), source.end(), quoted); it != std::sregex_iterator();
+         ++it)
+        keys.insert((*it)[1].str() + ((*it)[3].matched ? "0" : ""));
+    return keys;
+}
+
 class GameResourcesTest : public test::GeneratedBundleFixture {};
 
 TEST_F(GameResourcesTest, TheCheckedInManifestListsExactlyWhatTheGeneratorWrites) {
@@ -200,6 +212,37 @@ TEST_F(GameResourcesTest, EveryResourceNameTheGameQuotesIsInTheManifest) {
         EXPECT_EQ(missingResourceNames(readText(path), names), std::vector<std::string>{}) << path;
     }
     EXPECT_GT(files, 0);
+}
+
+TEST(GameConfigurationKeys, KeysAndListPrefixesAreFoundAndMethodNamesAreNot) {
+    const struct {
+        const char* source;
+        std::set<std::string> keys;
+    } cases[] = {
+        {R"(value("share.TwitterTweet");)", {"share.TwitterTweet"}},
+        {R"(items("facebook.permissions.item");)", {"facebook.permissions.item0"}},
+        {R"(call("facebook.auth.getSession"); value("app.IconUrl");)", {"app.IconUrl"}},
+        {R"(value("ratings.Title"); log("share. nothing");)", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(configurationKeysIn(c.source), c.keys) << c.source;
+}
+
+// The shipped configuration answers every share, app and facebook key the services read, so that none
+// falls back to an empty text before the server has been asked.
+TEST_F(GameResourcesTest, TheBundledConfigurationHoldsEveryShareAppAndFacebookKeyRead) {
+    const std::string config = readText(test::generatedBundle() + "/BundledQuibConfig.xml");
+    ASSERT_FALSE(config.empty());
+    std::set<std::string> keys;
+    for (const char* folder : {"game", "social", "ClassesUIKit"})
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(sourcePath(folder))) {
+            const std::string path = entry.path().string();
+            if (entry.is_regular_file() && (path.ends_with(".cpp") || path.ends_with(".h")))
+                keys.merge(configurationKeysIn(readText(path)));
+        }
+    EXPECT_TRUE(keys.count("share.EmailSubject") && keys.count("facebook.apiKey")) << "the sources were read";
+    for (const std::string& key : keys)
+        EXPECT_NE(config.find("<k>" + key + "</k>"), std::string::npos) << key;
 }
 
 TEST(GameResourceGenerator, TwoRunsWriteIdenticalBytes) {

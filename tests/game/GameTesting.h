@@ -15,6 +15,7 @@
 #include "game/GameSounds.h"
 #include "game/ServiceSeams.h"
 #include "game/TargetObjects.h"
+#include "tests/support/game/ShareServices.h"
 
 struct GameTesting {
     struct Layers {
@@ -57,6 +58,7 @@ struct GameTesting {
         GameSounds::reset();
         GameRandom::reset();
         game::resetServiceSeams();
+        test::resetShareServices();
         ObjectDefs::reset();
         GameConfig::reset();
         AboutTamblewickController::close();

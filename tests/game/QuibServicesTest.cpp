@@ -1,7 +1,7 @@
 // The game on the real app services with the deployed settings (no server): the launch starts the
-// configuration and metrics, the high-scores button shows the game service's leaderboard over the game
-// until Done, and each run's score reaches the level's leaderboard (the new best's metrics event is seen
-// in the seeded run, where the score display finds it).
+// configuration, metrics and the share manager's clients, the high-scores button shows the game service's
+// leaderboard over the game until Done, and each run's score reaches the level's leaderboard (the new
+// best's metrics event is seen in the seeded run, where the score display finds it).
 #include <gtest/gtest.h>
 
 #include "ClassesUIKit/QuibConfig.h"
@@ -15,6 +15,9 @@
 #include "platform/foundation/Files.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/services/GameService.h"
+#include "social/FacebookConnect.h"
+#include "social/QuibShareManager.h"
+#include "social/TwitterManager.h"
 #include "tests/game/MenuTesting.h"
 
 namespace {
@@ -58,6 +61,10 @@ TEST_F(QuibServicesTest, TheLaunchStartsConfigurationMetricsAndSignInWithNothing
     EXPECT_TRUE(::QuibGameCenterManager::isAuthenticated());
     EXPECT_EQ(::QuibMetrics::existing()->uploadsInFlight(), 0u);
     EXPECT_TRUE(screen<MainMenu>());
+    // The social clients the share manager uses, and the manager letting the player edit a post.
+    EXPECT_TRUE(TwitterManager::instance());
+    EXPECT_TRUE(FacebookConnect::existing());
+    EXPECT_TRUE(::QuibShareManager::sharedInstance()->facebookAllowEdit());
 }
 
 TEST_F(QuibServicesTest, HighScoresShowTheLeaderboardOverTheGameUntilDone) {

@@ -10,6 +10,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
+#include "tests/support/TempSandbox.h"
 #include "tests/support/TouchDriver.h"
 
 using namespace platform;
@@ -130,6 +131,23 @@ TEST_F(ApplicationTest, NothingHappensBeforeLaunchAndLaunchIsOnce) {
     EXPECT_EQ(delegate->calls.front(), "launch:1");
     EXPECT_TRUE(app()->isLaunched());
     EXPECT_THROW(app()->launch(), AssertionFailure);
+}
+
+TEST_F(ApplicationTest, TheInfoKeyUIStatusBarHiddenHidesTheStatusBarFromLaunch) {
+    const struct {
+        Value value;
+        bool hidden;
+    } cases[] = {{Value(true), true}, {Value(false), false}, {Value(), false}};
+    for (const auto& c : cases) {
+        fixtures::TempSandbox sandbox;
+        Value info = Value::dictionary();
+        if (!c.value.isNull()) info.set("UIStatusBarHidden", c.value);
+        sandbox.setInfoDictionary(info);
+        Application::resetSharedApplication();
+        app()->launch();
+        EXPECT_EQ(app()->isStatusBarHidden(), c.hidden);
+        EXPECT_EQ(Screen::mainScreen()->applicationFrame().origin.y, c.hidden ? 0 : 20);
+    }
 }
 
 TEST_F(ApplicationTest, DelegateIsNotOwned) {

@@ -48,6 +48,7 @@ void writeDocuments(Output& out) {
                               {"CFBundleShortVersionString", "1.0"},
                               {"CFBundleVersion", "1.0"},
                               {"UIInterfaceOrientation", "UIInterfaceOrientationLandscapeRight"},
+                              {"UIStatusBarHidden", true},
                           }));
     out.record("file Info.plist");
 

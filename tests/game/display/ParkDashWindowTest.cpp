@@ -17,16 +17,28 @@
 #include "game/AppDelegate.h"
 #include "game/ChooseLevelMenuu.h"
 #include "game/MainMenu.h"
+#include "game/GameScene.h"
 #include "game/QuibServices.h"
 #include "platform/foundation/Files.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/gl/DisplayLink.h"
+#include "platform/net/Reachability.h"
 #include "platform/services/GameService.h"
+#include "platform/services/MailComposeViewController.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/WindowHost.h"
+#include "social/FBDialog.h"
+#include "social/FBEndpoints.h"
+#include "social/QJOAuthTwitterController.h"
+#include "social/TwitterManager.h"
+#include "social/TwitterSettings.h"
 #include "tests/game/GameTesting.h"
 #include "tests/game/GeneratedBundle.h"
+#include "tests/support/FakeFacebook.h"
+#include "tests/support/FakeTwitter.h"
 #include "tests/support/ImageFixtures.h"
 
 namespace {
@@ -49,6 +61,9 @@ protected:
         ::QuibMetrics::destroySingleton();
         ::QuibConfig::destroySingleton();
         ::QuibConfiguration::purgeSharedInstance();
+        if (!aboutLayout.empty()) platform::removeItem(aboutLayout);
+        platform::ReachabilitySource::install(nullptr);
+        platform::UserDefaults::resetStandardUserDefaults();
         GeneratedBundleFixture::TearDown();
     }
     void open(float scale) {
@@ -94,6 +109,55 @@ protected:
             frames(1);
         }
     }
+    void clickView(platform::View* view) {
+        platform::Rect r = view->convertRectToView(view->bounds(), nullptr);
+        click(int(r.origin.x + r.size.width / 2), int(r.origin.y + r.size.height / 2));
+    }
+    // The button titled `title` in `root`'s tree, or null.
+    static platform::Button* buttonTitled(platform::View* root, const std::string& title) {
+        std::vector<platform::View*> pending{root};
+        while (!pending.empty()) {
+            platform::View* v = pending.back();
+            pending.pop_back();
+            if (auto* b = dynamic_cast<platform::Button*>(v); b && b->titleForState(0) == title) return b;
+            for (const platform::Ref<platform::View>& child : v->subviews())
+                pending.push_back(child.get());
+        }
+        return nullptr;
+    }
+    // Opens the About screen from the main menu (its layout file put in the bundle for the test).
+    void openAbout() {
+        auto bytes = platform::readFile(std::string(PARKDASH_SOURCE_DIR) +
+                                        "/resources/AboutTamblewickController.plist");
+        ASSERT_TRUE(bytes);
+        aboutLayout = test::generatedBundle() + "/AboutTamblewickController.plist";
+        ASSERT_TRUE(platform::writeFileAtomically(aboutLayout, *bytes));
+        open(1);
+        frames(3);
+        click(240 + 2 * 61, 320 - 65); // the brand button, last of the row
+        frames(70);
+        ASSERT_TRUE(AboutTamblewickController::current());
+    }
+    // A run of level 1 that crashes at once, and its game-over overlay.
+    void toGameOver() {
+        ChooseLevelMenuu::setLevel(1);
+        director->replaceScene(GameScene::scene().get());
+        frames(5);
+        ASSERT_TRUE(GameScene::instance());
+        GameScene::instance()->onCrash();
+        frames(200); // the overlay comes 3 s after the crash
+    }
+    // Frames, each with a short real wait for the fake services, until `done` holds.
+    template <class F> bool framesUntil(F done) {
+        for (int i = 0; i < 600 && !done(); ++i) {
+            frames(1);
+            platform::RunLoop::main().runUntil(done, 0.05);
+        }
+        return done();
+    }
+    static bool near(platform::PixelBuffer::RGBA p, int r, int g, int b) {
+        return std::abs(p.r - r) < 8 && std::abs(p.g - g) < 8 && std::abs(p.b - b) < 8;
+    }
     static void savePNG(const platform::PixelBuffer& frame, const std::string& name) {
         const char* dir = std::getenv("PARKDASH_FRAME_DIR");
         if (!dir) return;
@@ -107,6 +171,7 @@ protected:
 
     std::unique_ptr<platform::WindowHost> host;
     platform::Ref<AppDelegate> app;
+    std::string aboutLayout;
 };
 
 TEST_F(ParkDashWindowTest, TheMainMenuShowsItsPlayButtonAndClosingEndsTheGame) {
@@ -264,6 +329,151 @@ TEST_F(ParkDashWindowTest, TheRatePromptIsDrawnOverTheAboutScreenAndTakesTheMous
     EXPECT_TRUE(platform::AlertView::visibleAlerts().empty());
     EXPECT_TRUE(AboutTamblewickController::current()) << "the About screen stays";
     platform::removeItem(installed);
+}
+
+// On the real share manager, signed in by an earlier launch, the game-over overlay's tweet button puts
+// the confirmation over the game; a click on its OK sends the tweet. Looked at as
+// <PARKDASH_FRAME_DIR>/tweet-confirmation.png when that is set.
+TEST_F(ParkDashWindowTest, TheTweetConfirmationLiesOverTheGameAndAClickOnOKSendsIt) {
+    fixtures::FakeTwitter twitter;
+    twitter.setConsumer("Qw7rTn2LpXa9KdVe4HsJ", "Zk3VnR8tPq2WmLx6Jd9HbYc4Fs7GaNe1Ur5Tk0Mw");
+    platform::UserDefaults::standardUserDefaults()->setObject(
+        platform::Value(std::string(fixtures::FakeTwitter::kAccessToken) + "&oauth_verifier=1234567"),
+        TwitterManager::kAuthDataKey);
+    auto reachability = platform::make<platform::FakeReachabilitySource>();
+    platform::ReachabilitySource::install(reachability);
+    reachability->setAddressFlags("0.0.0.0", platform::kReachabilityFlagReachable);
+    game::installQuibServices();
+    TwitterSettings::current().APIDomain = twitter.host();
+    open(1);
+    ASSERT_TRUE(TwitterManager::instance());
+    TwitterManager::instance()->twitterEngine()->setUsesSecureConnection(false);
+    toGameOver();
+
+    click(153, 320 - 111); // the tweet button
+    frames(10);
+    std::vector<platform::AlertView*> alerts = platform::AlertView::visibleAlerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0]->title(), "Tweet Confirmation");
+    EXPECT_EQ(alerts[0]->message(), "I just delivered 0 loads in Park Dash! Can you beat me?");
+    const platform::PixelBuffer& frame = host->glWindow()->lastFrame();
+    platform::Rect box = alerts[0]->convertRectToView(alerts[0]->bounds(), nullptr);
+    platform::PixelBuffer::RGBA inside =
+        frame.at(int(box.origin.x + 6), int(box.origin.y + box.size.height / 2));
+    platform::PixelBuffer::RGBA outside = frame.at(5, 5);
+    EXPECT_FALSE(near(inside, outside.r, outside.g, outside.b)) << "the alert is drawn over the game";
+    savePNG(frame, "tweet-confirmation.png");
+
+    platform::Button* ok = buttonTitled(alerts[0], "OK");
+    ASSERT_TRUE(ok);
+    clickView(ok);
+    auto sent = [&] {
+        for (const auto& r : twitter.requests())
+            if (r.path == "statuses/update.json") return true;
+        return false;
+    };
+    ASSERT_TRUE(framesUntil(sent));
+    EXPECT_TRUE(platform::AlertView::visibleAlerts().empty());
+    EXPECT_TRUE(GameScene::instance()) << "the game stays under it";
+}
+
+// The About screen's e-mail button presents the composer over the game; a click on Send writes the
+// message and the About screen is shown again. Looked at as <PARKDASH_FRAME_DIR>/mail-composer.png.
+TEST_F(ParkDashWindowTest, TheComposerLiesOverTheAboutScreenAndAClickOnSendSendsIt) {
+    game::installQuibServices();
+    openAbout();
+    platform::Button* email = buttonTitled(AboutTamblewickController::current()->landscapeView(), "E-mail");
+    ASSERT_TRUE(email);
+    clickView(email);
+    frames(30);
+    // Held: the dismissal releases it.
+    platform::Ref<platform::MailComposeViewController> composer(
+        dynamic_cast<platform::MailComposeViewController*>(app->controller()->modalViewController()));
+    ASSERT_TRUE(composer);
+    const platform::PixelBuffer& frame = host->glWindow()->lastFrame();
+    EXPECT_TRUE(near(frame.at(300, 200), 255, 255, 255)) << "the composer's white body over the game";
+    savePNG(frame, "mail-composer.png");
+
+    platform::View* send = composer->navigationBar()->rightView();
+    ASSERT_TRUE(send);
+    clickView(send);
+    frames(30);
+    EXPECT_FALSE(composer->writtenPath().empty()) << "sent to the outbox";
+    EXPECT_EQ(app->controller()->modalViewController(), nullptr);
+    std::vector<platform::AlertView*> alerts = platform::AlertView::visibleAlerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0]->message(), "Your email was sent.");
+    clickView(buttonTitled(alerts[0], "OK"));
+    frames(30);
+    EXPECT_TRUE(platform::AlertView::visibleAlerts().empty());
+    EXPECT_TRUE(near(host->glWindow()->lastFrame().at(470, 160), 0x27, 0x50, 0x7a))
+        << "the About screen again";
+}
+
+// The tweet's sign-in screen and the Facebook login dialog lie over the game-over overlay and take the
+// clicks: Cancel and the close box end them, and the game is drawn again. Looked at as
+// <PARKDASH_FRAME_DIR>/twitter-sign-in.png and facebook-login.png when that is set.
+TEST_F(ParkDashWindowTest, TheSignInScreensLieOverTheGameAndTakeTheClicks) {
+    fixtures::FakeTwitter twitter;
+    twitter.setConsumer("Qw7rTn2LpXa9KdVe4HsJ", "Zk3VnR8tPq2WmLx6Jd9HbYc4Fs7GaNe1Ur5Tk0Mw");
+    fixtures::FakeFacebook facebook;
+    facebook.setApplication("", ""); // the shipped configuration has no application key
+    auto reachability = platform::make<platform::FakeReachabilitySource>();
+    platform::ReachabilitySource::install(reachability);
+    reachability->setAddressFlags("0.0.0.0", platform::kReachabilityFlagReachable);
+    game::installQuibServices();
+    TwitterSettings& settings = TwitterSettings::current();
+    settings.requestTokenURL = twitter.url("oauth/request_token");
+    settings.accessTokenURL = twitter.url("oauth/access_token");
+    settings.authorizeURL = twitter.url("oauth/authorize");
+    FBEndpoints endpoints;
+    endpoints.restURL = endpoints.secureRestURL = facebook.restURL();
+    endpoints.siteURL = facebook.siteURL();
+    FBEndpoints::set(endpoints);
+    open(1);
+    toGameOver();
+    const platform::PixelBuffer::RGBA game = host->glWindow()->lastFrame().at(240, 200);
+
+    click(153, 320 - 111); // the tweet button
+    platform::Ref<QJOAuthTwitterController> signIn;
+    ASSERT_TRUE(framesUntil([&] {
+        signIn.reset(dynamic_cast<QJOAuthTwitterController*>(app->controller()->modalViewController()));
+        return signIn && !signIn->webView()->isLoading() && !signIn->webView()->text().empty();
+    }));
+    frames(30);
+    EXPECT_FALSE(near(host->glWindow()->lastFrame().at(240, 200), game.r, game.g, game.b))
+        << "the sign-in screen covers the game";
+    savePNG(host->glWindow()->lastFrame(), "twitter-sign-in.png");
+    platform::BarButtonItemView* cancel = nullptr;
+    std::vector<platform::View*> pending{signIn->view()};
+    while (!pending.empty() && !cancel) {
+        platform::View* v = pending.back();
+        pending.pop_back();
+        cancel = dynamic_cast<platform::BarButtonItemView*>(v);
+        for (const platform::Ref<platform::View>& child : v->subviews())
+            pending.push_back(child.get());
+    }
+    ASSERT_TRUE(cancel);
+    clickView(cancel);
+    frames(30);
+    EXPECT_EQ(app->controller()->modalViewController(), nullptr) << "Cancel ends the sign-in";
+    EXPECT_TRUE(platform::AlertView::visibleAlerts().empty()) << "and the share";
+
+    click(147, 320 - 75); // the Facebook button
+    FBDialog* login = nullptr;
+    ASSERT_TRUE(framesUntil([&] {
+        login = nullptr;
+        for (const platform::Ref<platform::View>& view : app->window()->subviews())
+            if (auto* d = dynamic_cast<FBDialog*>(view.get()); d && !d->isDismissed()) login = d;
+        return login && login->title() == fixtures::FakeFacebook::kLoginTitle;
+    }));
+    frames(30);
+    savePNG(host->glWindow()->lastFrame(), "facebook-login.png");
+    platform::Ref<FBDialog> held(login);
+    clickView(held->closeButton());
+    frames(60);
+    EXPECT_TRUE(held->isDismissed()) << "the close box takes the click";
+    EXPECT_TRUE(near(host->glWindow()->lastFrame().at(240, 200), game.r, game.g, game.b)) << "the game again";
 }
 
 } // namespace

@@ -45,6 +45,7 @@
 #include "platform/ui/Device.h"
 #include "platform/ui/Screen.h"
 #include "tests/support/ImageFixtures.h"
+#include "tests/support/game/ShareServices.h"
 
 namespace test {
 
@@ -184,6 +185,7 @@ void GameDriver::resetProcessState() {
     GameSounds::reset();
     GameRandom::reset();
     game::resetServiceSeams();
+    resetShareServices();
     ObjectDefs::reset();
     GameConfig::reset();
     AboutTamblewickController::close();
