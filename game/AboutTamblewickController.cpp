@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "ClassesUIKit/AppsViewController.h"
 #include "game/AppDelegate.h"
 #include "game/MainMenu.h"
 #include "game/MenuSupport.h"
@@ -141,8 +142,14 @@ void AboutTamblewickController::RateButtonPressed(platform::Object*) {
 }
 
 void AboutTamblewickController::MoreGoodiesButtonPressed(platform::Object*) {
-    // The more-applications list comes with the app services; until then the button only sounds.
     announce();
+    platform::ViewController* root = rootController();
+    if (!root) return;
+    // The screen loads its own layout and dismisses itself.
+    Ref<AppsViewController> apps = platform::make<AppsViewController>();
+    apps->setOrientationSupport(orientationSupport_);
+    apps->setModalPresentationStyle(platform::ViewController::ModalPresentationStyle::FormSheet);
+    root->presentModalViewController(apps.get(), true);
 }
 
 void AboutTamblewickController::backButtonPressed(platform::Object*) {

@@ -3,6 +3,7 @@
 // the back button leaving no controller behind.
 #include <gtest/gtest.h>
 
+#include "ClassesUIKit/AppsViewController.h"
 #include "ClassesUIKit/QuibAlertView.h"
 #include "ClassesUIKit/QuibConfiguration.h"
 #include "game/MainMenu.h"
@@ -97,13 +98,14 @@ TEST_F(AboutTamblewickControllerTest, EachButtonMakesExactlyOneSoundAndWithDefau
     struct Case {
         const char* title;
         std::vector<std::string> prompts;
+        bool showsApps;
     } cases[] = {
-        {"Rate this game", {"rating"}},
-        {"Subscribe", {"user info"}},
-        {"More games", {}},
-        {"E-mail", {}},
-        {"Facebook", {}},
-        {"Twitter", {}},
+        {"Rate this game", {"rating"}, false},
+        {"Subscribe", {"user info"}, false},
+        {"More games", {}, true},
+        {"E-mail", {}, false},
+        {"Facebook", {}, false},
+        {"Twitter", {}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
@@ -112,11 +114,33 @@ TEST_F(AboutTamblewickControllerTest, EachButtonMakesExactlyOneSoundAndWithDefau
         tap(button(c.title));
         EXPECT_EQ(sounds->buttonSounds(), 1);
         EXPECT_EQ(prompts->calls, c.prompts);
-        EXPECT_EQ(app->controller()->modalViewController(), nullptr) << "nothing shown it cannot show";
+        platform::ViewController* shown = app->controller()->modalViewController();
+        EXPECT_EQ(dynamic_cast<AppsViewController*>(shown) != nullptr, c.showsApps);
+        if (!c.showsApps) {
+            EXPECT_EQ(shown, nullptr) << "nothing shown it cannot show";
+        }
+        app->controller()->dismissModalViewControllerAnimated(false);
+        platform::AlertView::resetVisibleAlerts();
     }
     sounds->effects.clear();
     tap(button("Back"));
     EXPECT_EQ(sounds->buttonSounds(), 1) << "back posts once";
+}
+
+TEST_F(AboutTamblewickControllerTest,
+       MoreGamesPresentsTheAppsScreenWithTheOrientationsAndItsBackDismissesIt) {
+    openAbout();
+    tap(button("More games"));
+    auto* apps = dynamic_cast<AppsViewController*>(app->controller()->modalViewController());
+    ASSERT_TRUE(apps);
+    EXPECT_EQ(apps->orientationSupport(), about()->orientationSupport());
+    EXPECT_EQ(apps->modalPresentationStyle(), platform::ViewController::ModalPresentationStyle::FormSheet);
+    EXPECT_TRUE(apps->TableView()) << "its layout file is in the bundle";
+    platform::AlertView::resetVisibleAlerts();
+    apps->backButtonPressed(nullptr);
+    afterFade();
+    EXPECT_EQ(app->controller()->modalViewController(), nullptr);
+    EXPECT_TRUE(AboutTamblewickController::current()) << "the About screen stays";
 }
 
 TEST_F(AboutTamblewickControllerTest, EmailThenTwitterLeaveTheRootControllerAsShareDelegate) {

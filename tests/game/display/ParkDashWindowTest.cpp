@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ClassesUIKit/AppsViewController.h"
 #include "ClassesUIKit/QuibConfig.h"
 #include "ClassesUIKit/QuibConfiguration.h"
 #include "ClassesUIKit/QuibGameCenterManager.h"
@@ -406,6 +407,26 @@ TEST_F(ParkDashWindowTest, TheComposerLiesOverTheAboutScreenAndAClickOnSendSends
     clickView(buttonTitled(alerts[0], "OK"));
     frames(30);
     EXPECT_TRUE(platform::AlertView::visibleAlerts().empty());
+    EXPECT_TRUE(near(host->glWindow()->lastFrame().at(470, 160), 0x27, 0x50, 0x7a))
+        << "the About screen again";
+}
+
+// "More games" opens the more-apps screen over the About screen (looked at as more-games.png); its back
+// button brings the About screen back.
+TEST_F(ParkDashWindowTest, MoreGamesOpensTheAppsScreenOverTheAboutScreen) {
+    openAbout();
+    platform::Button* more =
+        buttonTitled(AboutTamblewickController::current()->landscapeView(), "More games");
+    ASSERT_TRUE(more);
+    clickView(more);
+    frames(30);
+    auto* apps = dynamic_cast<AppsViewController*>(app->controller()->modalViewController());
+    ASSERT_TRUE(apps);
+    savePNG(host->glWindow()->lastFrame(), "more-games.png");
+    platform::AlertView::resetVisibleAlerts();
+    apps->backButtonPressed(nullptr);
+    frames(30);
+    EXPECT_EQ(app->controller()->modalViewController(), nullptr);
     EXPECT_TRUE(near(host->glWindow()->lastFrame().at(470, 160), 0x27, 0x50, 0x7a))
         << "the About screen again";
 }
