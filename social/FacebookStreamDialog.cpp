@@ -1,11 +1,11 @@
 #include "social/FacebookStreamDialog.h"
 
 bool FacebookStreamDialog::initWithSession(FBSession* session) {
-    if (!FBDialog::initWithSession(session)) return false;
-    attachment_.clear();
-    actionLinks_.clear();
-    targetId_.clear();
-    userMessagePrompt_.clear();
+    if (!FBStreamDialog::initWithSession(session)) return false;
+    setAttachment("");
+    setActionLinks("");
+    setTargetId("");
+    setUserMessagePrompt("");
     return true;
 }
 
@@ -19,10 +19,10 @@ void FacebookStreamDialog::load() {
                                  {"preview", "1"},
                                  {"callback", "fbconnect:success"},
                                  {"cancel", "fbconnect:cancel"},
-                                 {"attachment", attachment_},
-                                 {"action_links", actionLinks_},
-                                 {"target_id", targetId_},
-                                 {"user_message_prompt", userMessagePrompt_}});
+                                 {"attachment", attachment()},
+                                 {"action_links", actionLinks()},
+                                 {"target_id", targetId()},
+                                 {"user_message_prompt", userMessagePrompt()}});
     }
     loadURL(siteURL(kFeedPath), "POST", {{"display", "touch"}}, post);
 }

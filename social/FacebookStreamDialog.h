@@ -6,25 +6,12 @@
 
 #include <string>
 
-#include "social/FBDialog.h"
+#include "social/FBStreamDialog.h"
 
-class FacebookStreamDialog : public FBDialog {
+class FacebookStreamDialog : public FBStreamDialog {
 public:
-    static constexpr const char* kFeedPath = "/connect/prompt_feed.php";
+    static constexpr const char* kFeedPath = kStreamPath;
 
     bool initWithSession(FBSession* session) override;
-
-    const std::string& attachment() const { return attachment_; }
-    void setAttachment(const std::string& value) { attachment_ = value; }
-    const std::string& actionLinks() const { return actionLinks_; }
-    void setActionLinks(const std::string& value) { actionLinks_ = value; }
-    const std::string& targetId() const { return targetId_; }
-    void setTargetId(const std::string& value) { targetId_ = value; }
-    const std::string& userMessagePrompt() const { return userMessagePrompt_; }
-    void setUserMessagePrompt(const std::string& value) { userMessagePrompt_ = value; }
-
     void load() override;
-
-private:
-    std::string attachment_, actionLinks_, targetId_, userMessagePrompt_;
 };
