@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/CookieStorage.h"
 #include "platform/ui/Application.h"
@@ -87,6 +89,24 @@ protected:
     void advanceAndRun(double seconds) {
         clock.advance(seconds);
         platform::RunLoop::main().runOnce();
+    }
+    // The newest dialog still open in the window.
+    FBDialog* openDialog() {
+        for (auto it = window->subviews().rbegin(); it != window->subviews().rend(); ++it)
+            if (auto* dialog = dynamic_cast<FBDialog*>(it->get()); dialog && !dialog->isDismissed())
+                return dialog;
+        return nullptr;
+    }
+    // Waits for an open dialog showing `title` and presses `button` ("allow" or "cancel") on its page.
+    ::testing::AssertionResult answerDialog(const std::string& title, const std::string& button) {
+        FBDialog* dialog = nullptr;
+        if (!waitFor([&] { return (dialog = openDialog()) && dialog->title() == title; }))
+            return ::testing::AssertionFailure() << "no open dialog titled " << title;
+        platform::Ref<FBDialog> answered(dialog);
+        if (!answered->webView()->submitForm(0, button)) return ::testing::AssertionFailure() << "no form";
+        if (!waitFor([&] { return answered->isDismissed(); }))
+            return ::testing::AssertionFailure() << "the dialog titled " << title << " stayed open";
+        return ::testing::AssertionSuccess();
     }
     // Ends what is still fading.
     void dismissAll() { advanceAndRun(1); }
