@@ -430,6 +430,20 @@ TEST_F(TTURLRequestQueueTest, EtagRevalidation) {
                   c.ifNoneMatch);
     }
 
+    // A fresh copy with its ETag answers nothing at send: the copy is revalidated on the wire.
+    cache->removeAll(true);
+    storeCopy(url, "fresh copy");
+    cache->storeEtag("\"v1\"", key);
+    Ref<TTURLRequest> fresh = request(url, "fresh", policy);
+    EXPECT_FALSE(fresh->send());
+    EXPECT_EQ(log, std::vector<std::string>{"fresh start"});
+    ASSERT_TRUE(runUntilEnded({"fresh"}));
+    ASSERT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(server.requests().back().header("If-None-Match"), "\"v1\"");
+    EXPECT_EQ(log.back(), "fresh finish");
+    EXPECT_EQ(dataOf(fresh.get()), "fresh copy");
+    EXPECT_TRUE(fresh->respondedFromCache());
+
     // A 304 is served from the disk copy, whatever its age.
     cache->removeAll(true);
     storeCopy(url, "copy", 10 * 604800);
