@@ -291,6 +291,34 @@ TEST_F(TTURLRequestQueueTest, FormFieldsImagesAndFilesArriveAsSent) {
     EXPECT_EQ(uploads.back().second, uploads.back().first);
 }
 
+TEST_F(TTURLRequestQueueTest, ALoaderOfSeveralRequestsConnectsAsItsFirst) {
+    LoopbackServer server;
+    server.answer("GET", "/feed", LoopbackAnswer::text("feed"));
+    platform::CookieStorage::sharedCookieStorage()->setCookie(
+        platform::Cookie::make("session", "42", "127.0.0.1").get());
+    // Held back, the loader gathers both requests before it connects.
+    queue()->setSuspended(true);
+    Ref<TTURLRequest> first = request(server.url("/feed"), "first", kCacheNoStore);
+    first->setHttpMethod("GET");
+    first->setValue("one", "X-Caller");
+    first->setShouldHandleCookies(false);
+    Ref<TTURLRequest> second = request(server.url("/feed"), "second", kCacheNoStore);
+    second->setValue("two", "X-Caller");
+    first->send();
+    second->send();
+    ASSERT_EQ(queue()->loaders().size(), 1u);
+    EXPECT_EQ(queue()->loaders()[0]->requests().size(), 2u);
+    queue()->setSuspended(false);
+    ASSERT_TRUE(runUntilEnded({"first", "second"}));
+    ASSERT_EQ(server.requests().size(), 1u);
+    auto seen = server.requests().at(0);
+    EXPECT_EQ(seen.method, "GET");
+    EXPECT_EQ(seen.header("X-Caller"), "one");
+    EXPECT_EQ(seen.header("Cookie"), "");
+    EXPECT_EQ(dataOf(first.get()), "feed");
+    EXPECT_EQ(dataOf(second.get()), "feed");
+}
+
 TEST_F(TTURLRequestQueueTest, AFormFieldTheCharsetCannotHoldFailsUnsent) {
     LoopbackServer server;
     Ref<TTURLRequest> r = request(server.url("/upload"), "up");
