@@ -564,6 +564,16 @@ TEST_F(TTURLRequestQueueTest, ALengthThatIsNoNumberIsAbsent) {
             nullptr, platform::URLResponse::make("http://h.invalid/x", 200, headers).get());
         EXPECT_EQ(loader->requests().empty(), cancels);
     }
+    // Without a limit a huge announced length is taken, and reserves no more than a little up front.
+    queue()->setMaxContentLength(0);
+    Ref<TTURLRequest> r = request("http://h.invalid/huge", "huge");
+    Ref<TTRequestLoader> loader = platform::make<TTRequestLoader>();
+    loader->initForRequest(r.get(), queue());
+    loader->connectionDidReceiveResponse(
+        nullptr, platform::URLResponse::make("http://h.invalid/huge", 200,
+                                             {{"Content-Length", std::to_string(1LL << 50)}})
+                     .get());
+    EXPECT_FALSE(loader->requests().empty());
 }
 
 TEST_F(TTURLRequestQueueTest, AFailedLoadIsAnsweredFromAPlainBundleFile) {
@@ -572,6 +582,7 @@ TEST_F(TTURLRequestQueueTest, AFailedLoadIsAnsweredFromAPlainBundleFile) {
     sandbox.addBundleFile("secret", "bundle secret");
     platform::writeFileAtomically(sandbox.bundle() + "/../secret", std::string_view("outside"));
     sandbox.addBundleFile("folder/inner", "x");
+    sandbox.addBundleFile(".hidden", "x");
     platform::LogCapture logs;
     Ref<TTURLRequest> feed = request(server.url("/dir/feed.xml"), "feed");
     feed->send();
