@@ -1,53 +1,46 @@
 #include "uitoolkit/network/TTModel.h"
 
-#include <vector>
+#include "uitoolkit/network/TTObjectAdditions.h"
 
-template <class Call> void TTModel::notify(Call&& call) {
-    // Observers added or removed by a callback take effect on the next notification.
-    std::vector<platform::Ref<TTModelDelegate>> live;
-    for (const auto& weak : delegates_)
-        if (platform::Ref<TTModelDelegate> delegate = weak.lock()) live.push_back(std::move(delegate));
-    for (const auto& delegate : live)
-        call(delegate.get());
-}
+// Observers added or removed by a callback take effect on the next notification.
 
 void TTModel::didStartLoad() {
-    notify([this](TTModelDelegate* d) { d->modelDidStartLoad(this); });
+    TTPerform(delegates_, &TTModelDelegate::modelDidStartLoad, this);
 }
 
 void TTModel::didFinishLoad() {
-    notify([this](TTModelDelegate* d) { d->modelDidFinishLoad(this); });
+    TTPerform(delegates_, &TTModelDelegate::modelDidFinishLoad, this);
 }
 
 void TTModel::didFailLoadWithError(platform::Error* error) {
     platform::Ref<platform::Error> keep(error);
-    notify([this, error](TTModelDelegate* d) { d->model(this, error); });
+    TTPerform(delegates_, &TTModelDelegate::model, this, error);
 }
 
 void TTModel::didCancelLoad() {
-    notify([this](TTModelDelegate* d) { d->modelDidCancelLoad(this); });
+    TTPerform(delegates_, &TTModelDelegate::modelDidCancelLoad, this);
 }
 
 void TTModel::beginUpdates() {
-    notify([this](TTModelDelegate* d) { d->modelDidBeginUpdates(this); });
+    TTPerform(delegates_, &TTModelDelegate::modelDidBeginUpdates, this);
 }
 
 void TTModel::endUpdates() {
-    notify([this](TTModelDelegate* d) { d->modelDidEndUpdates(this); });
+    TTPerform(delegates_, &TTModelDelegate::modelDidEndUpdates, this);
 }
 
 void TTModel::didUpdateObject(platform::Object* object, platform::IndexPath path) {
-    notify([&](TTModelDelegate* d) { d->modelDidUpdateObject(this, object, path); });
+    TTPerform(delegates_, &TTModelDelegate::modelDidUpdateObject, this, object, path);
 }
 
 void TTModel::didInsertObject(platform::Object* object, platform::IndexPath path) {
-    notify([&](TTModelDelegate* d) { d->modelDidInsertObject(this, object, path); });
+    TTPerform(delegates_, &TTModelDelegate::modelDidInsertObject, this, object, path);
 }
 
 void TTModel::didDeleteObject(platform::Object* object, platform::IndexPath path) {
-    notify([&](TTModelDelegate* d) { d->modelDidDeleteObject(this, object, path); });
+    TTPerform(delegates_, &TTModelDelegate::modelDidDeleteObject, this, object, path);
 }
 
 void TTModel::didChange() {
-    notify([this](TTModelDelegate* d) { d->modelDidChange(this); });
+    TTPerform(delegates_, &TTModelDelegate::modelDidChange, this);
 }

@@ -38,7 +38,5 @@ public:
     void didChange();
 
 private:
-    template <class Call> void notify(Call&& call);
-
     TTNonRetainingArray<TTModelDelegate> delegates_;
 };
