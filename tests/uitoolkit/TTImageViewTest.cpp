@@ -236,6 +236,20 @@ TEST_F(TTImageViewTest, ADestroyedViewCancelsItsLoadAndHearsNothing) {
     EXPECT_EQ(log, (std::vector<std::string>{"hook start", "start (loading)"}));
 }
 
+TEST_F(TTImageViewTest, ADelegateDestroyedMidLoadIsNoLongerTold) {
+    LoopbackServer server;
+    server.answer("GET", "/icon.png", imageAnswer(pngBytes(4, 4, kBlue)).held());
+    Ref<HookedImageView> view = imageView(makeRect(0, 0, 4, 4));
+    view->setUrlPath(server.url("/icon.png"));
+    ASSERT_TRUE(view->isLoading());
+    recorder = nullptr;
+    EXPECT_FALSE(view->delegate());
+    server.release();
+    ASSERT_TRUE(runUntilIdle(view.get()));
+    EXPECT_EQ(log, (std::vector<std::string>{"hook start", "start (loading)", "hook load"}));
+    EXPECT_TRUE(view->isLoaded());
+}
+
 TEST_F(TTImageViewTest, WithoutAStyleTheLayerShowsTheBitmapAndAContentStyleClipsItToItsShape) {
     Ref<TTImageView> view = makeView<TTImageView>(makeRect(0, 0, 60, 40));
     view->setImage(imageOf(6, 4, kBlue).get());

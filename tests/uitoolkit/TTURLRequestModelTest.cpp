@@ -183,6 +183,21 @@ TEST_F(TTURLRequestModelTest, FailuresAndCancelsEndTheLoad) {
     server.release();
 }
 
+TEST_F(TTURLRequestModelTest, AnObserverDestroyedMidLoadIsSkipped) {
+    LoopbackServer server;
+    server.answer("GET", "/slow", LoopbackAnswer::text("x").held());
+    Ref<FeedModel> m = model(server.url("/slow"));
+    Ref<FinishOnly> stays = platform::make<FinishOnly>();
+    m->delegates().emplace_back(stays.get());
+    m->load(kCacheNoStore, false);
+    ASSERT_TRUE(m->isLoading());
+    observer = nullptr;
+    server.release();
+    ASSERT_TRUE(runUntil([&] { return !m->isLoading(); }));
+    EXPECT_EQ(stays->finished, 1);
+    EXPECT_TRUE(m->isLoaded());
+}
+
 TEST_F(TTURLRequestModelTest, LoadingMoreKeepsTheLastFullLoad) {
     LoopbackServer server;
     server.answer("GET", "/page", LoopbackAnswer::text("p"));
