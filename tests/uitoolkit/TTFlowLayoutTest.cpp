@@ -35,11 +35,22 @@ TEST(TTFlowLayoutTest, FillsRowsAndWraps) {
 TEST(TTFlowLayoutTest, StartsANewRowBelowTheTallestOfTheRowBefore) {
     Ref<TTFlowLayout> flow = make<TTFlowLayout>();
     flow->setSpacing(4);
-    // The short subview comes last in its row, and the wrapping one is short too.
-    auto views = boxes({{30, 30}, {30, 10}, {50, 10}});
-    EXPECT_EQ(flow->layoutSubviews(views, container(80).get()), (Size{68, 44}));
-    EXPECT_EQ(views[1]->frame(), makeRect(34, 0, 30, 10));
-    EXPECT_EQ(views[2]->frame(), makeRect(0, 34, 50, 10));
+    // Heights 10 and 30 share a row in either order; the wrapping subview is short (10) or tall (30).
+    struct Case {
+        std::vector<Size> sizes;
+        Size arranged;
+    } cases[] = {
+        {{{30, 30}, {30, 10}, {50, 10}}, {68, 44}},
+        {{{30, 10}, {30, 30}, {50, 10}}, {68, 44}},
+        {{{30, 10}, {30, 30}, {50, 30}}, {68, 64}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sizes[0].height);
+        auto views = boxes(c.sizes);
+        EXPECT_EQ(flow->layoutSubviews(views, container(80).get()), c.arranged);
+        EXPECT_EQ(views[1]->frame(), makeRect(34, 0, 30, c.sizes[1].height));
+        EXPECT_EQ(views[2]->frame(), makeRect(0, 34, 50, c.sizes[2].height));
+    }
 }
 
 } // namespace
