@@ -251,16 +251,26 @@ TEST_F(TTImageViewTest, ADelegateDestroyedMidLoadIsNoLongerTold) {
 }
 
 TEST_F(TTImageViewTest, WithoutAStyleTheLayerShowsTheBitmapAndAContentStyleClipsItToItsShape) {
+    constexpr Rgba8 kRed{220, 0, 0, 255}, kYellow{230, 230, 0, 255};
     Ref<TTImageView> view = makeView<TTImageView>(makeRect(0, 0, 60, 40));
-    view->setImage(imageOf(6, 4, kBlue).get());
+    view->setImage(
+        Image::imageWithData(fixtures::makePNG(6, 4, fixtures::quadrants(kRed, kGreen, kBlue, kYellow)))
+            .get());
+    // Each quarter of the image fills its quarter of the view, upright and unmirrored.
+    auto upright = [&](Image* render) {
+        EXPECT_TRUE(fixtures::near(fixtures::pixelAt(render, 15, 10), kRed));
+        EXPECT_TRUE(fixtures::near(fixtures::pixelAt(render, 45, 10), kGreen));
+        EXPECT_TRUE(fixtures::near(fixtures::pixelAt(render, 15, 30), kBlue));
+        EXPECT_TRUE(fixtures::near(fixtures::pixelAt(render, 45, 30), kYellow));
+    };
     auto* layer = dynamic_cast<TTImageLayer*>(view->layer());
     ASSERT_TRUE(layer);
     EXPECT_EQ(layer->override(), view.get());
     Ref<Image> plain = Renderer::renderView(view.get());
     fixtures::saveRender(plain.get(), "image-view-bitmap");
     EXPECT_EQ(layer->contents(), view->image());
-    EXPECT_TRUE(fixtures::near(fixtures::pixelAt(plain.get(), 0, 0), kBlue));
-    EXPECT_TRUE(fixtures::near(fixtures::pixelAt(plain.get(), 30, 20), kBlue));
+    EXPECT_TRUE(fixtures::near(fixtures::pixelAt(plain.get(), 0, 0), kRed));
+    upright(plain.get());
 
     Ref<TTShapeStyle> rounded = TTShapeStyle::styleWithShape(
         TTRoundedRectangleShape::shapeWithRadius(14).get(), TTContentStyle::styleWithNext(nullptr).get());
@@ -271,11 +281,11 @@ TEST_F(TTImageViewTest, WithoutAStyleTheLayerShowsTheBitmapAndAContentStyleClips
     EXPECT_FALSE(layer->contents());
     EXPECT_EQ(fixtures::pixelAt(styled.get(), 0, 0).a, 0) << "the corner is clipped away";
     EXPECT_EQ(fixtures::pixelAt(styled.get(), 59, 39).a, 0);
-    EXPECT_TRUE(fixtures::near(fixtures::pixelAt(styled.get(), 30, 20), kBlue));
+    upright(styled.get());
 
     view->setStyle(nullptr);
     EXPECT_EQ(layer->override(), view.get()) << "back to the bitmap";
-    EXPECT_TRUE(fixtures::near(fixtures::pixelAt(Renderer::renderView(view.get()).get(), 0, 0), kBlue));
+    EXPECT_TRUE(fixtures::near(fixtures::pixelAt(Renderer::renderView(view.get()).get(), 0, 0), kRed));
 }
 
 namespace {
