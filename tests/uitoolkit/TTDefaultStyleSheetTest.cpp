@@ -7,6 +7,7 @@
 #include "tests/support/RenderFixtures.h"
 #include "tests/uitoolkit/StyleFixtures.h"
 #include "uitoolkit/style/TTBlendStyle.h"
+#include "uitoolkit/style/TTLinearGradientBorderStyle.h"
 #include "uitoolkit/style/TTRectangleShape.h"
 #include "uitoolkit/style/TTReflectiveFillStyle.h"
 #include "uitoolkit/style/TTRoundedRectangleShape.h"
@@ -245,6 +246,10 @@ TEST_F(TTDefaultStyleSheetTest, NilTintsGiveTransparentGradientStopsAndValuesAre
     EXPECT_EQ(pixelAt(header.get(), 20, 5).a, 0) << "no colour, no ink";
     EXPECT_GT(pixelAt(header.get(), 20, 19).a, 20) << "the bottom border still shows";
     EXPECT_TRUE(near(bytes(sheet->tableGroupedBackgroundColor().get()), Rgba8{197, 204, 212, 255}, 1));
+    auto* pickerBorder =
+        sheet->styleWithSelector("pickerCell:", 0)->firstStyleOfClass<TTLinearGradientBorderStyle>();
+    ASSERT_TRUE(pickerBorder);
+    EXPECT_TRUE(near(bytes(pickerBorder->color1()), Rgba8{161, 187, 255, 255}, 1)) << "a blue of 283 / 255";
     EXPECT_EQ(sheet->tableRefreshHeaderTextShadowOffset(), (Size{0, 1}));
     EXPECT_EQ(sheet->tableSelectionStyle(), 1);
     EXPECT_EQ(sheet->buttonFont()->pointSize(), 12);

@@ -22,3 +22,24 @@ TEST(TTSolidBorderStyleTest, StrokesInsideTheFrameAndLeavesTheFrameWithinTheStro
     EXPECT_EQ(last->frame, makeRect(2, 2, 96, 36));
     EXPECT_EQ(last->contentFrame, makeRect(0, 0, 100, 40)) << "the content frame is not the border's";
 }
+
+TEST(TTSolidBorderStyleTest, WithoutAColourStrokesInTheContextsCurrentColourBlackUnlessSet) {
+    struct Case {
+        const char* name;
+        bool setGreen;
+        Rgba8 edge;
+    } cases[] = {
+        {"nothing set", false, Rgba8{0, 0, 0, 255}},
+        {"green set", true, Rgba8{0, 255, 0, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ref<TTStyle> border = TTSolidBorderStyle::styleWithColor(nullptr, 2, nullptr);
+        Ref<Image> image =
+            fixtures::drawStyle(border.get(), makeRect(0, 0, 20, 20), Size{20, 20}, [&](GraphicsContext& gc) {
+                if (c.setGreen) gc.setStrokeColor(0, 1, 0, 1);
+            });
+        EXPECT_TRUE(near(pixelAt(image.get(), 0, 10), c.edge));
+        EXPECT_EQ(pixelAt(image.get(), 10, 10).a, 0);
+    }
+}

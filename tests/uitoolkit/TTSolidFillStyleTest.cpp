@@ -30,4 +30,6 @@ TEST(TTSolidFillStyleTest, WithoutAColourFillsInTheContextsCurrentColour) {
     Ref<Image> image = fixtures::drawStyle(fill.get(), makeRect(0, 0, 10, 10), Size{10, 10},
                                            [](GraphicsContext& gc) { gc.setFillColor(0, 1, 0, 1); });
     EXPECT_TRUE(near(pixelAt(image.get(), 5, 5), Rgba8{0, 255, 0, 255}));
+    Ref<Image> unset = fixtures::drawStyle(fill.get(), makeRect(0, 0, 10, 10), Size{10, 10});
+    EXPECT_TRUE(near(pixelAt(unset.get(), 5, 5), Rgba8{0, 0, 0, 255})) << "black unless set";
 }

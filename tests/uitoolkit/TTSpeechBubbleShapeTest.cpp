@@ -40,10 +40,21 @@ TEST(TTSpeechBubbleShapeTest, PointerOnTheTopEdgeTipsOutAboveTheBody) {
 }
 
 TEST(TTSpeechBubbleShapeTest, SideLocationsNarrowTheBodyButDrawNoPointer) {
-    auto bubble = TTSpeechBubbleShape::shapeWithRadius(10, 180, 180, Size{10, 5});
-    auto path = shapes::recorded([&] { bubble->addToPath(makeRect(0, 0, 100, 50)); });
-    EXPECT_TRUE(shapes::sameRect(path->boundingBox(), makeRect(0, 0, 90, 50)));
-    EXPECT_EQ(shapes::arcsOf(path.get()).size(), 4u);
+    struct Case {
+        float location, angle;
+        Rect body;
+    } cases[] = {{180, 180, makeRect(0, 0, 90, 50)}, {0, 0, makeRect(10, 0, 90, 50)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.location);
+        auto bubble = TTSpeechBubbleShape::shapeWithRadius(10, c.location, c.angle, Size{10, 5});
+        auto path = shapes::recorded([&] { bubble->addToPath(makeRect(0, 0, 100, 50)); });
+        EXPECT_TRUE(shapes::sameRect(path->boundingBox(), c.body));
+        EXPECT_EQ(shapes::arcsOf(path.get()).size(), 4u);
+        size_t lines = 0;
+        for (const PathElement& e : path->elements())
+            lines += e.type == PathElementType::AddLineToPoint;
+        EXPECT_LE(lines, 4u) << "the four straight sides, no pointer";
+    }
 }
 
 TEST(TTSpeechBubbleShapeTest, BottomPointerPointsInWhenAngledUp) {

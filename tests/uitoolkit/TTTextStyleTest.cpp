@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -150,4 +151,37 @@ TEST(TTTextStyleTest, WithoutTextTheViewDrawsItsContent) {
     make<TTTextStyle>()->draw(context.get());
     EXPECT_EQ(view->draws, 1);
     EXPECT_TRUE(context->didDrawContent());
+}
+
+TEST(TTTextStyleTest, ThePositiveShadowOffsetHeightFallsBelowTheText) {
+    struct Case {
+        float offsetHeight;
+        int shift; // of the shadow from the text, in points down
+    } cases[] = {{8, 8}, {-8, -8}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.offsetHeight);
+        auto style =
+            TTTextStyle::styleWithFont(Font::boldSystemFontOfSize(20).get(), Color::blackColor().get(), 0,
+                                       Color::redColor().get(), Size{0, c.offsetHeight}, nullptr);
+        auto view = make<TextView>("Hi");
+        auto context = contextFor(view.get(), makeRect(0, 10, 100, 40));
+        beginImageContext(Size{100, 60});
+        style->draw(context.get());
+        Ref<Image> image = imageFromCurrentImageContext();
+        endImageContext();
+        fixtures::saveRender(image.get(), "text-style-shadow-" + std::to_string(int(c.offsetHeight)));
+        // The text covers its shadow where they overlap: the shadow shows past the text's far edge.
+        int inkTop = 60, inkBottom = -1, shadowTop = 60, shadowBottom = -1;
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 100; ++x) {
+                fixtures::Rgba8 p = fixtures::pixelAt(image.get(), x, y);
+                if (p.a < 200) continue;
+                if (p.r < 60 && p.g < 60) inkTop = std::min(inkTop, y), inkBottom = std::max(inkBottom, y);
+                if (p.r > 200 && p.g < 60)
+                    shadowTop = std::min(shadowTop, y), shadowBottom = std::max(shadowBottom, y);
+            }
+        ASSERT_GE(inkBottom, 0);
+        ASSERT_GE(shadowBottom, 0);
+        EXPECT_NEAR(c.shift > 0 ? shadowBottom - inkBottom : shadowTop - inkTop, c.shift, 1);
+    }
 }
