@@ -80,6 +80,11 @@ TEST_F(TTStyledElementTest, AddChildTakesAWholeChainAsChildren) {
     EXPECT_EQ(parent->findLastSibling(parent->firstChild()), parent->lastChild());
     parent->addText("e");
     EXPECT_EQ(parent->lastChild()->outerText(), "e");
+    // A node linked after the last child from outside is kept by the next addition.
+    parent->lastChild()->setNextSibling(text("f").get());
+    parent->addText("g");
+    EXPECT_EQ(parent->outerText(), "abcdefg");
+    EXPECT_EQ(parent->lastChild()->outerText(), "g");
     EXPECT_EQ(parent->lastChild()->ancestorOrSelfWithClass<TTStyledInline>(), parent.get());
     EXPECT_EQ(parent->lastChild()->ancestorOrSelfWithClass<TTStyledBoldNode>(), nullptr);
     EXPECT_THROW(parent->addChild(nullptr), platform::AssertionFailure);

@@ -21,8 +21,8 @@ void TTStyledElement::addChild(TTStyledNode* child) {
     if (!firstChild_) {
         firstChild_.reset(child);
     } else {
-        TTStyledNode* last = lastChild() ? lastChild() : findLastSibling(firstChild_.get());
-        last->setNextSibling(child);
+        // From the last child on, so that nodes linked after it from outside are not dropped.
+        findLastSibling(lastChild() ? lastChild() : firstChild_.get())->setNextSibling(child);
     }
     lastChild_ = findLastSibling(child);
     for (TTStyledNode* node = child; node; node = node->nextSibling())
