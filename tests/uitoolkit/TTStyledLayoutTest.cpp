@@ -95,6 +95,25 @@ protected:
     Ref<platform::Font> courier = platform::Font::fontWithName("Courier", 10);
 };
 
+TEST_F(TTStyledLayoutTest, TheLastNodeIsTheLastTextAlongTheLastChildren) {
+    struct Case {
+        const char* xhtml;
+        const char* last; // the last node's text, or "none"
+    };
+    const Case cases[] = {
+        {"a <b>x <i>y</i></b>", "y"},
+        {"<b>x</b>z", "z"},
+        {"a<br/>", "none"},
+        {"a<img src=\"u\"/>", "none"},
+    };
+    for (const Case& c : cases) {
+        auto doc = TTStyledText::textFromXHTML(c.xhtml);
+        ASSERT_TRUE(doc) << c.xhtml;
+        TTStyledNode* last = TTStyledLayout::findLastNode(doc->rootNode());
+        EXPECT_EQ(last ? last->outerText() : "none", c.last) << c.xhtml;
+    }
+}
+
 TEST_F(TTStyledLayoutTest, LinksTakeLinkTextAndTheBoldFontUnlessTheirClassSaysOtherwise) {
     auto doc = text("go <a href=\"u\">link</a> <a href=\"v\">B</a><br/>", 200);
     doc->layoutIfNeeded();
