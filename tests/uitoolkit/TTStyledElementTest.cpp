@@ -142,6 +142,19 @@ TEST_F(TTStyledElementTest, ReplacingTheOnlyChildWithNoneEmptiesTheElement) {
     EXPECT_EQ(dumpStyledNodes(other->firstChild()), "\"a\" \"b\" \"c\"");
 }
 
+TEST_F(TTStyledElementTest, ReplacingAChildWithItselfOrItsNextSiblingLosesNothing) {
+    auto parent = threeChildren();
+    parent->replaceChild(parent->firstChild(), parent->firstChild());
+    EXPECT_EQ(dumpStyledNodes(parent->firstChild()), "\"a\" \"b\" \"c\"");
+    TTStyledNode* b = parent->firstChild()->nextSibling();
+    parent->replaceChild(b, b->nextSibling());
+    EXPECT_EQ(dumpStyledNodes(parent->firstChild()), "\"a\" \"c\"");
+    EXPECT_EQ(parent->lastChild()->outerText(), "c");
+    parent->replaceChild(parent->firstChild(), parent->lastChild());
+    EXPECT_EQ(dumpStyledNodes(parent->firstChild()), "\"c\"");
+    EXPECT_EQ(parent->lastChild(), parent->firstChild());
+}
+
 TEST_F(TTStyledElementTest, GetElementByClassNameSearchesDepthFirstInDocumentOrder) {
     auto root = element<TTStyledBlock>();
     auto outer = element<TTStyledInline>("x");

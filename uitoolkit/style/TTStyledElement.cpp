@@ -42,7 +42,9 @@ TTStyledNode* TTStyledElement::findLastSibling(TTStyledNode* sibling) const {
 }
 
 void TTStyledElement::replaceChild(TTStyledNode* oldChild, TTStyledNode* newChild) {
-    if (!oldChild || !firstChild_) return;
+    if (!oldChild || !firstChild_ || newChild == oldChild) return;
+    // Its own next sibling takes its place by its removal alone.
+    if (newChild && newChild == oldChild->nextSibling()) newChild = nullptr;
     TTStyledNode* before = nullptr;
     if (oldChild != firstChild_.get()) {
         before = firstChild_.get();
