@@ -138,6 +138,31 @@ TEST_F(TTStyledLayoutTest, LinksTakeLinkTextAndTheBoldFontUnlessTheirClassSaysOt
     EXPECT_EQ(bigFrame->firstChildFrame()->font()->pointSize(), 20);
 }
 
+TEST_F(TTStyledLayoutTest, ALinkOverTwoLinesHasABoxOnEachLinkedToTheOther) {
+    auto doc = text("go <a href=\"u\">aaa bbb</a> c<br/>", word(3) + word(4) + 1);
+    doc->layoutIfNeeded();
+    TTStyledNode* link = doc->rootNode()->nextSibling();
+    auto* first = dynamic_cast<TTStyledInlineFrame*>(doc->getFrameForNode(link));
+    ASSERT_TRUE(first);
+    TTStyledInlineFrame* second = first->inlineNextFrame();
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->inlinePreviousFrame(), first);
+    EXPECT_EQ(second->element(), link);
+    EXPECT_EQ(second->style(), first->style());
+    auto* firstText = static_cast<TTStyledTextFrame*>(first->firstChildFrame());
+    auto* secondText = static_cast<TTStyledTextFrame*>(second->firstChildFrame());
+    ASSERT_TRUE(firstText && secondText);
+    EXPECT_EQ(firstText->text(), "aaa ");
+    EXPECT_EQ(secondText->text(), "bbb");
+    // Each box spans its line's piece of the link.
+    EXPECT_EQ(first->bounds().origin, (platform::Point{word(3), 0}));
+    EXPECT_EQ(first->width(), firstText->width());
+    EXPECT_EQ(second->x(), 0);
+    EXPECT_GE(second->y(), first->y() + first->height());
+    EXPECT_EQ(second->width(), secondText->width());
+    EXPECT_EQ(doc->hitTest(platform::Point{1, second->y() + 1}), second);
+}
+
 TEST_F(TTStyledLayoutTest, FloatsSitBesideTheLinesThatFollow) {
     auto doc = text("<span class=\"left\">ab</span><span class=\"right\">cd</span>xx yy zz<br/>", 100);
     doc->layoutIfNeeded();
