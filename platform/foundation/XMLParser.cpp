@@ -68,9 +68,9 @@ struct XMLParser::Callbacks {
                              const xmlChar** attributes) {
         XMLParser* p = self(user);
         if (p->stopped_) return;
-        if (++p->depth_ > kMaximumDepth) {
+        if (++p->depth_ > p->maximumDepth_) {
             p->fail(kXMLParserNestingTooDeep, xmlSAX2GetLineNumber(context(p)),
-                    format("elements nest deeper than %d", kMaximumDepth));
+                    format("elements nest deeper than %d", p->maximumDepth_));
             return;
         }
         Value::Dictionary attrs;

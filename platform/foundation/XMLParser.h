@@ -62,6 +62,10 @@ public:
     ~XMLParser() override;
 
     void setDelegate(XMLParserDelegate* delegate) { delegate_ = delegate; }
+    // Deeper nesting is an error; kMaximumDepth unless set before `parse` (a reader that wraps its input in
+    // elements of its own adds their levels).
+    void setMaximumDepth(int depth) { maximumDepth_ = depth; }
+    int maximumDepth() const { return maximumDepth_; }
     XMLParserDelegate* delegate() const { return delegate_.get(); }
 
     // Runs the whole document through the delegate; true when it was well-formed to the end. Called once
@@ -85,7 +89,7 @@ private:
     Ref<Error> error_;
     std::unique_ptr<Entities> entities_;
     void* context_ = nullptr;
-    int depth_ = 0, line_ = 0;
+    int depth_ = 0, line_ = 0, maximumDepth_ = kMaximumDepth;
     bool used_ = false, stopped_ = false;
 };
 

@@ -128,6 +128,30 @@ TEST(XMLParserTest, DeepNestingFails) {
     }
 }
 
+TEST(XMLParserTest, AReaderMayAllowOneLevelForAWrapperOfItsOwn) {
+    struct Case {
+        int limit, depth;
+        bool ok;
+    };
+    for (const Case& c : {Case{257, 257, true}, Case{257, 258, false}, Case{10, 11, false}}) {
+        SCOPED_TRACE(c.depth);
+        std::string text;
+        for (int i = 0; i < c.depth; ++i)
+            text += "<a>";
+        for (int i = 0; i < c.depth; ++i)
+            text += "</a>";
+        Ref<Recorder> r = make<Recorder>();
+        Ref<XMLParser> p = XMLParser::make(text);
+        p->setDelegate(r.get());
+        p->setMaximumDepth(c.limit);
+        EXPECT_EQ(p->parse(), c.ok);
+        if (!c.ok) {
+            ASSERT_TRUE(p->parserError());
+            EXPECT_EQ(p->parserError()->code(), kXMLParserNestingTooDeep);
+        }
+    }
+}
+
 TEST(XMLParserTest, AbortStopsEventsAndReportsFailure) {
     Parsed p = parseText("<r><a/><b>text</b></r>", "a");
     EXPECT_FALSE(p.ok);

@@ -80,6 +80,11 @@ TEST_F(TTStyledElementTest, AddChildTakesAWholeChainAsChildren) {
     EXPECT_EQ(parent->findLastSibling(parent->firstChild()), parent->lastChild());
     parent->addText("e");
     EXPECT_EQ(parent->lastChild()->outerText(), "e");
+    // A node linked after the last child from outside is kept by the next addition.
+    parent->lastChild()->setNextSibling(text("f").get());
+    parent->addText("g");
+    EXPECT_EQ(parent->outerText(), "abcdefg");
+    EXPECT_EQ(parent->lastChild()->outerText(), "g");
     EXPECT_EQ(parent->lastChild()->ancestorOrSelfWithClass<TTStyledInline>(), parent.get());
     EXPECT_EQ(parent->lastChild()->ancestorOrSelfWithClass<TTStyledBoldNode>(), nullptr);
     EXPECT_THROW(parent->addChild(nullptr), platform::AssertionFailure);
@@ -135,6 +140,19 @@ TEST_F(TTStyledElementTest, ReplacingTheOnlyChildWithNoneEmptiesTheElement) {
     auto other = threeChildren();
     other->replaceChild(stranger.get(), nullptr);
     EXPECT_EQ(dumpStyledNodes(other->firstChild()), "\"a\" \"b\" \"c\"");
+}
+
+TEST_F(TTStyledElementTest, ReplacingAChildWithItselfOrItsNextSiblingLosesNothing) {
+    auto parent = threeChildren();
+    parent->replaceChild(parent->firstChild(), parent->firstChild());
+    EXPECT_EQ(dumpStyledNodes(parent->firstChild()), "\"a\" \"b\" \"c\"");
+    TTStyledNode* b = parent->firstChild()->nextSibling();
+    parent->replaceChild(b, b->nextSibling());
+    EXPECT_EQ(dumpStyledNodes(parent->firstChild()), "\"a\" \"c\"");
+    EXPECT_EQ(parent->lastChild()->outerText(), "c");
+    parent->replaceChild(parent->firstChild(), parent->lastChild());
+    EXPECT_EQ(dumpStyledNodes(parent->firstChild()), "\"c\"");
+    EXPECT_EQ(parent->lastChild(), parent->firstChild());
 }
 
 TEST_F(TTStyledElementTest, GetElementByClassNameSearchesDepthFirstInDocumentOrder) {

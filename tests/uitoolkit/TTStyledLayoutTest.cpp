@@ -95,6 +95,25 @@ protected:
     Ref<platform::Font> courier = platform::Font::fontWithName("Courier", 10);
 };
 
+TEST_F(TTStyledLayoutTest, TheLastNodeIsTheLastTextAlongTheLastChildren) {
+    struct Case {
+        const char* xhtml;
+        const char* last; // the last node's text, or "none"
+    };
+    const Case cases[] = {
+        {"a <b>x <i>y</i></b>", "y"},
+        {"<b>x</b>z", "z"},
+        {"a<br/>", "none"},
+        {"a<img src=\"u\"/>", "none"},
+    };
+    for (const Case& c : cases) {
+        auto doc = TTStyledText::textFromXHTML(c.xhtml);
+        ASSERT_TRUE(doc) << c.xhtml;
+        TTStyledNode* last = TTStyledLayout::findLastNode(doc->rootNode());
+        EXPECT_EQ(last ? last->outerText() : "none", c.last) << c.xhtml;
+    }
+}
+
 TEST_F(TTStyledLayoutTest, LinksTakeLinkTextAndTheBoldFontUnlessTheirClassSaysOtherwise) {
     auto doc = text("go <a href=\"u\">link</a> <a href=\"v\">B</a><br/>", 200);
     doc->layoutIfNeeded();
@@ -117,6 +136,31 @@ TEST_F(TTStyledLayoutTest, LinksTakeLinkTextAndTheBoldFontUnlessTheirClassSaysOt
     auto* bigFrame = dynamic_cast<TTStyledBoxFrame*>(doc->getFrameForNode(big));
     ASSERT_TRUE(bigFrame);
     EXPECT_EQ(bigFrame->firstChildFrame()->font()->pointSize(), 20);
+}
+
+TEST_F(TTStyledLayoutTest, ALinkOverTwoLinesHasABoxOnEachLinkedToTheOther) {
+    auto doc = text("go <a href=\"u\">aaa bbb</a> c<br/>", word(3) + word(4) + 1);
+    doc->layoutIfNeeded();
+    TTStyledNode* link = doc->rootNode()->nextSibling();
+    auto* first = dynamic_cast<TTStyledInlineFrame*>(doc->getFrameForNode(link));
+    ASSERT_TRUE(first);
+    TTStyledInlineFrame* second = first->inlineNextFrame();
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->inlinePreviousFrame(), first);
+    EXPECT_EQ(second->element(), link);
+    EXPECT_EQ(second->style(), first->style());
+    auto* firstText = static_cast<TTStyledTextFrame*>(first->firstChildFrame());
+    auto* secondText = static_cast<TTStyledTextFrame*>(second->firstChildFrame());
+    ASSERT_TRUE(firstText && secondText);
+    EXPECT_EQ(firstText->text(), "aaa ");
+    EXPECT_EQ(secondText->text(), "bbb");
+    // Each box spans its line's piece of the link.
+    EXPECT_EQ(first->bounds().origin, (platform::Point{word(3), 0}));
+    EXPECT_EQ(first->width(), firstText->width());
+    EXPECT_EQ(second->x(), 0);
+    EXPECT_GE(second->y(), first->y() + first->height());
+    EXPECT_EQ(second->width(), secondText->width());
+    EXPECT_EQ(doc->hitTest(platform::Point{1, second->y() + 1}), second);
 }
 
 TEST_F(TTStyledLayoutTest, FloatsSitBesideTheLinesThatFollow) {

@@ -83,6 +83,15 @@ TEST_F(TTStyledTextImageLoadTest, CachedImagesAtOnceAndLoadedImagesOnArrival) {
     ASSERT_TRUE(nodes[0]->image());
     EXPECT_EQ(nodes[0]->image()->size(), (platform::Size{6, 6}));
     EXPECT_EQ(server.requests().size(), 1u);
+
+    // An arrived image is drawn in the frame its node had: 0 x 0 until the next layout.
+    ASSERT_TRUE(text->getFrameForNode(nodes[0]));
+    EXPECT_EQ(text->getFrameForNode(nodes[0])->bounds().size, (platform::Size{0, 0}));
+    text->setNeedsLayout();
+    text->layoutIfNeeded();
+    EXPECT_EQ(text->getFrameForNode(nodes[0])->bounds().size, (platform::Size{6, 6}));
+    EXPECT_EQ(text->getFrameForNode(nodes[1])->bounds().size, (platform::Size{4, 4}));
+    EXPECT_EQ(viewer->calls, 2);
 }
 
 TEST_F(TTStyledTextImageLoadTest, AFailedLoadKeepsTheDefaultImage) {

@@ -70,18 +70,29 @@ TEST_F(TTStyledTextParserTest, MalformedMarkupKeepsWhatWasBuilt) {
 }
 
 TEST_F(TTStyledTextParserTest, NestingBeyondTheLimitEndsTheParse) {
-    std::string html;
-    for (int i = 0; i < 300; ++i)
-        html += "<span>";
-    html += "deep";
-    auto parser = platform::make<TTStyledTextParser>();
-    parser->parseXHTML(html);
-    int depth = 0;
-    for (TTStyledNode* node = parser->rootNode(); node; ++depth) {
-        auto* element = dynamic_cast<TTStyledElement*>(node);
-        node = element ? element->firstChild() : nullptr;
+    struct Case {
+        int nesting;
+        int elementsKept;
+        bool textKept;
+    };
+    for (const Case& c : {Case{256, 256, true}, Case{257, 256, false}, Case{300, 256, false}}) {
+        std::string html;
+        for (int i = 0; i < c.nesting; ++i)
+            html += "<span>";
+        html += "deep";
+        for (int i = 0; i < c.nesting; ++i)
+            html += "</span>";
+        auto parser = platform::make<TTStyledTextParser>();
+        parser->parseXHTML(html);
+        int elements = 0;
+        TTStyledNode* node = parser->rootNode();
+        while (auto* element = dynamic_cast<TTStyledElement*>(node)) {
+            ++elements;
+            node = element->firstChild();
+        }
+        EXPECT_EQ(elements, c.elementsKept) << c.nesting;
+        EXPECT_EQ(node != nullptr, c.textKept) << c.nesting;
     }
-    EXPECT_EQ(depth, 255);
 }
 
 TEST_F(TTStyledTextParserTest, PlainText) {

@@ -101,6 +101,15 @@ TEST_F(TTStyledTextTest, OneTextNodeIsOneFrameSizedByTheWrappedMeasure) {
     EXPECT_EQ(list[0].bounds.size.height, measured.height);
     EXPECT_GT(measured.height, line());
     EXPECT_EQ(doc->height(), std::ceil(measured.height));
+
+    // A width never set is no limit: one line, not a character per line.
+    auto unset = TTStyledText::textFromXHTML(words);
+    ASSERT_TRUE(unset);
+    unset->setFont(courier.get());
+    list = frames(unset->rootFrame());
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].bounds.size.width, word(static_cast<int>(std::string_view(words).size())));
+    EXPECT_EQ(unset->height(), line());
 }
 
 TEST_F(TTStyledTextTest, WordsWrapWholeAndOverWideWordsBreakBetweenCharacters) {
@@ -170,6 +179,10 @@ TEST_F(TTStyledTextTest, LineBreaks) {
     EXPECT_EQ(list[1].what, "b");
     // The second break leaves an empty line of the font's line height.
     EXPECT_FLOAT_EQ(list[1].bounds.origin.y, line() + courier->lineHeight());
+    // The document's height is the lines' sum (two of text, one empty) rounded up to a whole point.
+    float lines = 2 * line() + courier->lineHeight();
+    EXPECT_NE(lines, std::ceil(lines));
+    EXPECT_EQ(twice->height(), std::ceil(lines));
 }
 
 TEST_F(TTStyledTextTest, ImagesTakeTheirAttributesOrTheirLoadedSize) {
@@ -261,6 +274,7 @@ TEST_F(TTStyledTextTest, ConstructorsAnswerNoneWithoutNodes) {
     ASSERT_TRUE(plain);
     EXPECT_EQ(dumpStyledNodes(plain->rootNode()),
               "\"see \" link(http://h/x)[\"http://h/x\"] \" now\" br \"ok\"");
+    EXPECT_EQ(plain->description(), "see http://h/x nowok");
     auto noLinks = TTStyledText::textFromXHTML("http://h/ a", false, false);
     EXPECT_EQ(dumpStyledNodes(noLinks->rootNode()), "\"http://h/ a\"");
 }

@@ -21,8 +21,8 @@ void TTStyledElement::addChild(TTStyledNode* child) {
     if (!firstChild_) {
         firstChild_.reset(child);
     } else {
-        TTStyledNode* last = lastChild() ? lastChild() : findLastSibling(firstChild_.get());
-        last->setNextSibling(child);
+        // From the last child on, so that nodes linked after it from outside are not dropped.
+        findLastSibling(lastChild() ? lastChild() : firstChild_.get())->setNextSibling(child);
     }
     lastChild_ = findLastSibling(child);
     for (TTStyledNode* node = child; node; node = node->nextSibling())
@@ -42,7 +42,9 @@ TTStyledNode* TTStyledElement::findLastSibling(TTStyledNode* sibling) const {
 }
 
 void TTStyledElement::replaceChild(TTStyledNode* oldChild, TTStyledNode* newChild) {
-    if (!oldChild || !firstChild_) return;
+    if (!oldChild || !firstChild_ || newChild == oldChild) return;
+    // Its own next sibling takes its place by its removal alone.
+    if (newChild && newChild == oldChild->nextSibling()) newChild = nullptr;
     TTStyledNode* before = nullptr;
     if (oldChild != firstChild_.get()) {
         before = firstChild_.get();

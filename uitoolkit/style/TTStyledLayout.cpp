@@ -99,23 +99,34 @@ TTStyle* TTStyledLayout::linkStyle() {
     return linkStyle_.get();
 }
 
+platform::Ref<platform::Font> TTStyledLayout::boldVersionOfFont(platform::Font* font) {
+    return platform::Font::boldSystemFontOfSize(font->pointSize());
+}
+
+platform::Ref<platform::Font> TTStyledLayout::italicVersionOfFont(platform::Font* font) {
+    return platform::Font::italicSystemFontOfSize(font->pointSize());
+}
+
 platform::Font* TTStyledLayout::boldFont() {
-    float size = font()->pointSize();
-    if (!boldFont_ || boldFont_->pointSize() != size) boldFont_ = platform::Font::boldSystemFontOfSize(size);
+    if (!boldFont_ || boldFont_->pointSize() != font()->pointSize()) boldFont_ = boldVersionOfFont(font());
     return boldFont_.get();
 }
 
 platform::Font* TTStyledLayout::italicFont() {
-    float size = font()->pointSize();
-    if (!italicFont_ || italicFont_->pointSize() != size)
-        italicFont_ = platform::Font::italicSystemFontOfSize(size);
+    if (!italicFont_ || italicFont_->pointSize() != font()->pointSize())
+        italicFont_ = italicVersionOfFont(font());
     return italicFont_.get();
 }
 
 TTStyledNode* TTStyledLayout::lastNode() {
-    if (lastNodeFound_) return lastNode_;
-    lastNodeFound_ = true;
-    TTStyledNode* node = rootNode_;
+    if (!lastNodeFound_) {
+        lastNodeFound_ = true;
+        lastNode_ = findLastNode(rootNode_);
+    }
+    return lastNode_;
+}
+
+TTStyledNode* TTStyledLayout::findLastNode(TTStyledNode* node) {
     while (node) {
         while (node->nextSibling())
             node = node->nextSibling();
@@ -124,8 +135,7 @@ TTStyledNode* TTStyledLayout::lastNode() {
         // An element without children (a closing line break, an image) ends the walk with none.
         node = element->firstChild();
     }
-    lastNode_ = node;
-    return lastNode_;
+    return node;
 }
 
 float TTStyledLayout::limit() const {

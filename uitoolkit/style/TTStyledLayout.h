@@ -55,6 +55,11 @@ public:
     // The last node of the document: the top-level list's last node, or the last of its children when
     // that is an element; none when the walk ends at an element without children.
     TTStyledNode* lastNode();
+    // The walk lastNode makes, from any list.
+    static TTStyledNode* findLastNode(TTStyledNode* node);
+    // The platform's bold and italic system fonts at the font's point size.
+    static platform::Ref<platform::Font> boldVersionOfFont(platform::Font* font);
+    static platform::Ref<platform::Font> italicVersionOfFont(platform::Font* font);
 
 private:
     void layoutElement(TTStyledElement* element);

@@ -81,6 +81,13 @@ TTStyledElement* TTStyledText::getElementByClassName(const std::string& classNam
     return TTStyledElement::elementByClassNameInList(rootNode_.get(), className);
 }
 
+std::string TTStyledText::description() const {
+    std::string text;
+    for (TTStyledNode* node = rootNode_.get(); node; node = node->nextSibling())
+        text += node->outerText();
+    return text;
+}
+
 void TTStyledText::setNeedsLayout() {
     rootFrame_ = nullptr;
     height_ = 0;

@@ -43,6 +43,8 @@ public:
     // So that `index` top-level nodes precede it; appended when the list is shorter.
     void insertChild(TTStyledNode* child, size_t index);
     TTStyledElement* getElementByClassName(const std::string& className) const;
+    // For diagnostics: the top-level list's text.
+    std::string description() const;
 
     bool needsLayout() const { return !rootFrame_; }
     void setNeedsLayout();

@@ -89,6 +89,8 @@ void TTStyledTextParser::parseXHTML(std::string_view html) {
     document += "</x>";
     platform::Ref<platform::XMLParser> parser = platform::XMLParser::make(document);
     parser->setDelegate(this);
+    // The wrapper's level does not count against the markup's own nesting.
+    parser->setMaximumDepth(platform::XMLParser::kMaximumDepth + 1);
     parser->parse();
     // Text read before markup that stopped being well-formed is kept too.
     flushCharacters();

@@ -2,8 +2,8 @@
 // parser) or from plain text, in which it can find line breaks and "http://" addresses.
 //
 // Markup is untrusted: nothing is loaded for it (no DTD, external entity or URL); where it stops being
-// well-formed, or nests deeper than the XML parser allows, the parse ends and the nodes built so far are
-// the result. An element outside the table of known tags makes no node, and its end tag closes nothing
+// well-formed, or nests deeper than 256 elements, the parse ends and the nodes built so far are the
+// result. An element outside the table of known tags makes no node, and its end tag closes nothing
 // else. Main thread only.
 #pragma once
 
