@@ -315,6 +315,42 @@ TEST_F(TwitterManagerTest, ARequestTheEngineCannotMakeFailsOnTheNextTurn) {
     EXPECT_TRUE(fake.requests().empty());
 }
 
+TEST_F(TwitterManagerTest, AFeedRequestKeepsA64BitSinceIdentifier) {
+    signIn();
+    const std::uint64_t since = (1ull << 40) + 3;
+    manager->GetFeed("parkfan", since, 2, 25, answers.get());
+    EXPECT_EQ(manager->GetNumberOfActiveFeedRequests(), 1);
+    ASSERT_TRUE(waitFor(1));
+    const auto sent = requestsTo("statuses/user_timeline").back();
+    EXPECT_NE(sent.query.find("since_id=1099511627779"), std::string::npos) << sent.query;
+    EXPECT_EQ(fake.verifyOAuth(sent, fixtures::FakeTwitter::kAccessTokenSecret), "");
+
+    auto info = make<TwitterMultiFeedInfo>();
+    info->initMultiFeed("parkfan", since, 2, 25, answers.get());
+    EXPECT_EQ(info->SinceID(), since);
+}
+
+TEST_F(TwitterManagerTest, SigningInAndOutLogsNoTokenSecretOrPin) {
+    LogCapture log;
+    manager->Login(presenter(), answers.get());
+    QJOAuthTwitterController* screen = shownScreen();
+    ASSERT_TRUE(screen);
+    allow(screen);
+    ASSERT_TRUE(waitFor(1));
+    launch();
+    manager->Login(presenter(), answers.get());
+    manager->SendUpdate("Park Dash!", answers.get());
+    ASSERT_TRUE(waitFor(3));
+    manager->Logout();
+    EXPECT_EQ(answers->lines, (std::vector<std::string>{"login parkfan YES", "login parkfan YES",
+                                                        "update parkfan:hello YES"}));
+    EXPECT_TRUE(log.contains("Authenicated for parkfan"));
+    for (const auto& line : log.lines()) {
+        for (const char* secret : {"fakerequest", "fakeaccess", "1234567", "oauth_token", "oauth_verifier"})
+            EXPECT_EQ(line.find(secret), std::string::npos) << line;
+    }
+}
+
 TEST_F(TwitterManagerTest, StatusesMissingAFieldAreLeftOut) {
     signIn();
     fake.answer("statuses/user_timeline/parkfan.json", 200,
