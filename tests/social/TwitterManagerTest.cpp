@@ -417,6 +417,13 @@ TEST_F(TwitterManagerTest, ACachedUserIsReusedForADayThenRemadeAndItsPictureFetc
     manager->AddUserInformationUpdateDelegate(listener.get());
     const std::string picture = fake.url("pictures/bob.png");
     Ref<TwitterUserInformation> first(manager->UpdateUserInformation("Bob", "Bob", picture, false));
+    UrlCacheRequest* fetch = first->ProfileImageCacheRequest();
+    ASSERT_TRUE(fetch);
+    EXPECT_EQ(fetch->Url(), picture);
+    EXPECT_EQ(fetch->HashKey(), picture);
+    EXPECT_EQ(fetch->TimeoutInterval(), 10);
+    EXPECT_EQ(fetch->UpdateInterval(), 604800);
+    EXPECT_EQ(fetch->RequestPriority(), 2);
     ASSERT_TRUE(RunLoop::main().runUntil([&] { return heard.size() == 1; }, 30));
     EXPECT_EQ(listener->last, first);
     EXPECT_EQ(requestsTo("pictures/bob.png").size(), 1u);
