@@ -219,9 +219,17 @@ TEST_F(TwitterManagerTest, AnEmbeddedScreenCancelledEndsTheLogin) {
     EXPECT_FALSE(manager->IsLoggingIn());
 
     // A manager that goes takes its embedded screen's view with it.
+    Ref<QJOAuthTwitterController> earlier(manager->ManualLogin(host.get(), answers.get()));
+    ASSERT_TRUE(earlier);
+    // A new embedded screen replaces one still shown; the earlier one answers nobody any more.
     Ref<QJOAuthTwitterController> again(manager->ManualLogin(host.get(), answers.get()));
     ASSERT_TRUE(again);
+    EXPECT_FALSE(earlier->view()->superview());
     EXPECT_EQ(again->view()->superview(), host->view());
+    answers->lines.clear();
+    earlier->cancel(nullptr);
+    EXPECT_TRUE(answers->lines.empty());
+    EXPECT_TRUE(manager->IsLoggingIn());
     TwitterManager::DestroySingleton();
     EXPECT_FALSE(again->view()->superview());
 }
