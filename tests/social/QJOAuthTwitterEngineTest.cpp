@@ -113,11 +113,14 @@ TEST_F(OAuthEngineTest, RefusedAndFailedTokenAnswersKeepTheTokens) {
     struct Case {
         int status;
         std::string body;
-        bool logged;
-    } cases[] = {{400, "oauth_token=x&oauth_token_secret=y&screen_name=eve", false},
-                 {200, "oauth_token=x&screen_name=eve", true},
-                 {200, "oauth_token_secret=y&screen_name=eve", true},
-                 {200, "", false}};
+        std::string logged; // the refusal's line, or nothing
+    } cases[] = {
+        {400, "oauth_token=x&oauth_token_secret=y&screen_name=eve", ""},
+        {200, "oauth_token=x&screen_name=eve", "without oauth_token or oauth_token_secret was refused"},
+        {200, "oauth_token_secret=y&screen_name=eve",
+         "without oauth_token or oauth_token_secret was refused"},
+        {200, "oauth_token=x\xff&oauth_token_secret=y&screen_name=eve", "that is not UTF-8 was refused"},
+        {200, "", ""}};
     for (const auto& c : cases) {
         for (const std::string path : {"oauth/request_token", "oauth/access_token"}) {
             platform::LogCapture log;
@@ -130,9 +133,10 @@ TEST_F(OAuthEngineTest, RefusedAndFailedTokenAnswersKeepTheTokens) {
             EXPECT_EQ(engine->requestToken()->key(), "fakerequest") << path << " " << c.body;
             EXPECT_EQ(engine->accessToken()->key(), "fakeaccess") << path << " " << c.body;
             EXPECT_EQ(engine->username(), "parkfan") << path << " " << c.body;
-            EXPECT_EQ(log.contains("a token answer without oauth_token or oauth_token_secret was refused"),
-                      c.logged)
-                << path << " " << c.body;
+            EXPECT_EQ(log.lines().size(), c.logged.empty() ? 0u : 1u) << path << " " << c.body;
+            if (!c.logged.empty()) {
+                EXPECT_TRUE(log.contains(c.logged)) << path << " " << c.body;
+            }
         }
     }
     EXPECT_EQ(keeper->lines, std::vector<std::string>{"store parkfan"});
