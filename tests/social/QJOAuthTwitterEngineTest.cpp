@@ -34,6 +34,7 @@ public:
         lines.push_back(error ? "connection failed" : "connection failed without error");
     }
     void connectionFinished(const std::string&) override { ++finished; }
+    void requestFailed(const std::string&, platform::Error*) override { ++finished; }
 };
 
 class OAuthEngineTest : public ManualClockFixture {
@@ -204,6 +205,21 @@ TEST_F(OAuthEngineTest, SignedRequestsCarryParametersWhereTheSignatureCoversThem
     EXPECT_EQ(update.body, "status=Park%20Dash!&source=qjtwitterengine");
     EXPECT_EQ(fake.verifyOAuth(update, fixtures::FakeTwitter::kAccessTokenSecret), "");
     EXPECT_EQ(update.header("X-Twitter-Client"), "QJTwitterEngine");
+}
+
+TEST_F(OAuthEngineTest, ASignedSearchGoesToTheSearchHostSecureWhenAsked) {
+    signIn();
+    engine->setAPIDomain("api.twitter.invalid");
+    ASSERT_TRUE(run(engine->getSearchResultsForQuery("park", 0, 0, 10)));
+    auto search = fake.requests().back();
+    EXPECT_EQ(search.path, "search.json");
+    EXPECT_EQ(fake.verifyOAuth(search, fixtures::FakeTwitter::kAccessTokenSecret), "");
+    // Secure: the fake speaks plain HTTP only, so nothing reaches it in clear and the request fails.
+    const std::size_t before = fake.requests().size();
+    engine->setUsesSecureConnection(true);
+    ASSERT_TRUE(run(engine->getSearchResultsForQuery("park", 0, 0, 10)));
+    for (std::size_t i = before; i < fake.requests().size(); ++i)
+        EXPECT_NE(fake.requests()[i].path, "search.json");
 }
 
 TEST_F(OAuthEngineTest, ExtractsTheScreenName) {
