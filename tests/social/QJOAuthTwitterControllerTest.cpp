@@ -349,8 +349,11 @@ TEST_F(SignInScreenTest, ThePleaseWaitBoxShowsWhileAPageLoads) {
     // The dark box in the middle, over the backdrop.
     const fixtures::Rgba8 middle = fixtures::pixelAt(frame.get(), 160, 208 + 25);
     EXPECT_LT(middle.r + middle.g + middle.b, 3 * 90);
+    // Turned, the screen is resized by its host; the box is centred again once the turn is done.
+    controller->view()->setFrame(makeRect(0, 0, 480, 300));
     controller->rotateToInterfaceOrientation(InterfaceOrientation::LandscapeRight);
     EXPECT_EQ(controller->orientation(), 3);
+    EXPECT_EQ(blocker->center(), makePoint(240, 150));
     ASSERT_TRUE(waitForOutcome());
 }
 
