@@ -200,11 +200,9 @@ TEST_F(SignInScreenTest, FindsOnlyASevenDigitRunFollowedByMore) {
     struct Case {
         std::string text;
         std::optional<std::string> pin;
-    } cases[] = {{"PIN 1234567 now", "1234567"},
-                 {"12345678 then 7654321.", "7654321"},
-                 {"123456789 only", std::nullopt},
-                 {"ends with 1234567", std::nullopt},
-                 {"", std::nullopt}};
+    } cases[] = {{"PIN 1234567 now", "1234567"},        {"code 12345678 here", std::nullopt},
+                 {"12345678 then 7654321.", "7654321"}, {"123456789 only", std::nullopt},
+                 {"ends with 1234567", std::nullopt},   {"", std::nullopt}};
     for (const auto& c : cases) {
         web->showPage(Bytes(c.text.begin(), c.text.end()), "http://127.0.0.1/pin");
         EXPECT_EQ(QJOAuthTwitterController::locateAuthPinInWebView(web.get()), c.pin) << c.text;
@@ -257,15 +255,21 @@ TEST_F(SignInScreenTest, AModalScreenIsDismissedAfterItsDelay) {
     struct Case {
         std::string outcome;
         double delay;
-    } cases[] = {{"deny", 1.0}, {"cancel", 0.0}};
+    } cases[] = {{"allow", 1.0}, {"deny", 1.0}, {"cancel", 0.0}};
     for (const auto& c : cases) {
+        outcomes->lines.clear();
         openScreen();
         present();
         ASSERT_EQ(presenter->modalViewController(), controller.get());
-        if (c.outcome == "deny")
+        if (c.outcome == "allow") {
+            allow();
+            ASSERT_TRUE(waitForOutcome());
+        } else if (c.outcome == "deny") {
             controller->webView()->submitForm(0, "cancel");
-        else
+        } else {
             controller->cancel(nullptr);
+        }
+        EXPECT_EQ(outcomes->lines.size(), 1u) << c.outcome;
         RunLoop::main().runOnce();
         if (c.delay > 0) {
             clock.advance(c.delay - 0.01);
@@ -345,8 +349,11 @@ TEST_F(SignInScreenTest, ThePleaseWaitBoxShowsWhileAPageLoads) {
     // The dark box in the middle, over the backdrop.
     const fixtures::Rgba8 middle = fixtures::pixelAt(frame.get(), 160, 208 + 25);
     EXPECT_LT(middle.r + middle.g + middle.b, 3 * 90);
+    // Turned, the screen is resized by its host; the box is centred again once the turn is done.
+    controller->view()->setFrame(makeRect(0, 0, 480, 300));
     controller->rotateToInterfaceOrientation(InterfaceOrientation::LandscapeRight);
     EXPECT_EQ(controller->orientation(), 3);
+    EXPECT_EQ(blocker->center(), makePoint(240, 150));
     ASSERT_TRUE(waitForOutcome());
 }
 

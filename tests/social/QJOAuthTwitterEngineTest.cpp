@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include "platform/foundation/Log.h"
 #include "social/TwitterSettings.h"
 #include "tests/support/FakeTwitter.h"
 #include "tests/support/LoopbackServer.h"
@@ -33,6 +34,7 @@ public:
         lines.push_back(error ? "connection failed" : "connection failed without error");
     }
     void connectionFinished(const std::string&) override { ++finished; }
+    void requestFailed(const std::string&, platform::Error*) override { ++finished; }
 };
 
 class OAuthEngineTest : public ManualClockFixture {
@@ -107,22 +109,73 @@ TEST_F(OAuthEngineTest, AWrongPinIsRefusedAndChangesNothing) {
 }
 
 TEST_F(OAuthEngineTest, RefusedAndFailedTokenAnswersKeepTheTokens) {
-    engine->requestRequestToken();
+    signIn();
+    const std::string kept = keeper->kept["parkfan"];
     struct Case {
         int status;
         std::string body;
-    } cases[] = {{400, "oauth_token=x&oauth_token_secret=y"}, {200, "oauth_token=x"}, {200, ""}};
+        std::string logged; // the refusal's line, or nothing
+    } cases[] = {
+        {400, "oauth_token=x&oauth_token_secret=y&screen_name=eve", ""},
+        {200, "oauth_token=x&screen_name=eve", "without oauth_token or oauth_token_secret was refused"},
+        {200, "oauth_token_secret=y&screen_name=eve",
+         "without oauth_token or oauth_token_secret was refused"},
+        {200, "oauth_token=x\xff&oauth_token_secret=y&screen_name=eve", "that is not UTF-8 was refused"},
+        {200, "", ""}};
     for (const auto& c : cases) {
-        fake.answer("oauth/request_token", c.status, c.body);
-        engine->requestRequestToken();
-        EXPECT_EQ(engine->requestToken()->key(), "fakerequest") << c.status << " " << c.body;
+        for (const std::string path : {"oauth/request_token", "oauth/access_token"}) {
+            platform::LogCapture log;
+            fake.answer(path, c.status, c.body);
+            if (path == "oauth/request_token") {
+                engine->requestRequestToken();
+            } else {
+                engine->requestAccessToken();
+            }
+            EXPECT_EQ(engine->requestToken()->key(), "fakerequest") << path << " " << c.body;
+            EXPECT_EQ(engine->accessToken()->key(), "fakeaccess") << path << " " << c.body;
+            EXPECT_EQ(engine->username(), "parkfan") << path << " " << c.body;
+            EXPECT_EQ(log.lines().size(), c.logged.empty() ? 0u : 1u) << path << " " << c.body;
+            if (!c.logged.empty()) {
+                EXPECT_TRUE(log.contains(c.logged)) << path << " " << c.body;
+            }
+        }
     }
+    EXPECT_EQ(keeper->lines, std::vector<std::string>{"store parkfan"});
+    EXPECT_EQ(keeper->kept["parkfan"], kept);
     EXPECT_EQ(keeper->failures, 0);
     fixtures::ClosedPort closed;
     engine->setRequestTokenURL("http://127.0.0.1:" + std::to_string(closed.port()) + "/oauth/request_token");
     engine->requestRequestToken();
-    EXPECT_EQ(keeper->lines, std::vector<std::string>{"connection failed"});
+    EXPECT_EQ(keeper->lines, (std::vector<std::string>{"store parkfan", "connection failed"}));
     EXPECT_EQ(engine->requestToken()->key(), "fakerequest");
+}
+
+TEST_F(OAuthEngineTest, AnAnswerHoldingItsVerifierIsStoredAsIs) {
+    engine->requestRequestToken();
+    engine->setPin("1234567");
+    const std::string answer = "oauth_token=a&oauth_verifier=7777777&oauth_token_secret=b&screen_name=ann";
+    fake.answer("oauth/access_token", 200, answer);
+    engine->requestAccessToken();
+    EXPECT_EQ(keeper->kept["ann"], answer);
+    EXPECT_EQ(engine->username(), "ann");
+    EXPECT_EQ(engine->accessToken()->pin(), "7777777");
+    // Without a screen name there is an access token but nothing is kept.
+    fake.answer("oauth/access_token", 200, "oauth_token=c&oauth_token_secret=d");
+    engine->requestAccessToken();
+    EXPECT_EQ(engine->accessToken()->key(), "c");
+    EXPECT_EQ(engine->username(), "ann");
+    EXPECT_EQ(keeper->lines, std::vector<std::string>{"store ann"});
+}
+
+TEST_F(OAuthEngineTest, TheSignInEndpointsDefaultToHttps) {
+    TwitterSettings::reset();
+    engine = newEngine();
+    for (const std::string& url :
+         {engine->requestTokenURL(), engine->accessTokenURL(), engine->authorizeURL()})
+        EXPECT_EQ(url.rfind("https://", 0), 0u) << url;
+    EXPECT_NE(engine->requestTokenURL().find("/oauth/request_token"), std::string::npos);
+    EXPECT_NE(engine->accessTokenURL().find("/oauth/access_token"), std::string::npos);
+    EXPECT_NE(engine->authorizeURL().find("/oauth/authorize"), std::string::npos);
 }
 
 TEST_F(OAuthEngineTest, ARestartRestoresTheSignInAndClearingForgetsIt) {
@@ -152,6 +205,21 @@ TEST_F(OAuthEngineTest, SignedRequestsCarryParametersWhereTheSignatureCoversThem
     EXPECT_EQ(update.body, "status=Park%20Dash!&source=qjtwitterengine");
     EXPECT_EQ(fake.verifyOAuth(update, fixtures::FakeTwitter::kAccessTokenSecret), "");
     EXPECT_EQ(update.header("X-Twitter-Client"), "QJTwitterEngine");
+}
+
+TEST_F(OAuthEngineTest, ASignedSearchGoesToTheSearchHostSecureWhenAsked) {
+    signIn();
+    engine->setAPIDomain("api.twitter.invalid");
+    ASSERT_TRUE(run(engine->getSearchResultsForQuery("park", 0, 0, 10)));
+    auto search = fake.requests().back();
+    EXPECT_EQ(search.path, "search.json");
+    EXPECT_EQ(fake.verifyOAuth(search, fixtures::FakeTwitter::kAccessTokenSecret), "");
+    // Secure: the fake speaks plain HTTP only, so nothing reaches it in clear and the request fails.
+    const std::size_t before = fake.requests().size();
+    engine->setUsesSecureConnection(true);
+    ASSERT_TRUE(run(engine->getSearchResultsForQuery("park", 0, 0, 10)));
+    for (std::size_t i = before; i < fake.requests().size(); ++i)
+        EXPECT_NE(fake.requests()[i].path, "search.json");
 }
 
 TEST_F(OAuthEngineTest, ExtractsTheScreenName) {

@@ -219,9 +219,17 @@ TEST_F(TwitterManagerTest, AnEmbeddedScreenCancelledEndsTheLogin) {
     EXPECT_FALSE(manager->IsLoggingIn());
 
     // A manager that goes takes its embedded screen's view with it.
+    Ref<QJOAuthTwitterController> earlier(manager->ManualLogin(host.get(), answers.get()));
+    ASSERT_TRUE(earlier);
+    // A new embedded screen replaces one still shown; the earlier one answers nobody any more.
     Ref<QJOAuthTwitterController> again(manager->ManualLogin(host.get(), answers.get()));
     ASSERT_TRUE(again);
+    EXPECT_FALSE(earlier->view()->superview());
     EXPECT_EQ(again->view()->superview(), host->view());
+    answers->lines.clear();
+    earlier->cancel(nullptr);
+    EXPECT_TRUE(answers->lines.empty());
+    EXPECT_TRUE(manager->IsLoggingIn());
     TwitterManager::DestroySingleton();
     EXPECT_FALSE(again->view()->superview());
 }
@@ -315,6 +323,42 @@ TEST_F(TwitterManagerTest, ARequestTheEngineCannotMakeFailsOnTheNextTurn) {
     EXPECT_TRUE(fake.requests().empty());
 }
 
+TEST_F(TwitterManagerTest, AFeedRequestKeepsA64BitSinceIdentifier) {
+    signIn();
+    const std::uint64_t since = (1ull << 40) + 3;
+    manager->GetFeed("parkfan", since, 2, 25, answers.get());
+    EXPECT_EQ(manager->GetNumberOfActiveFeedRequests(), 1);
+    ASSERT_TRUE(waitFor(1));
+    const auto sent = requestsTo("statuses/user_timeline").back();
+    EXPECT_NE(sent.query.find("since_id=1099511627779"), std::string::npos) << sent.query;
+    EXPECT_EQ(fake.verifyOAuth(sent, fixtures::FakeTwitter::kAccessTokenSecret), "");
+
+    auto info = make<TwitterMultiFeedInfo>();
+    info->initMultiFeed("parkfan", since, 2, 25, answers.get());
+    EXPECT_EQ(info->SinceID(), since);
+}
+
+TEST_F(TwitterManagerTest, SigningInAndOutLogsNoTokenSecretOrPin) {
+    LogCapture log;
+    manager->Login(presenter(), answers.get());
+    QJOAuthTwitterController* screen = shownScreen();
+    ASSERT_TRUE(screen);
+    allow(screen);
+    ASSERT_TRUE(waitFor(1));
+    launch();
+    manager->Login(presenter(), answers.get());
+    manager->SendUpdate("Park Dash!", answers.get());
+    ASSERT_TRUE(waitFor(3));
+    manager->Logout();
+    EXPECT_EQ(answers->lines, (std::vector<std::string>{"login parkfan YES", "login parkfan YES",
+                                                        "update parkfan:hello YES"}));
+    EXPECT_TRUE(log.contains("Authenicated for parkfan"));
+    for (const auto& line : log.lines()) {
+        for (const char* secret : {"fakerequest", "fakeaccess", "1234567", "oauth_token", "oauth_verifier"})
+            EXPECT_EQ(line.find(secret), std::string::npos) << line;
+    }
+}
+
 TEST_F(TwitterManagerTest, StatusesMissingAFieldAreLeftOut) {
     signIn();
     fake.answer("statuses/user_timeline/parkfan.json", 200,
@@ -381,6 +425,13 @@ TEST_F(TwitterManagerTest, ACachedUserIsReusedForADayThenRemadeAndItsPictureFetc
     manager->AddUserInformationUpdateDelegate(listener.get());
     const std::string picture = fake.url("pictures/bob.png");
     Ref<TwitterUserInformation> first(manager->UpdateUserInformation("Bob", "Bob", picture, false));
+    UrlCacheRequest* fetch = first->ProfileImageCacheRequest();
+    ASSERT_TRUE(fetch);
+    EXPECT_EQ(fetch->Url(), picture);
+    EXPECT_EQ(fetch->HashKey(), picture);
+    EXPECT_EQ(fetch->TimeoutInterval(), 10);
+    EXPECT_EQ(fetch->UpdateInterval(), 604800);
+    EXPECT_EQ(fetch->RequestPriority(), 2);
     ASSERT_TRUE(RunLoop::main().runUntil([&] { return heard.size() == 1; }, 30));
     EXPECT_EQ(listener->last, first);
     EXPECT_EQ(requestsTo("pictures/bob.png").size(), 1u);
