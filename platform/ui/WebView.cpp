@@ -508,7 +508,9 @@ void WebView::showDocument(const Bytes& html, const std::string& url, const std:
             PageReader(*document_, base.get(), title_).read(reinterpret_cast<xmlNode*>(doc));
             xmlFreeDoc(doc);
         } else {
-            platform::log("WebView: the page at %s could not be read", url.c_str());
+            // The query can carry a sign-in token: it stays out of the log.
+            platform::log("WebView: the page at %s could not be read",
+                          url.substr(0, url.find_first_of("?#")).c_str());
         }
     }
 
