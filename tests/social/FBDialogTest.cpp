@@ -237,6 +237,7 @@ TEST_F(FBDialogTest, TheSignInAnswerDecidesTheSessionOrEndsTheDialogWithAnError)
         {"<r><session_key>SK</session_key><uid>0</uid><expires>0</expires></r>", false, std::nullopt},
         {"<r><uid>7</uid><expires>0</expires></r>", false, std::nullopt},
         {"<r><session_key>SK</session_key><uid>x7</uid></r>", false, std::nullopt},
+        {"<r><session_key>SK</session_key><uid>9223372036854775808</uid></r>", false, std::nullopt},
         {"<token>abc</token>", false, std::nullopt},
     };
     for (const Case& c : cases) {
