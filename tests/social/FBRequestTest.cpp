@@ -417,10 +417,17 @@ TEST_F(FBRequestTest, CancelStopsALoadingCallAndTellsTheDelegate) {
 TEST_F(FBRequestTest, LogLinesHideKeysSecretsAndSignatures) {
     session->begin(42, "SESSIONKEY123", std::string("SESSIONSECRET456"), std::nullopt);
     platform::LogCapture capture;
-    call("facebook.test", {{"auth_token", "TOKEN789"}, {"visible", "yes"}});
+    call("facebook.test", {{"auth_token", "TOKEN789"},
+                           {"session_key", "CALLERKEY"},
+                           {"sig", "CALLERSIG"},
+                           {"ss", "CALLERSS"},
+                           {"generate_session_secret", "CALLERSECRET"},
+                           {"visible", "yes"}});
+    ASSERT_TRUE(runUntilEnded());
     ASSERT_TRUE(capture.contains("FBRequest method:facebook.test"));
     EXPECT_TRUE(capture.contains("yes"));
-    for (const char* secret : {"SESSIONKEY123", "SESSIONSECRET456", "TOKEN789"})
+    for (const char* secret : {"SESSIONKEY123", "SESSIONSECRET456", "TOKEN789", "CALLERKEY", "CALLERSIG",
+                               "CALLERSS", "CALLERSECRET"})
         EXPECT_FALSE(capture.contains(secret)) << secret;
 }
 
