@@ -346,6 +346,43 @@ TEST_F(FBRequestTest, ThrottleStartsThreeCallsPerBurstOfTwoSeconds) {
     }
 }
 
+TEST_F(FBRequestTest, ABurstEndsExactlyTwoSecondsAfterItsFirstCall) {
+    struct Case {
+        double after;
+        bool startsAtOnce;
+    };
+    for (const Case c : {Case{1.999, false}, Case{2.0, true}, Case{2.5, true}}) {
+        SCOPED_TRACE(c.after);
+        session = make<FBSession>();
+        session->initWithKey("KEY", std::string("APPSECRET"), std::nullopt);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_TRUE(call("facebook.test")->loading());
+        clock.advance(c.after);
+        Ref<FBRequest> next = call("facebook.test");
+        EXPECT_EQ(next->loading(), c.startsAtOnce);
+        EXPECT_EQ(session->queuedRequestCount(), c.startsAtOnce ? 0u : 1u);
+        advanceAndRun(2);
+    }
+}
+
+TEST_F(FBRequestTest, TheThrottleFollowsTheMonotonicClockNotTheWallClock) {
+    const double wall = platform::Clock::wallTime();
+    for (int i = 0; i < 4; ++i)
+        call("facebook.test");
+    ASSERT_EQ(session->queuedRequestCount(), 1u);
+    // The wall clock jumps a day ahead: no time has passed for the burst.
+    clock.setWallTime(wall + 86400);
+    call("facebook.test");
+    EXPECT_EQ(session->queuedRequestCount(), 2u);
+    // And a day back: the held calls still go out 2 s after the burst began.
+    clock.setWallTime(wall - 86400);
+    advanceAndRun(1.5);
+    EXPECT_EQ(session->queuedRequestCount(), 2u);
+    advanceAndRun(0.5);
+    EXPECT_EQ(session->queuedRequestCount(), 0u);
+    EXPECT_EQ(std::count(recorder->events.begin(), recorder->events.end(), "loading"), 5);
+}
+
 TEST_F(FBRequestTest, ACancelledWaitingCallNeverGoesOut) {
     for (int i = 0; i < 4; ++i)
         call("facebook.test");
