@@ -4,6 +4,7 @@
 
 #include "platform/crypto/MD5.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/URL.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/CookieStorage.h"
 #include "platform/net/NetworkSettings.h"
@@ -381,6 +382,32 @@ TEST_F(FBRequestTest, TheThrottleFollowsTheMonotonicClockNotTheWallClock) {
     advanceAndRun(0.5);
     EXPECT_EQ(session->queuedRequestCount(), 0u);
     EXPECT_EQ(std::count(recorder->events.begin(), recorder->events.end(), "loading"), 5);
+}
+
+TEST_F(FBRequestTest, ARequestWhoseDelegateWentAnswersNobody) {
+    Ref<Recorder> gone = make<Recorder>();
+    Ref<FBRequest> request = FBRequest::requestWithSession(session.get(), gone.get());
+    requests.push_back(request);
+    request->call("facebook.test", {});
+    EXPECT_EQ(gone->events, (std::vector<std::string>{"loading"}));
+    gone = nullptr;
+    EXPECT_EQ(request->delegate(), nullptr);
+    ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return !request->loading(); }, 30));
+    EXPECT_EQ(waitFor(1).size(), 1u);
+}
+
+TEST_F(FBRequestTest, TheEndpointsDefaultToHttps) {
+    FBEndpoints::reset();
+    const FBEndpoints endpoints = FBEndpoints::current();
+    for (const std::string& url :
+         {session->apiURL(), session->apiSecureURL(), endpoints.videoURL, endpoints.siteURL}) {
+        SCOPED_TRACE(url);
+        Ref<platform::URL> parsed = platform::URL::make(url);
+        ASSERT_TRUE(parsed);
+        EXPECT_EQ(parsed->scheme(), "https");
+    }
+    EXPECT_EQ(call("facebook.test")->url(), session->apiURL());
+    EXPECT_EQ(call("facebook.video.upload")->url(), endpoints.videoURL);
 }
 
 TEST_F(FBRequestTest, ACancelledWaitingCallNeverGoesOut) {
