@@ -1,6 +1,7 @@
 #include "social/FBLoginDialog.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 
 #include "platform/foundation/Log.h"
@@ -25,7 +26,8 @@ std::optional<std::uint64_t> parseUid(const Value& value) {
     errno = 0;
     char* end = nullptr;
     unsigned long long uid = std::strtoull(text.c_str(), &end, 10);
-    if (errno == ERANGE || *end || uid == 0) return std::nullopt;
+    // The saved user id is a signed 64-bit number: a larger one could not be resumed.
+    if (errno == ERANGE || *end || uid == 0 || uid > std::uint64_t(INT64_MAX)) return std::nullopt;
     return uid;
 }
 

@@ -211,11 +211,14 @@ void FacebookLoginButton::dialogDidCancel(FBDialog* dialog) {
     Ref<FacebookLoginButton> self(this);
     setUserInteractionEnabled(true);
     const std::string title = dialog->title();
-    if (isLoginPageTitle(title)) {
+    // A fan dialog closed before its page loaded still shows the dialog's default title, which is also
+    // the login page's: it is a fan page all the same, and the login it follows succeeded.
+    const bool fanPage = dynamic_cast<FacebookFanDialog*>(dialog) != nullptr;
+    if (isLoginPageTitle(title) && !fanPage) {
         Ref<FacebookLoginButtonDelegate> delegate = delegate_.lock();
         if (delegate) delegate->dialogDidCancel(dialog);
         if (delegate) delegate->facebookLoginButtonDidLoginFailed();
-    } else if (title == "Facebook") {
+    } else if (title == "Facebook" || fanPage) {
         processBecomeFanPending();
     } else {
         platform::log("Warning, unknown dialogDidCancel");

@@ -41,6 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool cancel = rest == "cancel";
     if (cancel != (outcome->cancelled == 1) || dialog->isDismissed() != (cancel || hasToken)) std::abort();
     if (!cancel && hasToken != (outcome->succeeded == 1)) std::abort();
+    if (!cancel && !hasToken && !quiet.contains("without a sign-in token")) std::abort();
     if (session->isConnected()) std::abort();
     if (!hasToken && static_cast<FBLoginDialog*>(dialog.get())->getSessionRequest()) std::abort();
     if (hasToken && FBLoginDialog::authTokenOf(url).find('&') != std::string::npos) std::abort();

@@ -176,6 +176,7 @@ TEST_F(FBDialogTest, AMissingPageParameterDropsOnlyItsOwnPair) {
 }
 
 TEST_F(FBDialogTest, LoginEndToEndBeginsAndSavesTheSessionAndTellsItsDelegates) {
+    platform::LogCapture logs;
     Ref<FBLoginDialog> dialog = showLogin();
     ASSERT_TRUE(dialog->webView()->submitForm(0, "allow"));
     ASSERT_TRUE(waitFor([&] { return !recorder->events.empty(); }));
@@ -199,6 +200,8 @@ TEST_F(FBDialogTest, LoginEndToEndBeginsAndSavesTheSessionAndTellsItsDelegates) 
     EXPECT_TRUE(calls[0].signatureValid);
     EXPECT_EQ(calls[0].params.count("generate_session_secret"), 0u);
     EXPECT_EQ(fake.problems(), std::vector<std::string>{});
+    for (const char* secret : {"fakesessionkey", "fakesessionsecret", FakeFacebook::kAuthToken})
+        EXPECT_FALSE(logs.contains(secret)) << secret << " in a log line";
 
     // Faded out over 0.3 s, then gone from the window.
     EXPECT_EQ(dialog->alpha(), 0);
@@ -237,6 +240,7 @@ TEST_F(FBDialogTest, TheSignInAnswerDecidesTheSessionOrEndsTheDialogWithAnError)
         {"<r><session_key>SK</session_key><uid>0</uid><expires>0</expires></r>", false, std::nullopt},
         {"<r><uid>7</uid><expires>0</expires></r>", false, std::nullopt},
         {"<r><session_key>SK</session_key><uid>x7</uid></r>", false, std::nullopt},
+        {"<r><session_key>SK</session_key><uid>9223372036854775808</uid></r>", false, std::nullopt},
         {"<token>abc</token>", false, std::nullopt},
     };
     for (const Case& c : cases) {

@@ -4,6 +4,7 @@
 
 #include "platform/crypto/MD5.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/URL.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/CookieStorage.h"
 #include "platform/net/NetworkSettings.h"
@@ -346,6 +347,69 @@ TEST_F(FBRequestTest, ThrottleStartsThreeCallsPerBurstOfTwoSeconds) {
     }
 }
 
+TEST_F(FBRequestTest, ABurstEndsExactlyTwoSecondsAfterItsFirstCall) {
+    struct Case {
+        double after;
+        bool startsAtOnce;
+    };
+    for (const Case c : {Case{1.999, false}, Case{2.0, true}, Case{2.5, true}}) {
+        SCOPED_TRACE(c.after);
+        session = make<FBSession>();
+        session->initWithKey("KEY", std::string("APPSECRET"), std::nullopt);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_TRUE(call("facebook.test")->loading());
+        clock.advance(c.after);
+        Ref<FBRequest> next = call("facebook.test");
+        EXPECT_EQ(next->loading(), c.startsAtOnce);
+        EXPECT_EQ(session->queuedRequestCount(), c.startsAtOnce ? 0u : 1u);
+        advanceAndRun(2);
+    }
+}
+
+TEST_F(FBRequestTest, TheThrottleFollowsTheMonotonicClockNotTheWallClock) {
+    const double wall = platform::Clock::wallTime();
+    for (int i = 0; i < 4; ++i)
+        call("facebook.test");
+    ASSERT_EQ(session->queuedRequestCount(), 1u);
+    // The wall clock jumps a day ahead: no time has passed for the burst.
+    clock.setWallTime(wall + 86400);
+    call("facebook.test");
+    EXPECT_EQ(session->queuedRequestCount(), 2u);
+    // And a day back: the held calls still go out 2 s after the burst began.
+    clock.setWallTime(wall - 86400);
+    advanceAndRun(1.5);
+    EXPECT_EQ(session->queuedRequestCount(), 2u);
+    advanceAndRun(0.5);
+    EXPECT_EQ(session->queuedRequestCount(), 0u);
+    EXPECT_EQ(std::count(recorder->events.begin(), recorder->events.end(), "loading"), 5);
+}
+
+TEST_F(FBRequestTest, ARequestWhoseDelegateWentAnswersNobody) {
+    Ref<Recorder> gone = make<Recorder>();
+    Ref<FBRequest> request = FBRequest::requestWithSession(session.get(), gone.get());
+    requests.push_back(request);
+    request->call("facebook.test", {});
+    EXPECT_EQ(gone->events, (std::vector<std::string>{"loading"}));
+    gone = nullptr;
+    EXPECT_EQ(request->delegate(), nullptr);
+    ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return !request->loading(); }, 30));
+    EXPECT_EQ(waitFor(1).size(), 1u);
+}
+
+TEST_F(FBRequestTest, TheEndpointsDefaultToHttps) {
+    FBEndpoints::reset();
+    const FBEndpoints endpoints = FBEndpoints::current();
+    for (const std::string& url :
+         {session->apiURL(), session->apiSecureURL(), endpoints.videoURL, endpoints.siteURL}) {
+        SCOPED_TRACE(url);
+        Ref<platform::URL> parsed = platform::URL::make(url);
+        ASSERT_TRUE(parsed);
+        EXPECT_EQ(parsed->scheme(), "https");
+    }
+    EXPECT_EQ(call("facebook.test")->url(), session->apiURL());
+    EXPECT_EQ(call("facebook.video.upload")->url(), endpoints.videoURL);
+}
+
 TEST_F(FBRequestTest, ACancelledWaitingCallNeverGoesOut) {
     for (int i = 0; i < 4; ++i)
         call("facebook.test");
@@ -417,10 +481,17 @@ TEST_F(FBRequestTest, CancelStopsALoadingCallAndTellsTheDelegate) {
 TEST_F(FBRequestTest, LogLinesHideKeysSecretsAndSignatures) {
     session->begin(42, "SESSIONKEY123", std::string("SESSIONSECRET456"), std::nullopt);
     platform::LogCapture capture;
-    call("facebook.test", {{"auth_token", "TOKEN789"}, {"visible", "yes"}});
+    call("facebook.test", {{"auth_token", "TOKEN789"},
+                           {"session_key", "CALLERKEY"},
+                           {"sig", "CALLERSIG"},
+                           {"ss", "CALLERSS"},
+                           {"generate_session_secret", "CALLERSECRET"},
+                           {"visible", "yes"}});
+    ASSERT_TRUE(runUntilEnded());
     ASSERT_TRUE(capture.contains("FBRequest method:facebook.test"));
     EXPECT_TRUE(capture.contains("yes"));
-    for (const char* secret : {"SESSIONKEY123", "SESSIONSECRET456", "TOKEN789"})
+    for (const char* secret : {"SESSIONKEY123", "SESSIONSECRET456", "TOKEN789", "CALLERKEY", "CALLERSIG",
+                               "CALLERSS", "CALLERSECRET"})
         EXPECT_FALSE(capture.contains(secret)) << secret;
 }
 

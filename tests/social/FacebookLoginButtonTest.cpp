@@ -14,6 +14,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/net/Reachability.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
@@ -186,6 +187,24 @@ TEST_F(FacebookLoginButtonTest, EveryLoginEndsInOneCompletionWhateverEachStepAns
         EXPECT_EQ(fake.problems(), std::vector<std::string>{});
         button->removeFromSuperview();
     }
+}
+
+TEST_F(FacebookLoginButtonTest, AFanDialogClosedBeforeItsPageLoadedStillCompletesTheLogin) {
+    FacebookConnect::sharedInstance()->setBecomeFanArray(std::vector<std::string>{"222"});
+    fake.setFan("222", false);
+    Ref<ButtonListener> listener = make<ButtonListener>();
+    Ref<FacebookLoginButton> button = makeButton(listener.get());
+    button->sendActionsForControlEvents(platform::ControlEventTouchUpInside);
+    ASSERT_TRUE(answerDialog(FakeFacebook::kLoginTitle, "allow"));
+    FacebookFanDialog* fan = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (fan = dynamic_cast<FacebookFanDialog*>(openDialog())) != nullptr; }));
+    ASSERT_EQ(fan->title(), FBDialog::kDefaultTitle) << "its page has not loaded yet";
+    fan->closeButton()->sendActionsForControlEvents(platform::ControlEventTouchUpInside);
+    ASSERT_TRUE(waitFor([&] { return loginPosts > 0; }));
+    advanceAndRun(1);
+    EXPECT_EQ(listener->events, (std::vector<std::string>{"pressed shown", "login"}));
+    EXPECT_EQ(loginPosts, 1);
+    EXPECT_TRUE(session->isConnected());
 }
 
 TEST_F(FacebookLoginButtonTest, OnlyTheNewestButtonOnASessionRunsTheLogin) {
