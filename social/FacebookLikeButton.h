@@ -26,6 +26,7 @@ public:
 class FacebookLikeButton : public FacebookPictureButton,
                            public FBRequestDelegate,
                            public FacebookLoginButtonDelegate,
+                           public FacebookLoginButtonForgetsOnLogout,
                            public platform::AlertViewDelegate {
 public:
     static constexpr int kNotLiked = 1;

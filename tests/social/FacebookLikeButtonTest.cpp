@@ -197,6 +197,15 @@ TEST_F(FacebookLikeButtonTest, NotLoggedInItLogsInThroughTheLoginButtonOrExplain
     EXPECT_EQ(loginButton->delegate(), nullptr);
 }
 
+TEST_F(FacebookLikeButtonTest, ALogoutForgetsItAsTheLoginButtonsDelegate) {
+    logIn();
+    Ref<FacebookLikeButton> button = makeButton();
+    loginButton->setDelegate(button.get());
+    session->logout();
+    EXPECT_EQ(loginButton->delegate(), nullptr);
+    button->removeFromSuperview();
+}
+
 TEST_F(FacebookLikeButtonTest, OfflineAPressShowsTheNetworkAlertOnly) {
     logIn();
     Ref<FacebookLikeButton> button = makeButton();
