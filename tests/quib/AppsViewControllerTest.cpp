@@ -273,7 +273,7 @@ TEST_F(AppsScreenTest, AFailureExplainsItselfOnlineAndAsksForANetworkOffline) {
         std::string title, message;
     };
     const Case cases[] = {
-        {true, "Sorry", ""},
+        {true, "Sorry", "The server answered with an error (HTTP 500 Internal Server Error)."},
         {false, QuibNetworkActivity::kDefaultAlertTitle, QuibNetworkActivity::kDefaultAlertMessage},
     };
     for (const Case& c : cases) {
@@ -286,10 +286,11 @@ TEST_F(AppsScreenTest, AFailureExplainsItselfOnlineAndAsksForANetworkOffline) {
         ASSERT_EQ(AlertView::visibleAlerts().size(), 1u);
         AlertView* shown = alert();
         EXPECT_EQ(shown->title(), c.title);
+        EXPECT_EQ(shown->message(), c.message);
         if (c.online) {
             EXPECT_EQ(shown->buttonTitleAtIndex(shown->cancelButtonIndex()), "Dismiss");
-        } else {
-            EXPECT_EQ(shown->message(), c.message);
+            EXPECT_EQ(shown->numberOfButtons(), 1);
+            EXPECT_EQ(shown->delegate(), nullptr);
         }
         EXPECT_EQ(screen->TableView()->numberOfRowsInSection(0), 1);
         shown->dismissWithClickedButtonIndex(0, false);
