@@ -23,6 +23,7 @@
 #include "tests/support/RenderFixtures.h"
 #include "tests/support/TempSandbox.h"
 #include "tests/support/TouchDriver.h"
+#include "tools/assetgen/AppsImages.h"
 #include "uitoolkit/network/TTURLCache.h"
 #include "uitoolkit/network/TTURLRequestQueue.h"
 
@@ -338,22 +339,44 @@ TEST_F(AppsScreenTest, OrientationSupportComesFromTheApplicationSettings) {
     }
 }
 
+// Drawn with the generator's pictures; saved as apps_screen.png (the top) and apps_screen_end.png (scrolled
+// to the last row) when PARKDASH_SAVE_RENDERS names a folder.
 TEST_F(AppsScreenTest, AScreenOfThreeItemsDraws) {
-    std::vector<uint8_t> png = fixtures::makePNG(4, 4, fixtures::solid({214, 234, 206, 255}));
-    sandbox.addBundleFile("tableCellHeaderBackground.png", std::string(png.begin(), png.end()));
-    std::vector<uint8_t> banner = fixtures::makePNG(320, 50, fixtures::solid({40, 110, 58, 255}));
-    sandbox.addBundleFile("orvo_horiz_goodies_title.png", std::string(banner.begin(), banner.end()));
+    assetgen::Output out(sandbox.bundle());
+    assetgen::writeAppsImages(out);
+    ASSERT_TRUE(out.ok());
+    // Held as the game holds it.
+    Device::currentDevice()->setOrientation(DeviceOrientation::LandscapeRight);
+    std::vector<uint8_t> icon =
+        fixtures::makePNG(57, 57,
+                          fixtures::quadrants({230, 90, 40, 255}, {250, 200, 40, 255}, {60, 140, 220, 255},
+                                              {90, 190, 90, 255}));
+    LoopbackAnswer png = LoopbackAnswer::text(std::string(icon.begin(), icon.end()));
+    png.contentType = "image/png";
+    server.answer("GET", "/icons/0.png", png);
     show("<tamblewickapp>" + feedItem(0, "Race the park keeper along the paths.") +
          feedItem(1,
                   "Stack the crates as high as they go before the whistle blows, then knock them all down.") +
          feedItem(2, "Three rings.") + "</tamblewickapp>");
     finishFeed();
-    screen->TableView()->layoutIfNeeded();
+    ASSERT_TRUE(
+        RunLoop::main().runUntil([] { return TTURLRequestQueue::mainQueue()->totalLoading() == 0; }, 30));
+    platform::TableView* table = screen->TableView();
+    table->layoutIfNeeded();
     Ref<Image> frame = Renderer::renderView(screen->view());
     ASSERT_TRUE(frame);
     fixtures::saveRender(frame.get(), "apps_screen");
-    // The first item's header strip is drawn by the cell in the header picture's colours.
-    float y = rowHeight(0) + 12;
-    EXPECT_TRUE(
-        fixtures::near(fixtures::pixelAt(frame.get(), 460, static_cast<int>(y)), {214, 234, 206, 255}, 10));
+    // The first item's header strip is drawn by the cell from the header picture.
+    int y = static_cast<int>(rowHeight(0)) + 12;
+    EXPECT_TRUE(fixtures::near(fixtures::pixelAt(frame.get(), 460, y), {0xDC, 0xEB, 0xD3, 255}, 10));
+    // The banner fills the title row.
+    EXPECT_TRUE(fixtures::near(fixtures::pixelAt(frame.get(), 4, static_cast<int>(rowHeight(0)) / 2),
+                               {0x26, 0x69, 0x31, 255}, 24));
+
+    table->setContentOffset(table->maximumContentOffset());
+    table->layoutIfNeeded();
+    Ref<Image> end = Renderer::renderView(screen->view());
+    ASSERT_TRUE(end);
+    fixtures::saveRender(end.get(), "apps_screen_end");
+    ASSERT_TRUE(table->cellForRowAtIndexPath(indexPathForRow(3, 0)));
 }
