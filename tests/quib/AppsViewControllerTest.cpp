@@ -216,6 +216,42 @@ TEST_F(AppsScreenTest, ItemsFillTheTableAndTheStoreButtonOpensItsOwnPage) {
     EXPECT_EQ(alert()->title(), QuibNetworkActivity::kDefaultAlertTitle);
 }
 
+TEST_F(AppsScreenTest, OnlyWebStoreLinksOpen) {
+    show(feedOf(0));
+    finishFeed();
+    std::vector<Ref<Object>> items;
+    for (const char* link :
+         {"https://store/a", "file:///etc/passwd", "javascript:alert(1)", "http://store/b"}) {
+        Ref<AppInfo> item = make<AppInfo>();
+        item->initWithData("Game", "r", "c", "", link);
+        items.emplace_back(item.get());
+    }
+    screen->parser(nullptr, items);
+    for (int r = 1; r <= 4; ++r) {
+        AppViewControllerTableTemplateItem* cell = row(r);
+        ASSERT_TRUE(cell);
+        cell->ITunesButton()->sendActionsForControlEvents(ControlEventTouchUpInside);
+    }
+    EXPECT_EQ(Application::sharedApplication()->openedURLs(),
+              (std::vector<std::string>{"https://store/a", "http://store/b"}));
+}
+
+TEST_F(AppsScreenTest, BackPostsTheButtonNotificationAndDismisses) {
+    show(feedOf(0));
+    finishFeed();
+    ASSERT_EQ(home->modalViewController(), screen.get());
+    std::vector<std::string> heard;
+    Ref<Object> plain = NotificationCenter::defaultCenter().addObserverForName(
+        AppsViewController::kButtonPressedNotification, nullptr,
+        [&](Notification*) { heard.push_back("k"); });
+    Ref<Object> brand = NotificationCenter::defaultCenter().addObserverForName(
+        "orvoButtonPressedNotification", nullptr, [&](Notification*) { heard.push_back("orvo"); });
+    screen->backButtonPressed(nullptr);
+    EXPECT_EQ(heard, std::vector<std::string>{"k"});
+    RunLoop::main().runUntil([&] { return home->modalViewController() == nullptr; }, 5);
+    EXPECT_EQ(home->modalViewController(), nullptr);
+}
+
 TEST_F(AppsScreenTest, RowsGrowWithTheirDescriptionUpToALimit) {
     std::string longText;
     for (int i = 0; i < 120; ++i)
@@ -261,7 +297,9 @@ TEST_F(AppsScreenTest, AScreenDismissedWhileLoadingHearsNothing) {
     show();
     ASSERT_TRUE(RunLoop::main().runUntil([&] { return !server.requests().empty(); }, 30));
     home->dismissModalViewControllerAnimated(false);
+    Weak<AppsViewController> gone(screen);
     screen = nullptr;
+    ASSERT_FALSE(gone.lock()) << "nothing else keeps the screen";
     server.release();
     // The parser goes on to its end with no one to tell: AddressSanitizer catches any call into the screen.
     finishFeed();
