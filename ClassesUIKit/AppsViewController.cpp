@@ -242,7 +242,7 @@ void AppsViewController::parser(RssParser*, std::vector<Ref<Object>>& items) {
     for (const Ref<Object>& item : items)
         if (auto* info = dynamic_cast<AppInfo*>(item.get())) Items_.emplace_back(info);
     // Reloading under the user's finger would jump the list; the next batch or the end shows these.
-    if (TableView_ && TableView_->isDragging()) return;
+    if (TableView_ && (TableView_->isDragging() || TableView_->isTracking())) return;
     QuibNetworkActivity::sharedInstance()->setVisible(false);
     if (TableView_) TableView_->reloadData();
 }

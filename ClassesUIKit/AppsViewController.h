@@ -1,7 +1,7 @@
 // The more-apps screen: a title row and one row per application of the brand's feed (icon, name,
 // category, release text, description and a store button). It starts the feed parser when its view loads
-// and fills the table as batches arrive; a batch arriving while the user drags is kept and shown with the
-// next reload. Leaving the screen while the feed loads stops the parser from calling it.
+// and fills the table as batches arrive; a batch arriving while a finger is on the list is kept and shown
+// with the next reload. Leaving the screen while the feed loads stops the parser from calling it.
 //
 // Layouts: "AppsViewController" (the outlets "TableView" and "backgroundView", a button sending
 // "backButtonPressed:"), "AppViewControllerTableTemplateItem" (the row: "HeaderBackgroundView", "Icon",

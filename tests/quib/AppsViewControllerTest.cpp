@@ -275,21 +275,33 @@ TEST_F(AppsScreenTest, RowsGrowWithTheirDescriptionUpToALimit) {
     EXPECT_EQ(tall->Description()->frame().size.height, 95);
 }
 
-TEST_F(AppsScreenTest, ABatchArrivingDuringADragWaitsForTheNextReload) {
-    show(feedOf(0));
-    finishFeed();
-    screen->TableView()->layoutIfNeeded();
-    std::vector<Ref<Object>> first{info(0), info(1)}, second{info(2)};
-    Point inside = screen->TableView()->convertPointToView(Point{100, 20}, nullptr);
-    touches.down(inside);
-    touches.move(Point{inside.x, inside.y + 30});
-    ASSERT_TRUE(screen->TableView()->isDragging());
-    screen->parser(nullptr, first);
-    EXPECT_EQ(screen->Items().size(), 2u);
-    EXPECT_EQ(screen->TableView()->numberOfRowsInSection(0), 1);
-    touches.up();
-    screen->parser(nullptr, second);
-    EXPECT_EQ(screen->TableView()->numberOfRowsInSection(0), 4);
+TEST_F(AppsScreenTest, ABatchArrivingUnderTheFingerWaitsForTheNextReload) {
+    struct Case {
+        const char* name;
+        float move; // points the finger moves before the batch
+        bool dragging;
+    };
+    const Case cases[] = {{"dragging", 30, true}, {"finger resting", 0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        show(feedOf(0));
+        finishFeed();
+        screen->TableView()->layoutIfNeeded();
+        std::vector<Ref<Object>> first{info(0), info(1)}, second{info(2)};
+        Point inside = screen->TableView()->convertPointToView(Point{100, 20}, nullptr);
+        touches.down(inside);
+        if (c.move > 0) touches.move(Point{inside.x, inside.y + c.move});
+        ASSERT_EQ(screen->TableView()->isDragging(), c.dragging);
+        ASSERT_TRUE(screen->TableView()->isTracking());
+        screen->parser(nullptr, first);
+        EXPECT_EQ(screen->Items().size(), 2u);
+        EXPECT_EQ(screen->TableView()->numberOfRowsInSection(0), 1);
+        touches.up();
+        screen->parser(nullptr, second);
+        EXPECT_EQ(screen->TableView()->numberOfRowsInSection(0), 4);
+        home->dismissModalViewControllerAnimated(false);
+        screen = nullptr;
+    }
 }
 
 TEST_F(AppsScreenTest, AScreenDismissedWhileLoadingHearsNothing) {
