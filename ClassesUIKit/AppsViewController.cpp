@@ -270,7 +270,9 @@ void AppsViewController::imageView(TTImageView* imageView, Image*) {
 
 // ---- table
 
-int AppsViewController::numberOfSectionsInTableView(platform::TableView*) {
+int AppsViewController::numberOfSectionsInTableView(platform::TableView* tableView) {
+    // The rows draw their own header strips as dividers.
+    tableView->setSeparatorStyle(TableViewCellSeparatorStyle::None);
     return 1;
 }
 

@@ -423,6 +423,11 @@ TEST_F(AppsScreenTest, AScreenOfThreeItemsDraws) {
     EXPECT_TRUE(fixtures::near(fixtures::pixelAt(frame.get(), 4, static_cast<int>(rowHeight(0)) / 2),
                                {0x26, 0x69, 0x31, 255}, 24));
 
+    // No separator line: the header strips divide the rows.
+    EXPECT_EQ(table->separatorStyle(), TableViewCellSeparatorStyle::None);
+    int bottom = static_cast<int>(rowHeight(0) + rowHeight(1)) - 1;
+    EXPECT_TRUE(fixtures::near(fixtures::pixelAt(frame.get(), 200, bottom), {255, 255, 255, 255}));
+
     table->setContentOffset(table->maximumContentOffset());
     table->layoutIfNeeded();
     Ref<Image> end = Renderer::renderView(screen->view());
