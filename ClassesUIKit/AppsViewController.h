@@ -41,6 +41,10 @@ public:
 
     platform::TableView* TableView() const { return TableView_.get(); }
     platform::ImageView* backgroundView() const { return backgroundView_.get(); }
+    // The outlets a row or title-row layout fills while it loads; the loader takes the cell over and clears
+    // them at once, so they are null between loads.
+    AppViewControllerTableTemplateItem* TemplateTableViewCell() const { return TemplateTableViewCell_.get(); }
+    AppViewTitleCell* appViewTitleCell() const { return appViewTitleCell_.get(); }
     const std::vector<platform::Ref<AppInfo>>& Items() const { return Items_; }
     AppsRssParser* parser() const { return parser_.get(); }
     // 0 landscape only, 1 portrait only, 2 any.

@@ -183,6 +183,9 @@ TEST_F(AppsScreenTest, ItemsFillTheTableAndTheStoreButtonOpensItsOwnPage) {
     EXPECT_EQ(third->Released()->text(), "Released 2012");
     EXPECT_EQ(third->Category()->text(), "Puzzle");
     EXPECT_EQ(third->Description()->text(), "A short game about item 2.");
+    // The layouts' outlets were taken over by the cells they filled.
+    EXPECT_EQ(screen->TemplateTableViewCell(), nullptr);
+    EXPECT_EQ(screen->appViewTitleCell(), nullptr);
 
     // Icons load over the placeholder, which stays where the load fails.
     ASSERT_TRUE(third->Icon()->defaultImage());
