@@ -183,6 +183,9 @@ TEST_F(AppsScreenTest, ItemsFillTheTableAndTheStoreButtonOpensItsOwnPage) {
     EXPECT_EQ(third->Released()->text(), "Released 2012");
     EXPECT_EQ(third->Category()->text(), "Puzzle");
     EXPECT_EQ(third->Description()->text(), "A short game about item 2.");
+    // The store button and the release text sit 28 points left of their places in the row layout.
+    EXPECT_EQ(third->ITunesButton()->frame().origin.x, 408 - 28);
+    EXPECT_EQ(third->Released()->frame().origin.x, 100 - 28);
     // The layouts' outlets were taken over by the cells they filled.
     EXPECT_EQ(screen->TemplateTableViewCell(), nullptr);
     EXPECT_EQ(screen->appViewTitleCell(), nullptr);
