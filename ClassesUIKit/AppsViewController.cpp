@@ -184,6 +184,7 @@ void AppsViewController::viewDidLoad() {
     else
         orientationSupport_ = 1;
     releaseParser();
+    feedEnded_ = false;
     parser_ = make<AppsRssParser>();
     parser_->setDelegate(this);
     Items_.clear();
@@ -194,6 +195,11 @@ void AppsViewController::viewWillAppear(bool animated) {
     if (orientationSupport_ == 0 || (orientationSupport_ == 2 && deviceInLandscape()))
         setViewToLandscape(backgroundView_.get());
     ViewController::viewWillAppear(animated);
+}
+
+void AppsViewController::viewDidDisappear(bool animated) {
+    if (parser_ && !feedEnded_) QuibNetworkActivity::sharedInstance()->setVisible(false);
+    ViewController::viewDidDisappear(animated);
 }
 
 void AppsViewController::setViewToLandscape(View* target) {
@@ -248,11 +254,13 @@ void AppsViewController::parser(RssParser*, std::vector<Ref<Object>>& items) {
 }
 
 void AppsViewController::parserDidEndParsingData(RssParser*) {
+    feedEnded_ = true;
     QuibNetworkActivity::sharedInstance()->setVisible(false);
     if (TableView_) TableView_->reloadData();
 }
 
 void AppsViewController::parser(RssParser*, Error* error) {
+    feedEnded_ = true;
     QuibNetworkActivity* activity = QuibNetworkActivity::sharedInstance();
     activity->setVisible(false);
     if (!activity->isNetworkReachableWithAlertMessage()) return;

@@ -55,6 +55,9 @@ public:
     void loadView() override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    // Gone while the feed still loads: takes the network-activity overlay down, since the feed will no
+    // longer tell this screen to.
+    void viewDidDisappear(bool animated) override;
     void setViewToLandscape(platform::View* view);
     bool shouldAutorotateToInterfaceOrientation(platform::InterfaceOrientation orientation) override;
     void didReceiveMemoryWarning() override;
@@ -102,5 +105,6 @@ private:
     platform::Ref<AppsRssParser> parser_;
     platform::Ref<platform::ImageView> backgroundView_;
     int orientationSupport_ = 2;
+    bool feedEnded_ = false; // the parser reported its end or its failure
     platform::Ref<AppViewTitleCell> appViewTitleCell_;
 };

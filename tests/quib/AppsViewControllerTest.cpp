@@ -314,7 +314,9 @@ TEST_F(AppsScreenTest, AScreenDismissedWhileLoadingHearsNothing) {
     server.answer("GET", kFeedPath, LoopbackAnswer::text(feedOf(9)).held());
     show();
     ASSERT_TRUE(RunLoop::main().runUntil([&] { return !server.requests().empty(); }, 30));
+    ASSERT_TRUE(QuibNetworkActivity::sharedInstance()->visible());
     home->dismissModalViewControllerAnimated(false);
+    EXPECT_FALSE(QuibNetworkActivity::sharedInstance()->visible()) << "no overlay left over what is under";
     Weak<AppsViewController> gone(screen);
     screen = nullptr;
     ASSERT_FALSE(gone.lock()) << "nothing else keeps the screen";
