@@ -184,6 +184,7 @@ void AppsViewController::viewDidLoad() {
     else
         orientationSupport_ = 1;
     releaseParser();
+    feedEnded_ = false;
     parser_ = make<AppsRssParser>();
     parser_->setDelegate(this);
     Items_.clear();
@@ -194,6 +195,11 @@ void AppsViewController::viewWillAppear(bool animated) {
     if (orientationSupport_ == 0 || (orientationSupport_ == 2 && deviceInLandscape()))
         setViewToLandscape(backgroundView_.get());
     ViewController::viewWillAppear(animated);
+}
+
+void AppsViewController::viewDidDisappear(bool animated) {
+    if (parser_ && !feedEnded_) QuibNetworkActivity::sharedInstance()->setVisible(false);
+    ViewController::viewDidDisappear(animated);
 }
 
 void AppsViewController::setViewToLandscape(View* target) {
@@ -242,17 +248,19 @@ void AppsViewController::parser(RssParser*, std::vector<Ref<Object>>& items) {
     for (const Ref<Object>& item : items)
         if (auto* info = dynamic_cast<AppInfo*>(item.get())) Items_.emplace_back(info);
     // Reloading under the user's finger would jump the list; the next batch or the end shows these.
-    if (TableView_ && TableView_->isDragging()) return;
+    if (TableView_ && (TableView_->isDragging() || TableView_->isTracking())) return;
     QuibNetworkActivity::sharedInstance()->setVisible(false);
     if (TableView_) TableView_->reloadData();
 }
 
 void AppsViewController::parserDidEndParsingData(RssParser*) {
+    feedEnded_ = true;
     QuibNetworkActivity::sharedInstance()->setVisible(false);
     if (TableView_) TableView_->reloadData();
 }
 
 void AppsViewController::parser(RssParser*, Error* error) {
+    feedEnded_ = true;
     QuibNetworkActivity* activity = QuibNetworkActivity::sharedInstance();
     activity->setVisible(false);
     if (!activity->isNetworkReachableWithAlertMessage()) return;
@@ -270,7 +278,9 @@ void AppsViewController::imageView(TTImageView* imageView, Image*) {
 
 // ---- table
 
-int AppsViewController::numberOfSectionsInTableView(platform::TableView*) {
+int AppsViewController::numberOfSectionsInTableView(platform::TableView* tableView) {
+    // The rows draw their own header strips as dividers.
+    tableView->setSeparatorStyle(TableViewCellSeparatorStyle::None);
     return 1;
 }
 

@@ -1,7 +1,7 @@
 // The more-apps screen: a title row and one row per application of the brand's feed (icon, name,
 // category, release text, description and a store button). It starts the feed parser when its view loads
-// and fills the table as batches arrive; a batch arriving while the user drags is kept and shown with the
-// next reload. Leaving the screen while the feed loads stops the parser from calling it.
+// and fills the table as batches arrive; a batch arriving while a finger is on the list is kept and shown
+// with the next reload. Leaving the screen while the feed loads stops the parser from calling it.
 //
 // Layouts: "AppsViewController" (the outlets "TableView" and "backgroundView", a button sending
 // "backButtonPressed:"), "AppViewControllerTableTemplateItem" (the row: "HeaderBackgroundView", "Icon",
@@ -41,6 +41,10 @@ public:
 
     platform::TableView* TableView() const { return TableView_.get(); }
     platform::ImageView* backgroundView() const { return backgroundView_.get(); }
+    // The outlets a row or title-row layout fills while it loads; the loader takes the cell over and clears
+    // them at once, so they are null between loads.
+    AppViewControllerTableTemplateItem* TemplateTableViewCell() const { return TemplateTableViewCell_.get(); }
+    AppViewTitleCell* appViewTitleCell() const { return appViewTitleCell_.get(); }
     const std::vector<platform::Ref<AppInfo>>& Items() const { return Items_; }
     AppsRssParser* parser() const { return parser_.get(); }
     // 0 landscape only, 1 portrait only, 2 any.
@@ -51,6 +55,9 @@ public:
     void loadView() override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    // Gone while the feed still loads: takes the network-activity overlay down, since the feed will no
+    // longer tell this screen to.
+    void viewDidDisappear(bool animated) override;
     void setViewToLandscape(platform::View* view);
     bool shouldAutorotateToInterfaceOrientation(platform::InterfaceOrientation orientation) override;
     void didReceiveMemoryWarning() override;
@@ -98,5 +105,6 @@ private:
     platform::Ref<AppsRssParser> parser_;
     platform::Ref<platform::ImageView> backgroundView_;
     int orientationSupport_ = 2;
+    bool feedEnded_ = false; // the parser reported its end or its failure
     platform::Ref<AppViewTitleCell> appViewTitleCell_;
 };

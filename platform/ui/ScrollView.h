@@ -42,6 +42,8 @@ public:
     bool isScrollEnabled() const { return scrollEnabled_; }
     void setScrollEnabled(bool enabled) { scrollEnabled_ = enabled; }
     bool isDragging() const { return dragging_; }
+    // A finger is down on the view (dragging or not yet).
+    bool isTracking() const { return tracking_; }
     bool showsVerticalScrollIndicator() const { return showsVerticalScrollIndicator_; }
     void setShowsVerticalScrollIndicator(bool shows) { showsVerticalScrollIndicator_ = shows; }
     bool showsHorizontalScrollIndicator() const { return showsHorizontalScrollIndicator_; }

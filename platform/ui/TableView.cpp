@@ -27,6 +27,13 @@ bool TableView::initWithFrame(Rect frame, TableViewStyle style) {
     return true;
 }
 
+void TableView::setSeparatorStyle(TableViewCellSeparatorStyle style) {
+    if (style == separatorStyle_) return;
+    separatorStyle_ = style;
+    for (auto& [path, cell] : visible_)
+        cell->setNeedsDisplay();
+}
+
 void TableView::setRowHeight(float height) {
     rowHeight_ = std::max(0.0f, height);
     if (loaded_) reloadData();

@@ -58,6 +58,8 @@ public:
 };
 
 enum class TableViewStyle { Plain = 0, Grouped = 1 };
+// Whether cells draw a line along their bottom (the platform's numbers).
+enum class TableViewCellSeparatorStyle { None = 0, SingleLine = 1 };
 
 class TableView : public ScrollView {
 public:
@@ -70,6 +72,8 @@ public:
     // Points; 44 by default.
     float rowHeight() const { return rowHeight_; }
     void setRowHeight(float height);
+    TableViewCellSeparatorStyle separatorStyle() const { return separatorStyle_; }
+    void setSeparatorStyle(TableViewCellSeparatorStyle style);
 
     TableViewDataSource* dataSource() const { return dataSource_.get(); }
     void setDataSource(TableViewDataSource* dataSource);
@@ -118,6 +122,7 @@ private:
 
     TableViewStyle style_ = TableViewStyle::Plain;
     float rowHeight_ = TableViewCell::kDefaultHeight;
+    TableViewCellSeparatorStyle separatorStyle_ = TableViewCellSeparatorStyle::SingleLine;
     Weak<TableViewDataSource> dataSource_;
     Weak<TableViewDelegate> tableDelegate_;
     bool loaded_ = false, asking_ = false;

@@ -9,6 +9,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/TableView.h"
 
 namespace platform {
 
@@ -147,9 +148,12 @@ void TableViewCell::drawRect(Rect) {
             {}, b.origin, Point{b.origin.x, rectMaxY(b)});
         gc->restoreGState();
     }
-    // The separator along the bottom.
-    gc->setFillColor(0.88f, 0.88f, 0.88f, 1);
-    gc->fillRect(Rect{{b.origin.x, rectMaxY(b) - 1}, {b.size.width, 1}});
+    // The separator along the bottom, unless the table has none.
+    auto* table = dynamic_cast<TableView*>(superview());
+    if (!table || table->separatorStyle() != TableViewCellSeparatorStyle::None) {
+        gc->setFillColor(0.88f, 0.88f, 0.88f, 1);
+        gc->fillRect(Rect{{b.origin.x, rectMaxY(b) - 1}, {b.size.width, 1}});
+    }
     if (accessoryType_ == TableViewCellAccessoryType::None) return;
     float cx = rectMaxX(b) - kAccessoryWidth / 2, cy = rectMidY(b);
     gc->setLineWidth(3);

@@ -10,7 +10,9 @@
 #include "ClassesUIKit/QuibNetworkActivity.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/Thread.h"
 #include "platform/net/Reachability.h"
+#include "platform/net/URLRequest.h"
 #include "platform/ui/Application.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/ManualClockFixture.h"
@@ -27,9 +29,11 @@ namespace {
 constexpr const char* kBundleId = "com.example.parkdash";
 constexpr const char* kFeedPath = "/com.example.parkdash/TamblewickApp.xml";
 
-// Writes each callback as a line: "items <titles...>", "fail <code>", "end".
+// Writes each callback as a line: "items <titles...>", "fail <code>", "end"; a call off the main thread is
+// written "off main".
 struct FeedRecorder : platform::Object, RssParserDelegate {
     void parser(RssParser*, std::vector<Ref<platform::Object>>& items) override {
+        onMain();
         std::string line = "items";
         for (auto& item : items) {
             auto* info = static_cast<AppInfo*>(item.get());
@@ -39,9 +43,16 @@ struct FeedRecorder : platform::Object, RssParserDelegate {
         log.push_back(line);
     }
     void parser(RssParser*, platform::Error* error) override {
+        onMain();
         log.push_back("fail " + std::to_string(error->code()));
     }
-    void parserDidEndParsingData(RssParser*) override { log.push_back("end"); }
+    void parserDidEndParsingData(RssParser*) override {
+        onMain();
+        log.push_back("end");
+    }
+    void onMain() {
+        if (!platform::Thread::isMainThread()) log.push_back("off main");
+    }
     bool finished() const {
         return !log.empty() && (log.back() == "end" || log.back().rfind("fail", 0) == 0);
     }
@@ -202,6 +213,26 @@ TEST_F(AppsRssParserTest, FailuresAreReportedAlone) {
     }
 }
 
+// The queue's own length cap is lifted for the feed; the transport's cap still bounds the answer.
+TEST_F(AppsRssParserTest, AFeedPastTheQueuesDefaultCapArrivesButNotOnePastTheTransportsCap) {
+    const std::size_t queueDefault = TTURLRequestQueue::mainQueue()->maxContentLength();
+    ASSERT_GT(queueDefault, 0u);
+    std::string big =
+        "<tamblewickapp>" + item("big") + "<pad>" + std::string(queueDefault, 'x') + "</pad></tamblewickapp>";
+    serve(big);
+    EXPECT_EQ(parse(), (Lines{"items big", "end"}));
+    EXPECT_EQ(TTURLRequestQueue::mainQueue()->maxContentLength(), 0u);
+
+    TTURLCache::sharedCache()->removeAll(true);
+    recorder = platform::make<FeedRecorder>();
+    server.answer(
+        "GET", kFeedPath,
+        LoopbackAnswer::text("").announcing(platform::URLRequest::kDefaultMaximumResponseLength + 1));
+    Lines lines = parse();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "fail " + std::to_string(platform::kURLErrorDataLengthExceedsMaximum));
+}
+
 TEST_F(AppsRssParserTest, CachedFeedAgeDependsOnReachability) {
     struct Case {
         const char* name;
@@ -269,8 +300,12 @@ TEST(AppInfoTest, IconDataIsReadOnlyFromInsideTheBundle) {
         std::optional<std::string> data;
     };
     const Case cases[] = {
-        {"icons/a.png", "PNG"},           {"icons/none.png", std::nullopt},          {"", std::nullopt},
-        {"../outside.png", std::nullopt}, {"icons/../../outside.png", std::nullopt},
+        {"icons/a.png", "PNG"},
+        {"icons/none.png", std::nullopt},
+        {"", std::nullopt},
+        {"../outside.png", std::nullopt},
+        {"icons/../../outside.png", std::nullopt},
+        {sandbox.bundle() + "/icons/a.png", std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);

@@ -23,6 +23,7 @@
 #include "tests/support/RenderFixtures.h"
 #include "tests/support/TempSandbox.h"
 #include "tests/support/TouchDriver.h"
+#include "tools/assetgen/AppsImages.h"
 #include "uitoolkit/network/TTURLCache.h"
 #include "uitoolkit/network/TTURLRequestQueue.h"
 
@@ -182,6 +183,12 @@ TEST_F(AppsScreenTest, ItemsFillTheTableAndTheStoreButtonOpensItsOwnPage) {
     EXPECT_EQ(third->Released()->text(), "Released 2012");
     EXPECT_EQ(third->Category()->text(), "Puzzle");
     EXPECT_EQ(third->Description()->text(), "A short game about item 2.");
+    // The store button and the release text sit 28 points left of their places in the row layout.
+    EXPECT_EQ(third->ITunesButton()->frame().origin.x, 408 - 28);
+    EXPECT_EQ(third->Released()->frame().origin.x, 100 - 28);
+    // The layouts' outlets were taken over by the cells they filled.
+    EXPECT_EQ(screen->TemplateTableViewCell(), nullptr);
+    EXPECT_EQ(screen->appViewTitleCell(), nullptr);
 
     // Icons load over the placeholder, which stays where the load fails.
     ASSERT_TRUE(third->Icon()->defaultImage());
@@ -215,6 +222,42 @@ TEST_F(AppsScreenTest, ItemsFillTheTableAndTheStoreButtonOpensItsOwnPage) {
     EXPECT_EQ(alert()->title(), QuibNetworkActivity::kDefaultAlertTitle);
 }
 
+TEST_F(AppsScreenTest, OnlyWebStoreLinksOpen) {
+    show(feedOf(0));
+    finishFeed();
+    std::vector<Ref<Object>> items;
+    for (const char* link :
+         {"https://store/a", "file:///etc/passwd", "javascript:alert(1)", "http://store/b"}) {
+        Ref<AppInfo> item = make<AppInfo>();
+        item->initWithData("Game", "r", "c", "", link);
+        items.emplace_back(item.get());
+    }
+    screen->parser(nullptr, items);
+    for (int r = 1; r <= 4; ++r) {
+        AppViewControllerTableTemplateItem* cell = row(r);
+        ASSERT_TRUE(cell);
+        cell->ITunesButton()->sendActionsForControlEvents(ControlEventTouchUpInside);
+    }
+    EXPECT_EQ(Application::sharedApplication()->openedURLs(),
+              (std::vector<std::string>{"https://store/a", "http://store/b"}));
+}
+
+TEST_F(AppsScreenTest, BackPostsTheButtonNotificationAndDismisses) {
+    show(feedOf(0));
+    finishFeed();
+    ASSERT_EQ(home->modalViewController(), screen.get());
+    std::vector<std::string> heard;
+    Ref<Object> plain = NotificationCenter::defaultCenter().addObserverForName(
+        AppsViewController::kButtonPressedNotification, nullptr,
+        [&](Notification*) { heard.push_back("k"); });
+    Ref<Object> brand = NotificationCenter::defaultCenter().addObserverForName(
+        "orvoButtonPressedNotification", nullptr, [&](Notification*) { heard.push_back("orvo"); });
+    screen->backButtonPressed(nullptr);
+    EXPECT_EQ(heard, std::vector<std::string>{"k"});
+    RunLoop::main().runUntil([&] { return home->modalViewController() == nullptr; }, 5);
+    EXPECT_EQ(home->modalViewController(), nullptr);
+}
+
 TEST_F(AppsScreenTest, RowsGrowWithTheirDescriptionUpToALimit) {
     std::string longText;
     for (int i = 0; i < 120; ++i)
@@ -238,29 +281,45 @@ TEST_F(AppsScreenTest, RowsGrowWithTheirDescriptionUpToALimit) {
     EXPECT_EQ(tall->Description()->frame().size.height, 95);
 }
 
-TEST_F(AppsScreenTest, ABatchArrivingDuringADragWaitsForTheNextReload) {
-    show(feedOf(0));
-    finishFeed();
-    screen->TableView()->layoutIfNeeded();
-    std::vector<Ref<Object>> first{info(0), info(1)}, second{info(2)};
-    Point inside = screen->TableView()->convertPointToView(Point{100, 20}, nullptr);
-    touches.down(inside);
-    touches.move(Point{inside.x, inside.y + 30});
-    ASSERT_TRUE(screen->TableView()->isDragging());
-    screen->parser(nullptr, first);
-    EXPECT_EQ(screen->Items().size(), 2u);
-    EXPECT_EQ(screen->TableView()->numberOfRowsInSection(0), 1);
-    touches.up();
-    screen->parser(nullptr, second);
-    EXPECT_EQ(screen->TableView()->numberOfRowsInSection(0), 4);
+TEST_F(AppsScreenTest, ABatchArrivingUnderTheFingerWaitsForTheNextReload) {
+    struct Case {
+        const char* name;
+        float move; // points the finger moves before the batch
+        bool dragging;
+    };
+    const Case cases[] = {{"dragging", 30, true}, {"finger resting", 0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        show(feedOf(0));
+        finishFeed();
+        screen->TableView()->layoutIfNeeded();
+        std::vector<Ref<Object>> first{info(0), info(1)}, second{info(2)};
+        Point inside = screen->TableView()->convertPointToView(Point{100, 20}, nullptr);
+        touches.down(inside);
+        if (c.move > 0) touches.move(Point{inside.x, inside.y + c.move});
+        ASSERT_EQ(screen->TableView()->isDragging(), c.dragging);
+        ASSERT_TRUE(screen->TableView()->isTracking());
+        screen->parser(nullptr, first);
+        EXPECT_EQ(screen->Items().size(), 2u);
+        EXPECT_EQ(screen->TableView()->numberOfRowsInSection(0), 1);
+        touches.up();
+        screen->parser(nullptr, second);
+        EXPECT_EQ(screen->TableView()->numberOfRowsInSection(0), 4);
+        home->dismissModalViewControllerAnimated(false);
+        screen = nullptr;
+    }
 }
 
 TEST_F(AppsScreenTest, AScreenDismissedWhileLoadingHearsNothing) {
     server.answer("GET", kFeedPath, LoopbackAnswer::text(feedOf(9)).held());
     show();
     ASSERT_TRUE(RunLoop::main().runUntil([&] { return !server.requests().empty(); }, 30));
+    ASSERT_TRUE(QuibNetworkActivity::sharedInstance()->visible());
     home->dismissModalViewControllerAnimated(false);
+    EXPECT_FALSE(QuibNetworkActivity::sharedInstance()->visible()) << "no overlay left over what is under";
+    Weak<AppsViewController> gone(screen);
     screen = nullptr;
+    ASSERT_FALSE(gone.lock()) << "nothing else keeps the screen";
     server.release();
     // The parser goes on to its end with no one to tell: AddressSanitizer catches any call into the screen.
     finishFeed();
@@ -273,7 +332,7 @@ TEST_F(AppsScreenTest, AFailureExplainsItselfOnlineAndAsksForANetworkOffline) {
         std::string title, message;
     };
     const Case cases[] = {
-        {true, "Sorry", ""},
+        {true, "Sorry", "The server answered with an error (HTTP 500 Internal Server Error)."},
         {false, QuibNetworkActivity::kDefaultAlertTitle, QuibNetworkActivity::kDefaultAlertMessage},
     };
     for (const Case& c : cases) {
@@ -286,10 +345,11 @@ TEST_F(AppsScreenTest, AFailureExplainsItselfOnlineAndAsksForANetworkOffline) {
         ASSERT_EQ(AlertView::visibleAlerts().size(), 1u);
         AlertView* shown = alert();
         EXPECT_EQ(shown->title(), c.title);
+        EXPECT_EQ(shown->message(), c.message);
         if (c.online) {
             EXPECT_EQ(shown->buttonTitleAtIndex(shown->cancelButtonIndex()), "Dismiss");
-        } else {
-            EXPECT_EQ(shown->message(), c.message);
+            EXPECT_EQ(shown->numberOfButtons(), 1);
+            EXPECT_EQ(shown->delegate(), nullptr);
         }
         EXPECT_EQ(screen->TableView()->numberOfRowsInSection(0), 1);
         shown->dismissWithClickedButtonIndex(0, false);
@@ -337,22 +397,49 @@ TEST_F(AppsScreenTest, OrientationSupportComesFromTheApplicationSettings) {
     }
 }
 
+// Drawn with the generator's pictures; saved as apps_screen.png (the top) and apps_screen_end.png (scrolled
+// to the last row) when PARKDASH_SAVE_RENDERS names a folder.
 TEST_F(AppsScreenTest, AScreenOfThreeItemsDraws) {
-    std::vector<uint8_t> png = fixtures::makePNG(4, 4, fixtures::solid({214, 234, 206, 255}));
-    sandbox.addBundleFile("tableCellHeaderBackground.png", std::string(png.begin(), png.end()));
-    std::vector<uint8_t> banner = fixtures::makePNG(320, 50, fixtures::solid({40, 110, 58, 255}));
-    sandbox.addBundleFile("orvo_horiz_goodies_title.png", std::string(banner.begin(), banner.end()));
+    assetgen::Output out(sandbox.bundle());
+    assetgen::writeAppsImages(out);
+    ASSERT_TRUE(out.ok());
+    // Held as the game holds it.
+    Device::currentDevice()->setOrientation(DeviceOrientation::LandscapeRight);
+    std::vector<uint8_t> icon =
+        fixtures::makePNG(57, 57,
+                          fixtures::quadrants({230, 90, 40, 255}, {250, 200, 40, 255}, {60, 140, 220, 255},
+                                              {90, 190, 90, 255}));
+    LoopbackAnswer png = LoopbackAnswer::text(std::string(icon.begin(), icon.end()));
+    png.contentType = "image/png";
+    server.answer("GET", "/icons/0.png", png);
     show("<tamblewickapp>" + feedItem(0, "Race the park keeper along the paths.") +
          feedItem(1,
                   "Stack the crates as high as they go before the whistle blows, then knock them all down.") +
          feedItem(2, "Three rings.") + "</tamblewickapp>");
     finishFeed();
-    screen->TableView()->layoutIfNeeded();
+    ASSERT_TRUE(
+        RunLoop::main().runUntil([] { return TTURLRequestQueue::mainQueue()->totalLoading() == 0; }, 30));
+    platform::TableView* table = screen->TableView();
+    table->layoutIfNeeded();
     Ref<Image> frame = Renderer::renderView(screen->view());
     ASSERT_TRUE(frame);
     fixtures::saveRender(frame.get(), "apps_screen");
-    // The first item's header strip is drawn by the cell in the header picture's colours.
-    float y = rowHeight(0) + 12;
-    EXPECT_TRUE(
-        fixtures::near(fixtures::pixelAt(frame.get(), 460, static_cast<int>(y)), {214, 234, 206, 255}, 10));
+    // The first item's header strip is drawn by the cell from the header picture.
+    int y = static_cast<int>(rowHeight(0)) + 12;
+    EXPECT_TRUE(fixtures::near(fixtures::pixelAt(frame.get(), 460, y), {0xDC, 0xEB, 0xD3, 255}, 10));
+    // The banner fills the title row.
+    EXPECT_TRUE(fixtures::near(fixtures::pixelAt(frame.get(), 4, static_cast<int>(rowHeight(0)) / 2),
+                               {0x26, 0x69, 0x31, 255}, 24));
+
+    // No separator line: the header strips divide the rows.
+    EXPECT_EQ(table->separatorStyle(), TableViewCellSeparatorStyle::None);
+    int bottom = static_cast<int>(rowHeight(0) + rowHeight(1)) - 1;
+    EXPECT_TRUE(fixtures::near(fixtures::pixelAt(frame.get(), 200, bottom), {255, 255, 255, 255}));
+
+    table->setContentOffset(table->maximumContentOffset());
+    table->layoutIfNeeded();
+    Ref<Image> end = Renderer::renderView(screen->view());
+    ASSERT_TRUE(end);
+    fixtures::saveRender(end.get(), "apps_screen_end");
+    ASSERT_TRUE(table->cellForRowAtIndexPath(indexPathForRow(3, 0)));
 }

@@ -25,18 +25,21 @@ void verticalGradient(cairo_t* cr, double h, Colour top, Colour bottom) {
     cairo_pattern_destroy(fill);
 }
 
-// A green banner with the heading; the title row scales it to fit, keeping its shape.
+// A green banner with the heading in its middle. It is wider than any row and the title row centres it, so
+// the row shows its middle at any width; the heading stays inside the 30-point band a landscape row shows.
 void titleBanner(cairo_t* cr, double w, double h) {
     cairo_rectangle(cr, 0, 0, w, h);
     verticalGradient(cr, h, kBannerTop, kBannerBottom);
     cairo_rectangle(cr, 0, 0, w, 1.5);
     setColour(cr, kBannerTop.lighter(0.4));
     cairo_fill(cr);
+    const char* heading = "More Goodies";
+    double size = 22, half = textWidth(cr, heading, size) / 2;
     for (int i = 0; i < 3; ++i) {
-        fillCircle(cr, 26 + i * 12, h / 2, 3.5, kBannerInk);
-        fillCircle(cr, w - 26 - i * 12, h / 2, 3.5, kBannerInk);
+        fillCircle(cr, w / 2 - half - 18 - i * 12, h / 2, 3.5, kBannerInk);
+        fillCircle(cr, w / 2 + half + 18 + i * 12, h / 2, 3.5, kBannerInk);
     }
-    drawText(cr, "More Goodies", w / 2, h / 2, h * 0.5, kBannerInk, kBannerShadow, 2);
+    drawText(cr, heading, w / 2, h / 2, size, kBannerInk, kBannerShadow, 2);
 }
 
 // A rounded tile with a plain play symbol: what a row shows until its icon has loaded.
@@ -64,7 +67,7 @@ void headerStrip(cairo_t* cr, double w, double h) {
 } // namespace
 
 void writeAppsImages(Output& out) {
-    out.picture("orvo_horiz_goodies_title.png", 320, 50, titleBanner);
+    out.picture("orvo_horiz_goodies_title.png", 1024, 50, titleBanner);
     out.picture("AppIcon.png", 57, 57, iconPlaceholder);
     out.picture("tableCellHeaderBackground.png", 4, 4, headerStrip);
 }

@@ -1,7 +1,9 @@
 #include "uitoolkit/network/TTRequestLoader.h"
 
 #include <algorithm>
+#include <string>
 #include <strings.h>
+#include <utility>
 
 #include "uitoolkit/network/TTNetworkActivity.h"
 #include "uitoolkit/network/TTURLRequestQueue.h"
@@ -14,6 +16,27 @@ constexpr std::int64_t kMaximumReservation = 1 << 20;
 bool isPlainGet(const TTURLRequest* request) {
     const std::string& method = request->httpMethod();
     return (method.empty() || strcasecmp(method.c_str(), "GET") == 0) && !request->isPostOrPutIgnoringCase();
+}
+
+// What a person reads when a server answers with an error status: the status and, for the common ones,
+// its name.
+std::string httpStatusText(int status) {
+    static const std::pair<int, const char*> kNames[] = {
+        {400, "Bad Request"},
+        {401, "Unauthorized"},
+        {403, "Forbidden"},
+        {404, "Not Found"},
+        {408, "Request Timeout"},
+        {429, "Too Many Requests"},
+        {500, "Internal Server Error"},
+        {502, "Bad Gateway"},
+        {503, "Service Unavailable"},
+        {504, "Gateway Timeout"},
+    };
+    std::string text = "The server answered with an error (HTTP " + std::to_string(status);
+    for (const auto& [code, name] : kNames)
+        if (code == status) text += std::string(" ") + name;
+    return text + ").";
 }
 
 } // namespace
@@ -244,7 +267,8 @@ void TTRequestLoader::finishLoading() {
     } else if (status == 304) {
         q->loaderDidLoadUnmodifiedResponse(this, response.get());
     } else {
-        platform::Ref<platform::Error> error = platform::Error::make(platform::kURLErrorDomain, status, "");
+        platform::Ref<platform::Error> error =
+            platform::Error::make(platform::kURLErrorDomain, status, httpStatusText(status));
         q->loaderDidFailLoadWithError(this, error.get());
     }
 }
