@@ -1,7 +1,7 @@
 // How building and tearing down large scenes grows with their size: adding children of equal z order,
 // removing them oldest first, and scheduling per-frame updates at a positive priority, at growing counts
 // with the fitted order printed beside the times. One iteration handles all N items, so a linear fit means
-// constant time per item. Batch nodes stop at the atlas's quad limit.
+// constant time per item.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -11,7 +11,6 @@
 #include "engine/CCScheduler.h"
 #include "engine/CCSprite.h"
 #include "engine/CCSpriteBatchNode.h"
-#include "engine/CCTextureAtlas.h"
 #include "platform/gl/GLContext.h"
 
 using platform::Ref;
@@ -132,18 +131,16 @@ void BM_ScheduleUpdatePositive(benchmark::State& state) {
     state.SetComplexityN(count);
 }
 
-constexpr int kMaxBatch = int(CCTextureAtlas::kMaxCapacity);
-
 BENCHMARK(BM_AddChildren)->RangeMultiplier(4)->Range(1 << 10, 1 << 16)->Complexity(benchmark::oAuto);
-BENCHMARK(BM_AddBatchChildren)->RangeMultiplier(4)->Range(1 << 10, kMaxBatch)->Complexity(benchmark::oAuto);
+BENCHMARK(BM_AddBatchChildren)->RangeMultiplier(4)->Range(1 << 10, 1 << 16)->Complexity(benchmark::oAuto);
 BENCHMARK(BM_AddBatchChildrenGrowing)
     ->RangeMultiplier(4)
-    ->Range(1 << 10, kMaxBatch)
+    ->Range(1 << 10, 1 << 16)
     ->Complexity(benchmark::oAuto);
 BENCHMARK(BM_RemoveOldestChildren)->RangeMultiplier(4)->Range(1 << 10, 1 << 16)->Complexity(benchmark::oAuto);
 BENCHMARK(BM_RemoveOldestBatchChildren)
     ->RangeMultiplier(4)
-    ->Range(1 << 10, kMaxBatch)
+    ->Range(1 << 10, 1 << 16)
     ->Complexity(benchmark::oAuto);
 BENCHMARK(BM_ScheduleUpdatePositive)
     ->RangeMultiplier(4)
