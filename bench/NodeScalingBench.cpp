@@ -131,6 +131,26 @@ void BM_ScheduleUpdatePositive(benchmark::State& state) {
     state.SetComplexityN(count);
 }
 
+// The floor under the rows above: each of the same N nodes, made the same way just before, is only retained
+// once. At the larger counts the nodes no longer fit in the caches (a CCNode is a few hundred bytes), and
+// what this row gains per item there is the memory's share, not the engine's.
+void BM_RetainNodesBaseline(benchmark::State& state) {
+    const int count = int(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<Ref<CCNode>> nodes = makeNodes(count);
+        state.ResumeTiming();
+        for (const Ref<CCNode>& node : nodes)
+            node->retain();
+        state.PauseTiming();
+        for (const Ref<CCNode>& node : nodes)
+            node->release();
+        nodes.clear();
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(count);
+}
+
 BENCHMARK(BM_AddChildren)->RangeMultiplier(4)->Range(1 << 10, 1 << 16)->Complexity(benchmark::oAuto);
 BENCHMARK(BM_AddBatchChildren)->RangeMultiplier(4)->Range(1 << 10, 1 << 16)->Complexity(benchmark::oAuto);
 BENCHMARK(BM_AddBatchChildrenGrowing)
@@ -146,5 +166,7 @@ BENCHMARK(BM_ScheduleUpdatePositive)
     ->RangeMultiplier(4)
     ->Range(1 << 10, 1 << 16)
     ->Complexity(benchmark::oAuto);
+
+BENCHMARK(BM_RetainNodesBaseline)->RangeMultiplier(4)->Range(1 << 10, 1 << 16)->Complexity(benchmark::oAuto);
 
 } // namespace
