@@ -1,7 +1,7 @@
 // How building and tearing down large scenes grows with their size: adding children of equal z order,
 // removing them oldest first, and scheduling per-frame updates at a positive priority, at growing counts
 // with the fitted order printed beside the times. One iteration handles all N items, so a linear fit means
-// constant time per item. Batch nodes stop at the atlas's quad limit.
+// constant time per item.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -11,7 +11,6 @@
 #include "engine/CCScheduler.h"
 #include "engine/CCSprite.h"
 #include "engine/CCSpriteBatchNode.h"
-#include "engine/CCTextureAtlas.h"
 #include "platform/gl/GLContext.h"
 
 using platform::Ref;
@@ -132,22 +131,42 @@ void BM_ScheduleUpdatePositive(benchmark::State& state) {
     state.SetComplexityN(count);
 }
 
-constexpr int kMaxBatch = int(CCTextureAtlas::kMaxCapacity);
+// The floor under the rows above: each of the same N nodes, made the same way just before, is only retained
+// once. At the larger counts the nodes no longer fit in the caches (a CCNode is a few hundred bytes), and
+// what this row gains per item there is the memory's share, not the engine's.
+void BM_RetainNodesBaseline(benchmark::State& state) {
+    const int count = int(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<Ref<CCNode>> nodes = makeNodes(count);
+        state.ResumeTiming();
+        for (const Ref<CCNode>& node : nodes)
+            node->retain();
+        state.PauseTiming();
+        for (const Ref<CCNode>& node : nodes)
+            node->release();
+        nodes.clear();
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(count);
+}
 
 BENCHMARK(BM_AddChildren)->RangeMultiplier(4)->Range(1 << 10, 1 << 16)->Complexity(benchmark::oAuto);
-BENCHMARK(BM_AddBatchChildren)->RangeMultiplier(4)->Range(1 << 10, kMaxBatch)->Complexity(benchmark::oAuto);
+BENCHMARK(BM_AddBatchChildren)->RangeMultiplier(4)->Range(1 << 10, 1 << 16)->Complexity(benchmark::oAuto);
 BENCHMARK(BM_AddBatchChildrenGrowing)
     ->RangeMultiplier(4)
-    ->Range(1 << 10, kMaxBatch)
+    ->Range(1 << 10, 1 << 16)
     ->Complexity(benchmark::oAuto);
 BENCHMARK(BM_RemoveOldestChildren)->RangeMultiplier(4)->Range(1 << 10, 1 << 16)->Complexity(benchmark::oAuto);
 BENCHMARK(BM_RemoveOldestBatchChildren)
     ->RangeMultiplier(4)
-    ->Range(1 << 10, kMaxBatch)
+    ->Range(1 << 10, 1 << 16)
     ->Complexity(benchmark::oAuto);
 BENCHMARK(BM_ScheduleUpdatePositive)
     ->RangeMultiplier(4)
     ->Range(1 << 10, 1 << 16)
     ->Complexity(benchmark::oAuto);
+
+BENCHMARK(BM_RetainNodesBaseline)->RangeMultiplier(4)->Range(1 << 10, 1 << 16)->Complexity(benchmark::oAuto);
 
 } // namespace

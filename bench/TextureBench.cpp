@@ -32,7 +32,7 @@ void BM_AtlasInsertAndRemoveAtFront(benchmark::State& state) {
         return;
     }
     {
-        auto atlas = CCTextureAtlas::textureAtlasWithTexture(nullptr, CCTextureAtlas::kMaxCapacity);
+        auto atlas = CCTextureAtlas::textureAtlasWithTexture(nullptr, CCTextureAtlas::kMaxQuadsPerDraw);
         ccV3F_C4B_T2F_Quad quad{};
         for (unsigned i = 0; i < unsigned(state.range(0)); ++i)
             atlas->updateQuad(quad, i);

@@ -3,6 +3,7 @@
 #include <uthash.h>
 #include <utlist.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cinttypes>
 #include <mutex>
@@ -172,7 +173,7 @@ void CCScheduler::purgeMarkedUpdates() {
         DL_FOREACH_SAFE(*list, entry, tmp) {
             if (entry->markedForDeletion) {
                 DL_DELETE(*list, entry);
-                delete entry;
+                freeEntry(entry);
             }
         }
     }
@@ -270,7 +271,7 @@ void CCScheduler::scheduleUpdateForTarget(Object* target, int priority, bool pau
 }
 
 void CCScheduler::appendIn(tListEntry** list, Object* target, CCUpdatable* impl, bool paused) {
-    auto* entry = new tListEntry{};
+    tListEntry* entry = newEntry();
     entry->impl = impl;
     entry->target = target;
     entry->paused = paused;
@@ -280,7 +281,7 @@ void CCScheduler::appendIn(tListEntry** list, Object* target, CCUpdatable* impl,
 
 void CCScheduler::priorityIn(tListEntry** list, Object* target, CCUpdatable* impl, int priority,
                              bool paused) {
-    auto* entry = new tListEntry{};
+    tListEntry* entry = newEntry();
     entry->impl = impl;
     entry->target = target;
     entry->priority = priority;
@@ -300,6 +301,31 @@ void CCScheduler::priorityIn(tListEntry** list, Object* target, CCUpdatable* imp
     addUpdateEntry(list, entry, target);
 }
 
+tListEntry* CCScheduler::newEntry() {
+    tListEntry* entry = freeEntries_;
+    if (entry) {
+        freeEntries_ = entry->next;
+    } else {
+        if (lastBlockUsed_ == lastBlockSize_) {
+            // Blocks double up to a few pages of entries.
+            lastBlockSize_ = lastBlockSize_ ? std::min<size_t>(lastBlockSize_ * 2, 4096) : 16;
+            entryBlocks_.push_back(std::make_unique<tListEntry[]>(lastBlockSize_));
+            lastBlockUsed_ = 0;
+        }
+        entry = &entryBlocks_.back()[lastBlockUsed_++];
+    }
+    *entry = tListEntry{};
+    return entry;
+}
+
+void CCScheduler::freeEntry(tListEntry* entry) {
+    entry->target = nullptr;
+    entry->impl = nullptr;
+    entry->prev = nullptr;
+    entry->next = freeEntries_;
+    freeEntries_ = entry;
+}
+
 void CCScheduler::addUpdateEntry(tListEntry** list, tListEntry* entry, Object* target) {
     hashForUpdates_.insert(target, UpdateSlot{list, entry});
     target->retain(); // the table's hold
@@ -317,7 +343,7 @@ void CCScheduler::unscheduleUpdateForTarget(Object* target) {
         hasMarkedUpdates_ = true;
     } else {
         DL_DELETE(*list, entry);
-        delete entry;
+        freeEntry(entry);
     }
     target->release();
 }

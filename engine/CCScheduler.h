@@ -13,7 +13,9 @@
 // runs is kept until its call returns.
 #pragma once
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Support/PointerTable.h"
 #include "engine/ccTypes.h"
@@ -120,6 +122,8 @@ private:
     void updateList(tListEntry* list, ccTime dt);
     // Frees the update entries marked during a tick.
     void purgeMarkedUpdates();
+    tListEntry* newEntry();
+    void freeEntry(tListEntry* entry);
 
     ccTime timeScale_ = 1;
     tListEntry* updatesNeg_ = nullptr;
@@ -137,4 +141,9 @@ private:
     // Set for the length of a tick: update entries are then only marked when removed.
     bool updateHashLocked_ = false;
     bool hasMarkedUpdates_ = false;
+    // Update entries come from blocks of consecutive entries kept for the scheduler's life, and freed ones
+    // are reused: scheduling allocates nothing per entry, and a tick walks entries that lie together.
+    std::vector<std::unique_ptr<tListEntry[]>> entryBlocks_;
+    size_t lastBlockSize_ = 0, lastBlockUsed_ = 0;
+    tListEntry* freeEntries_ = nullptr; // linked through `next`
 };

@@ -272,7 +272,7 @@ void CCSpriteBatchNode::increaseAtlasCapacity() {
     closeHoles();
     const unsigned capacity = textureAtlas_->capacity();
     unsigned quantity = (capacity * 4 + 4) / 3;
-    // The 16-bit indices address a limited number of quads: grow up to the limit, and refuse past it.
+    // Grow up to the atlas's capacity limit, and refuse past it.
     quantity = std::min(quantity, CCTextureAtlas::kMaxCapacity);
     bool grown = quantity > capacity && textureAtlas_->resizeCapacity(quantity);
     PLATFORM_ASSERT(grown, "XXX: SpriteSheet#increaseAtlasCapacity SHALL handle this assert");

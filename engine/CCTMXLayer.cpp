@@ -66,7 +66,7 @@ bool CCTMXLayer::initWithTilesetInfo(CCTMXTilesetInfo* tilesetInfo, CCTMXLayerIn
             return false;
         }
     }
-    // The atlas grows on demand, up to what its 16-bit indices address.
+    // The atlas grows on demand, up to its capacity limit.
     const double cells = double(size.width) * double(size.height);
     const unsigned capacity = unsigned(std::min(1 + cells * 0.35, double(CCTextureAtlas::kMaxCapacity)));
     if (!CCSpriteBatchNode::initWithTexture(texture.get(), capacity)) return false;

@@ -45,7 +45,7 @@ bool CCTextureAtlas::initWithTexture(CCTexture2D* texture, unsigned capacity) {
     // calloc(0) may answer null; one record keeps "no memory" distinct from "no quads".
     quads_ =
         static_cast<ccV3F_C4B_T2F_Quad*>(std::calloc(capacity ? capacity : 1, sizeof(ccV3F_C4B_T2F_Quad)));
-    indices_ = static_cast<GLushort*>(std::calloc(capacity ? capacity * 6 : 1, sizeof(GLushort)));
+    indices_ = static_cast<GLushort*>(std::calloc(capacity ? indexedQuads() * 6 : 1, sizeof(GLushort)));
     if (!quads_ || !indices_) {
         std::free(quads_);
         std::free(indices_);
@@ -59,7 +59,8 @@ bool CCTextureAtlas::initWithTexture(CCTexture2D* texture, unsigned capacity) {
 }
 
 void CCTextureAtlas::initIndices() {
-    for (unsigned i = 0; i < capacity_; ++i) {
+    const unsigned indexed = indexedQuads();
+    for (unsigned i = 0; i < indexed; ++i) {
         auto base = GLushort(i * 4);
         GLushort* p = indices_ + i * 6;
         p[0] = base, p[1] = GLushort(base + 1), p[2] = GLushort(base + 2);
@@ -69,7 +70,7 @@ void CCTextureAtlas::initIndices() {
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(sizeof(ccV3F_C4B_T2F_Quad) * capacity_), quads_,
                  GL_DYNAMIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffersVBO_[1]);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(sizeof(GLushort) * 6 * capacity_), indices_,
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(sizeof(GLushort) * 6 * indexed), indices_,
                  GL_STATIC_DRAW);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
@@ -128,10 +129,11 @@ bool CCTextureAtlas::resizeCapacity(unsigned capacity) {
     unsigned oldCapacity = capacity_;
     totalQuads_ = std::min(totalQuads_, capacity);
     capacity_ = capacity;
-    size_t slots = capacity ? capacity : 1;
+    const size_t slots = capacity ? capacity : 1;
     auto* quads = static_cast<ccV3F_C4B_T2F_Quad*>(std::realloc(quads_, sizeof(ccV3F_C4B_T2F_Quad) * slots));
     if (quads) quads_ = quads;
-    auto* indices = static_cast<GLushort*>(std::realloc(indices_, sizeof(GLushort) * 6 * slots));
+    auto* indices = static_cast<GLushort*>(
+        std::realloc(indices_, sizeof(GLushort) * 6 * (capacity ? indexedQuads() : 1)));
     if (indices) indices_ = indices;
     if (!quads || !indices) {
         std::free(quads_);
@@ -149,20 +151,29 @@ bool CCTextureAtlas::resizeCapacity(unsigned capacity) {
     return true;
 }
 
-void CCTextureAtlas::drawNumberOfQuads(unsigned n) {
-    PLATFORM_ASSERT(n <= capacity_, "drawNumberOfQuads: more quads than the capacity");
+void CCTextureAtlas::drawNumberOfQuads(unsigned n, unsigned start) {
+    PLATFORM_ASSERT(uint64_t(start) + n <= capacity_, "drawNumberOfQuads: more quads than the capacity");
     glBindTexture(GL_TEXTURE_2D, texture_ ? texture_->name() : 0);
 
+    constexpr size_t quadSize = sizeof(ccV3F_C4B_T2F_Quad);
     glBindBuffer(GL_ARRAY_BUFFER, buffersVBO_[0]);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(sizeof(ccV3F_C4B_T2F_Quad) * n), quads_);
-    constexpr GLsizei stride = sizeof(ccV3F_C4B_T2F);
-    glVertexPointer(3, GL_FLOAT, stride, reinterpret_cast<const void*>(offsetof(ccV3F_C4B_T2F, vertices)));
-    glColorPointer(4, GL_UNSIGNED_BYTE, stride,
-                   reinterpret_cast<const void*>(offsetof(ccV3F_C4B_T2F, colors)));
-    glTexCoordPointer(2, GL_FLOAT, stride, reinterpret_cast<const void*>(offsetof(ccV3F_C4B_T2F, texCoords)));
-
+    glBufferSubData(GL_ARRAY_BUFFER, GLintptr(quadSize * start), GLsizeiptr(quadSize * n), quads_ + start);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffersVBO_[1]);
-    glDrawElements(GL_TRIANGLES, GLsizei(n * 6), GL_UNSIGNED_SHORT, nullptr);
+
+    // Every draw reads the same indices 0...65535 from arrays that begin at its own first quad.
+    constexpr GLsizei stride = sizeof(ccV3F_C4B_T2F);
+    for (unsigned done = 0; done < n;) {
+        const unsigned count = std::min(n - done, kMaxQuadsPerDraw);
+        const uintptr_t first = quadSize * (size_t(start) + done);
+        glVertexPointer(3, GL_FLOAT, stride,
+                        reinterpret_cast<const void*>(first + offsetof(ccV3F_C4B_T2F, vertices)));
+        glColorPointer(4, GL_UNSIGNED_BYTE, stride,
+                       reinterpret_cast<const void*>(first + offsetof(ccV3F_C4B_T2F, colors)));
+        glTexCoordPointer(2, GL_FLOAT, stride,
+                          reinterpret_cast<const void*>(first + offsetof(ccV3F_C4B_T2F, texCoords)));
+        glDrawElements(GL_TRIANGLES, GLsizei(count * 6), GL_UNSIGNED_SHORT, nullptr);
+        done += count;
+    }
 
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);

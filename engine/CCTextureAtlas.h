@@ -1,8 +1,10 @@
-// An array of textured, coloured quads on one texture, drawn as any leading run of them with one indexed
-// draw call from GPU buffers. Callers address quads by index; the atlas knows nothing of what a quad
-// belongs to.
+// An array of textured, coloured quads on one texture, drawn as any run of them from GPU buffers. Callers
+// address quads by index; the atlas knows nothing of what a quad belongs to.
 //
-// Limits: 16-bit indices address at most 16,384 quads, so a larger capacity is an assertion.
+// Limits: 16-bit indices (GLES 1.1 has no wider type without an extension) address 16,384 quads, so a
+// longer run is drawn as several indexed draws, each with the arrays pointed at its first quad and the same
+// indices. The capacity is bounded by memory (kMaxCapacity quads, about 100 MB on each side of the bus);
+// a larger one is an assertion.
 // Errors: bad indices are assertions; an allocation failure makes the initialiser answer false, and a
 // resize answer false leaving an empty atlas of capacity 0.
 // Threads: main thread (GL), no locks. Blend function, transform and colour state are the caller's.
@@ -18,7 +20,9 @@
 
 class CCTextureAtlas : public platform::Object {
 public:
-    static constexpr unsigned kMaxCapacity = 16384;
+    static constexpr unsigned kMaxCapacity = 1u << 20;
+    // Quads one indexed draw addresses with 16-bit indices.
+    static constexpr unsigned kMaxQuadsPerDraw = 16384;
 
     static platform::Ref<CCTextureAtlas> textureAtlasWithTexture(CCTexture2D* texture, unsigned capacity);
     // The texture comes from the shared texture cache; null when it cannot be loaded.
@@ -45,10 +49,10 @@ public:
     // Cuts totalQuads to the new capacity; the GPU buffers are made again at the new size.
     bool resizeCapacity(unsigned capacity);
 
-    void drawQuads() { drawNumberOfQuads(totalQuads_); }
-    // Draws the first `n` quads (at most the capacity) with the vertex, colour and texture-coordinate
-    // client arrays enabled by the caller.
-    void drawNumberOfQuads(unsigned n);
+    void drawQuads() { drawNumberOfQuads(totalQuads_, 0); }
+    // Draws `n` quads from `start` (together within the capacity) with the vertex, colour and
+    // texture-coordinate client arrays enabled by the caller: one draw per 16,384 quads.
+    void drawNumberOfQuads(unsigned n, unsigned start = 0);
 
     unsigned totalQuads() const { return totalQuads_; }
     unsigned capacity() const { return capacity_; }
@@ -56,7 +60,7 @@ public:
     ccV3F_C4B_T2F_Quad* quads() const { return quads_; }
     // Takes over a malloc'ed array of `capacity` records and frees the one it had.
     void setQuads(ccV3F_C4B_T2F_Quad* quads);
-    // `capacity` × 6 indices.
+    // 6 indices for each of the first min(capacity, kMaxQuadsPerDraw) quads, shared by every draw.
     const GLushort* indices() const { return indices_; }
     CCTexture2D* texture() const { return texture_.get(); }
     void setTexture(CCTexture2D* texture) { texture_.reset(texture); }
@@ -65,6 +69,7 @@ public:
 
 private:
     void initIndices();
+    unsigned indexedQuads() const { return capacity_ < kMaxQuadsPerDraw ? capacity_ : kMaxQuadsPerDraw; }
 
     unsigned totalQuads_ = 0;
     unsigned capacity_ = 0;

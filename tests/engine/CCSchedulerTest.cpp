@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/foundation/Exception.h"
@@ -82,6 +84,63 @@ TEST_F(CCSchedulerTest, UpdatesRunByPriorityThenArrival) {
     scheduler()->scheduleUpdateForTarget(targets[1].get(), -10, false);
     EXPECT_EQ(tick(0.1f)[4], "a0:update");
     EXPECT_EQ(targets[1]->retainCount(), 2u);
+}
+
+TEST_F(CCSchedulerTest, ListsKeepTheirOrderAsEntriesAreFreedAndTakenAgain) {
+    // Enough targets for several blocks of entries; removals outside and inside a tick free entries that
+    // later schedules take again.
+    std::vector<Ref<Target>> targets;
+    for (int i = 0; i < 200; ++i)
+        targets.push_back(target("t" + std::to_string(i)));
+    std::vector<std::pair<int, Target*>> scheduled; // priority and target, in arrival order
+    auto add = [&](int i) {
+        const int priority = i % 5 - 2;
+        scheduler()->scheduleUpdateForTarget(targets[size_t(i)].get(), priority, false);
+        scheduled.emplace_back(priority, targets[size_t(i)].get());
+    };
+    auto forget = [&](int i) {
+        std::erase_if(scheduled, [&](const auto& s) { return s.second == targets[size_t(i)].get(); });
+    };
+    auto expected = [&] {
+        auto order = scheduled;
+        std::stable_sort(order.begin(), order.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        Calls calls;
+        for (const auto& s : order)
+            calls.push_back(s.second->name + ":update");
+        return calls;
+    };
+
+    for (int i = 0; i < 150; ++i)
+        add(i);
+    for (int i = 0; i < 150; i += 3) {
+        scheduler()->unscheduleUpdateForTarget(targets[size_t(i)].get());
+        forget(i);
+    }
+    EXPECT_EQ(tick(0), expected());
+
+    // The first target called takes others out during the tick: their entries are freed when it ends.
+    bool done = false;
+    targets[5]->onUpdate = [&](Target*) {
+        if (std::exchange(done, true)) return;
+        for (int i = 10; i < 150; i += 10)
+            scheduler()->unscheduleUpdateForTarget(targets[size_t(i)].get());
+    };
+    tick(0);
+    for (int i = 10; i < 150; i += 10)
+        forget(i);
+    EXPECT_EQ(tick(0), expected());
+
+    for (int i = 0; i < 150; i += 3)
+        add(i);
+    for (int i = 150; i < 200; ++i)
+        add(i);
+    for (int i = 10; i < 150; i += 10) {
+        if (i % 3) add(i);
+    }
+    EXPECT_EQ(tick(0), expected());
+    for (const Ref<Target>& t : targets)
+        EXPECT_EQ(t->retainCount(), 2u) << t->name;
 }
 
 TEST_F(CCSchedulerTest, TimerFirstTickOnlyStartsTheCount) {

@@ -219,6 +219,49 @@ TEST_F(CCSpriteBatchNodeTest, TheAtlasGrowsByAThirdPlusOneWhenFull) {
     expectConsistent();
 }
 
+TEST_F(CCSpriteBatchNodeTest, GrowsPastWhatOneIndexedDrawAddressesAndDrawsEverySprite) {
+    constexpr unsigned kPerDraw = CCTextureAtlas::kMaxQuadsPerDraw;
+    // Sprites outside the 64 x 64 target fill the first draw's quads but one; the marked ones are seen.
+    struct Mark {
+        unsigned index;
+        CGPoint at;
+        ccColor3B color;
+    } marks[] = {{0, {8, 8}, {255, 0, 0}},
+                 {kPerDraw - 1, {24, 8}, {0, 255, 0}},
+                 {kPerDraw, {40, 8}, {0, 0, 255}},
+                 {kPerDraw + 2, {8, 40}, {255, 255, 0}}};
+    const unsigned count = kPerDraw + 3;
+    const Mark* next = marks;
+    for (unsigned i = 0; i < count; ++i) {
+        auto s = CCSprite::spriteWithTexture(texture.get(), CGRectMake(0, 0, 8, 8));
+        s->setPosition(ccp(-40, -40));
+        if (next != std::end(marks) && next->index == i) {
+            s->setPosition(next->at);
+            s->setColor(next->color);
+            ++next;
+        }
+        batch->addChild(s.get());
+    }
+    EXPECT_EQ(batch->textureAtlas()->totalQuads(), count);
+    EXPECT_GT(batch->textureAtlas()->capacity(), kPerDraw);
+
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    batch->draw();
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    for (const Mark& m : marks) {
+        test::Texel t = target->pixel(int(m.at.x), int(m.at.y));
+        EXPECT_EQ((std::vector<int>{t.r, t.g, t.b, t.a}),
+                  (std::vector<int>{m.color.r, m.color.g, m.color.b, 255}))
+            << "sprite " << m.index;
+    }
+    // Nothing where no marked sprite lies.
+    EXPECT_EQ(target->pixel(40, 40).a, 0);
+}
+
 TEST_F(CCSpriteBatchNodeTest, RandomEditsKeepAtlasDescendantsAndIndicesInDrawingOrder) {
     std::mt19937 random(20240611);
     auto pick = [&](int n) { return int(random() % unsigned(n)); };

@@ -111,12 +111,13 @@ TEST_F(CCTMXTiledMapTest, FilesItCannotDrawMakeNoMap) {
                               tileset + fixtures::tmxLayerElement({.name = "short", .gids = {1, 2, 3}})),
          "layer 'short' has no tile data"},
         {"more tiles than an atlas draws",
-         fixtures::tmxMapFile(
-             "orthogonal", 200, 200, 32, 32,
-             tileset +
-                 fixtures::tmxLayerElement(
-                     {.name = "huge", .width = 200, .height = 200, .gids = std::vector<uint32_t>(40000, 1)})),
-         "layer 'huge' has 40000 tiles"},
+         fixtures::tmxMapFile("orthogonal", 1025, 1024, 32, 32,
+                              tileset +
+                                  fixtures::tmxLayerElement({.name = "huge",
+                                                             .width = 1025,
+                                                             .height = 1024,
+                                                             .gids = std::vector<uint32_t>(1025 * 1024, 1)})),
+         "layer 'huge' has 1049600 tiles"},
         {"missing tileset image",
          fixtures::tmxMapFile("orthogonal", 2, 2, 32, 32,
                               fixtures::tmxTilesetElement({.image = "nowhere.png"}) +
@@ -137,8 +138,8 @@ TEST_F(CCTMXTiledMapTest, FilesItCannotDrawMakeNoMap) {
     EXPECT_FALSE(log_.lines().empty());
 }
 
-TEST_F(CCTMXTiledMapTest, ALargeSparseLayerStartsWithinTheAtlasLimit) {
-    // 250 × 250 cells would ask for 21,876 quads at the usual 35 %: more than an atlas addresses.
+TEST_F(CCTMXTiledMapTest, ALargeSparseLayerStartsWithAThirdOfItsCellsPastOneDrawsQuads) {
+    // 250 × 250 cells ask for 21,876 quads at the usual 35 %: more than one indexed draw addresses.
     std::vector<uint32_t> gids(250 * 250, 0);
     gids[0] = 1;
     gids[250 * 250 - 1] = 4;
@@ -146,7 +147,7 @@ TEST_F(CCTMXTiledMapTest, ALargeSparseLayerStartsWithinTheAtlasLimit) {
         load("orthogonal", 250, 250, fixtures::tmxLayerElement({.width = 250, .height = 250, .gids = gids}));
     ASSERT_TRUE(map);
     CCTMXLayer* layer = map->layerNamed("layer");
-    EXPECT_EQ(layer->textureAtlas()->capacity(), CCTextureAtlas::kMaxCapacity);
+    EXPECT_EQ(layer->textureAtlas()->capacity(), 21876u);
     EXPECT_EQ(layer->textureAtlas()->totalQuads(), 2u);
     layer->setTileGID(2, CGPointMake(125, 125));
     EXPECT_EQ(layer->atlasIndexForExistantZ(125 + 125 * 250), 1u);

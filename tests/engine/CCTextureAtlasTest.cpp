@@ -72,11 +72,12 @@ TEST_F(TextureAtlasTest, IndicesFollowTheQuadPattern) {
     std::vector<GLushort> indices(a->indices(), a->indices() + 12);
     EXPECT_EQ(indices, (std::vector<GLushort>{0, 1, 2, 3, 2, 1, 4, 5, 6, 7, 6, 5}));
 
-    Ref<CCTextureAtlas> full = atlas(CCTextureAtlas::kMaxCapacity);
-    ASSERT_NE(full, nullptr);
-    EXPECT_EQ(full->indices()[CCTextureAtlas::kMaxCapacity * 6 - 1], 65533);
+    // Past what 16-bit indices address, every draw shares the indices of the first 16,384 quads.
+    Ref<CCTextureAtlas> large = atlas(CCTextureAtlas::kMaxQuadsPerDraw + 1);
+    ASSERT_NE(large, nullptr);
+    EXPECT_EQ(large->indices()[CCTextureAtlas::kMaxQuadsPerDraw * 6 - 1], 65533);
     expectAssertion([&] { atlas(CCTextureAtlas::kMaxCapacity + 1); },
-                    "CCTextureAtlas: capacity above 16384 quads");
+                    "CCTextureAtlas: capacity above 1048576 quads");
 }
 
 TEST_F(TextureAtlasTest, UpdateGrowsTheRunInUse) {
@@ -159,7 +160,7 @@ TEST_F(TextureAtlasTest, Resize) {
     a->updateQuad(quad(7), 2);
     EXPECT_EQ(order(*a), (std::vector<float>{0, 1, 7}));
     expectAssertion([&] { a->resizeCapacity(CCTextureAtlas::kMaxCapacity + 1); },
-                    "CCTextureAtlas: capacity above 16384 quads");
+                    "CCTextureAtlas: capacity above 1048576 quads");
 }
 
 TEST_F(TextureAtlasTest, DrawsTheLeadingQuadsInOneCall) {
@@ -200,6 +201,62 @@ TEST_F(TextureAtlasTest, DrawsTheLeadingQuadsInOneCall) {
     std::vector<test::Texel> none = render(0);
     EXPECT_EQ(none[0].a, 0);
     expectAssertion([&] { a->drawNumberOfQuads(4); }, "drawNumberOfQuads: more quads than the capacity");
+}
+
+TEST_F(TextureAtlasTest, DrawsRunsLongerThanSixteenBitIndicesAddress) {
+    constexpr unsigned kPerDraw = CCTextureAtlas::kMaxQuadsPerDraw;
+    // Grown from a small capacity, so the longer buffers and the one chunk of indices come from a resize.
+    Ref<CCTextureAtlas> a = atlas(4);
+    ASSERT_TRUE(a->resizeCapacity(2 * kPerDraw + 8));
+    // Every quad but the marked ones is empty (zero-sized at the origin).
+    struct Mark {
+        unsigned index;
+        int x, y;
+        ccColor4B color;
+    } marks[] = {{0, 2, 2, {255, 0, 0, 255}},
+                 {kPerDraw - 1, 12, 2, {0, 255, 0, 255}},
+                 {kPerDraw, 22, 2, {0, 0, 255, 255}},
+                 {kPerDraw + 1, 2, 12, {255, 255, 0, 255}},
+                 {2 * kPerDraw, 12, 12, {0, 255, 255, 255}},
+                 {2 * kPerDraw + 7, 22, 12, {255, 0, 255, 255}}};
+    for (const Mark& m : marks)
+        a->updateQuad(quad(float(m.x), float(m.y), 6, 6, m.color), m.index);
+    ASSERT_EQ(a->totalQuads(), 2 * kPerDraw + 8);
+
+    // Which marks a draw of `n` quads from `start` shows.
+    auto drawn = [&](unsigned n, unsigned start) {
+        test::OffscreenTarget target(32, 32);
+        EXPECT_TRUE(target.complete());
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_COLOR_ARRAY);
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        a->drawNumberOfQuads(n, start);
+        glDisableClientState(GL_VERTEX_ARRAY);
+        glDisableClientState(GL_COLOR_ARRAY);
+        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+        std::vector<unsigned> shown;
+        for (const Mark& m : marks) {
+            test::Texel t = target.pixel(m.x + 3, m.y + 3);
+            if (t.a == 0) continue;
+            EXPECT_EQ((std::vector<int>{t.r, t.g, t.b}), (std::vector<int>{m.color.r, m.color.g, m.color.b}))
+                << "quad " << m.index;
+            shown.push_back(m.index);
+        }
+        return shown;
+    };
+
+    EXPECT_EQ(drawn(a->totalQuads(), 0), (std::vector<unsigned>{0, kPerDraw - 1, kPerDraw, kPerDraw + 1,
+                                                                2 * kPerDraw, 2 * kPerDraw + 7}));
+    // Across a chunk boundary: the last quad of one chunk and the first two of the next.
+    EXPECT_EQ(drawn(3, kPerDraw - 1), (std::vector<unsigned>{kPerDraw - 1, kPerDraw, kPerDraw + 1}));
+    // A run starting past the first chunk, over the next boundary to the very last quad.
+    EXPECT_EQ(drawn(kPerDraw + 7, kPerDraw + 1),
+              (std::vector<unsigned>{kPerDraw + 1, 2 * kPerDraw, 2 * kPerDraw + 7}));
+    EXPECT_EQ(drawn(0, kPerDraw), std::vector<unsigned>{});
+    expectAssertion([&] { a->drawNumberOfQuads(2, 2 * kPerDraw + 7); },
+                    "drawNumberOfQuads: more quads than the capacity");
+    expectAssertion([&] { a->drawNumberOfQuads(1, UINT32_MAX); },
+                    "drawNumberOfQuads: more quads than the capacity");
 }
 
 TEST_F(TextureAtlasTest, FromAFileThroughTheCache) {

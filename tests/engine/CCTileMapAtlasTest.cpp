@@ -164,7 +164,7 @@ TEST_F(CCTileMapAtlasTest, MapImagesItCannotUseRaise) {
         {"16-bit", {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 16, 0, 1, 2}, "only 24- and 32-bit"},
         {"truncated", tgaFile(2, 2, 24, {{1, 0, 0}}), "cannot read"},
         {"more tiles than an atlas",
-         tgaFile(129, 128, 24, std::vector<std::vector<uint8_t>>(129 * 128, {1, 0, 0})),
+         tgaFile(1025, 1024, 24, std::vector<std::vector<uint8_t>>(1025 * 1024, {1, 0, 0})),
          "more tiles than one atlas"},
     };
     const std::string sheet = writeSheet();

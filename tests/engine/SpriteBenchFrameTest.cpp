@@ -106,7 +106,7 @@ TEST_P(SpriteBenchFrameCases, EngineDrawsTheHandWrittenLoopsPixels) {
 
 INSTANTIATE_TEST_SUITE_P(Frames, SpriteBenchFrameCases,
                          ::testing::Values(FrameCase{"batched", true, 2000, 5},
-                                           FrameCase{"batchedOverTwoAtlases", true, 20000, 9},
+                                           FrameCase{"batchedOverTwoDraws", true, 20000, 9},
                                            FrameCase{"selfRendered", false, 2000, 5}),
                          [](const ::testing::TestParamInfo<FrameCase>& info) { return info.param.name; });
 

@@ -14,7 +14,7 @@ namespace {
 
 constexpr int kSheetSide = 256;
 constexpr int kFramesPerRow = kSheetSide / kSpriteSize;
-constexpr unsigned kChunk = CCTextureAtlas::kMaxCapacity;
+constexpr unsigned kChunk = CCTextureAtlas::kMaxQuadsPerDraw;
 
 // The texture coordinates the engine gives an unrotated, unflipped rectangle: inset by half a texel.
 struct TexRect {
@@ -96,14 +96,13 @@ EngineSprites buildEngineSprites(CCTexture2D* sheet, const SpriteField& field, b
     scene.root = CCNode::node();
     const int count = int(field.homes.size());
     CCNode* parent = scene.root.get();
+    if (batched) {
+        auto batch = CCSpriteBatchNode::batchNodeWithTexture(sheet, unsigned(std::max(count, 1)));
+        scene.root->addChild(batch.get());
+        parent = batch.get();
+    }
     scene.sprites.reserve(size_t(count));
     for (int i = 0; i < count; ++i) {
-        if (batched && i % int(kChunk) == 0) {
-            auto batch =
-                CCSpriteBatchNode::batchNodeWithTexture(sheet, std::min(unsigned(count - i), kChunk));
-            scene.root->addChild(batch.get());
-            parent = batch.get();
-        }
         auto sprite = CCSprite::spriteWithTexture(sheet, spriteSheetRect(field.frames[size_t(i)]));
         sprite->setPosition(field.homes[size_t(i)]);
         parent->addChild(sprite.get());

@@ -3,8 +3,8 @@
 //
 // The frame: `count` sprites of 32 x 32 pixels from one premultiplied 256 x 256 sheet of 64 frames, at
 // seeded positions in a 1280 x 720 target, all moved by the same offset each frame. The engine draws it
-// batched (batch nodes of at most the atlas's limit) or self-rendered (one draw per sprite); the hand loops
-// draw it with one indexed draw per chunk of the same size, or one draw per sprite.
+// batched (one batch node, one indexed draw per 16,384 quads) or self-rendered (one draw per sprite); the
+// hand loops draw it with one indexed draw per chunk of the same size, or one draw per sprite.
 //
 // Everything here needs a current GL context and runs on its thread.
 #pragma once
@@ -51,8 +51,8 @@ void moveEngineSprites(const EngineSprites& scene, const SpriteField& field, int
 
 // ---- The hand-written frames.
 // Quads in client memory with their colours and texture coordinates made once; each frame moves their
-// corners. `draw` uploads them and draws one indexed draw per chunk of at most the atlas's quad limit
-// (16-bit indices), as the batched engine frame does; `drawPerSprite` draws each quad as a triangle strip
+// corners. `draw` uploads them and draws one indexed draw per chunk of at most what 16-bit indices address,
+// as the batched engine frame does; `drawPerSprite` draws each quad as a triangle strip
 // from client memory, one draw per sprite.
 class HandBatch {
 public:
