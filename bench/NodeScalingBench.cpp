@@ -131,20 +131,28 @@ void BM_ScheduleUpdatePositive(benchmark::State& state) {
     state.SetComplexityN(count);
 }
 
-// The floor under the rows above: each of the same N nodes, made the same way just before, is only retained
-// once. At the larger counts the nodes no longer fit in the caches (a CCNode is a few hundred bytes), and
-// what this row gains per item there is the memory's share, not the engine's.
-void BM_RetainNodesBaseline(benchmark::State& state) {
+// The floor under the rows above: each of the same N nodes, made the same way just before, gets only what
+// adding it does to the child itself (a reference, its parent and tag), with no list. At the larger counts
+// the nodes no longer fit in the caches (a CCNode is a few hundred bytes), and what this row gains per item
+// there is the memory's share, not the engine's.
+void BM_TouchNodesBaseline(benchmark::State& state) {
     const int count = int(state.range(0));
+    Ref<CCNode> parent = CCNode::node();
     for (auto _ : state) {
         state.PauseTiming();
         std::vector<Ref<CCNode>> nodes = makeNodes(count);
         state.ResumeTiming();
-        for (const Ref<CCNode>& node : nodes)
+        for (const Ref<CCNode>& node : nodes) {
             node->retain();
+            node->setParent(parent.get());
+            node->setTag(1);
+        }
+        benchmark::ClobberMemory();
         state.PauseTiming();
-        for (const Ref<CCNode>& node : nodes)
+        for (const Ref<CCNode>& node : nodes) {
+            node->setParent(nullptr);
             node->release();
+        }
         nodes.clear();
         state.ResumeTiming();
     }
@@ -167,6 +175,6 @@ BENCHMARK(BM_ScheduleUpdatePositive)
     ->Range(1 << 10, 1 << 16)
     ->Complexity(benchmark::oAuto);
 
-BENCHMARK(BM_RetainNodesBaseline)->RangeMultiplier(4)->Range(1 << 10, 1 << 16)->Complexity(benchmark::oAuto);
+BENCHMARK(BM_TouchNodesBaseline)->RangeMultiplier(4)->Range(1 << 10, 1 << 16)->Complexity(benchmark::oAuto);
 
 } // namespace
