@@ -152,6 +152,14 @@ protected:
         screen->webView()->setValueForField("username", "parkfan");
         screen->webView()->submitForm(0, "allow");
     }
+    // Logs in through the sign-in screen, allowing on its page; answers whether the login was answered.
+    bool logInOnTheScreen() {
+        manager->Login(presenter(), answers.get());
+        QJOAuthTwitterController* screen = shownScreen();
+        if (!screen) return false;
+        allow(screen);
+        return waitFor(1);
+    }
     std::vector<fixtures::FakeTwitterRequest> requestsTo(const std::string& prefix) {
         std::vector<fixtures::FakeTwitterRequest> found;
         for (const auto& r : fake.requests())
@@ -192,11 +200,7 @@ TEST_F(TwitterManagerTest, AFirstLoginShowsTheScreenAndARestartSignsInWithoutIt)
 TEST_F(TwitterManagerTest, AFailedAccessTokenExchangeFailsTheLogin) {
     fake.setPin("7654321");
     LogCapture log;
-    manager->Login(presenter(), answers.get());
-    QJOAuthTwitterController* screen = shownScreen();
-    ASSERT_TRUE(screen);
-    allow(screen);
-    ASSERT_TRUE(waitFor(1));
+    ASSERT_TRUE(logInOnTheScreen());
     EXPECT_EQ(answers->lines, std::vector<std::string>{"login (null) NO"});
     EXPECT_TRUE(log.contains("Authentication Failed!"));
     EXPECT_TRUE(authData().isNull());
@@ -340,11 +344,7 @@ TEST_F(TwitterManagerTest, AFeedRequestKeepsA64BitSinceIdentifier) {
 
 TEST_F(TwitterManagerTest, SigningInAndOutLogsNoTokenSecretOrPin) {
     LogCapture log;
-    manager->Login(presenter(), answers.get());
-    QJOAuthTwitterController* screen = shownScreen();
-    ASSERT_TRUE(screen);
-    allow(screen);
-    ASSERT_TRUE(waitFor(1));
+    ASSERT_TRUE(logInOnTheScreen());
     launch();
     manager->Login(presenter(), answers.get());
     manager->SendUpdate("Park Dash!", answers.get());

@@ -6,8 +6,8 @@
 
 #include "platform/ui/Application.h"
 #include "tests/support/LoopbackServer.h"
-#include "tests/support/ManualClockFixture.h"
 #include "tests/support/TempSandbox.h"
+#include "tests/uitoolkit/ToolkitQueueFixture.h"
 #include "uitoolkit/network/TTURLCache.h"
 #include "uitoolkit/network/TTURLDataResponse.h"
 #include "uitoolkit/network/TTURLRequest.h"
@@ -23,20 +23,8 @@ struct FailureKeeper : platform::Object, TTURLRequestDelegate {
     Ref<platform::Error> error;
 };
 
-class TTRequestLoaderTest : public ManualClockFixture {
+class TTRequestLoaderTest : public ToolkitQueueFixture {
 protected:
-    void SetUp() override {
-        ManualClockFixture::SetUp();
-        TTURLCache::purgeSharedCaches();
-        TTURLRequestQueue::purgeMainQueue();
-        platform::Application::resetSharedApplication();
-    }
-    void TearDown() override {
-        TTURLRequestQueue::purgeMainQueue();
-        TTURLCache::purgeSharedCaches();
-        platform::Application::resetSharedApplication();
-        ManualClockFixture::TearDown();
-    }
     fixtures::TempSandbox sandbox;
 };
 

@@ -4,8 +4,8 @@
 
 #include "tests/support/ImageFixtures.h"
 #include "tests/support/LoopbackServer.h"
-#include "tests/support/ManualClockFixture.h"
 #include "tests/support/TempSandbox.h"
+#include "tests/uitoolkit/ToolkitQueueFixture.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/Application.h"
 #include "uitoolkit/network/TTURLCache.h"
@@ -29,20 +29,8 @@ Ref<platform::Image> solidImage(int width, int height) {
                                             platform::ImagePixelFormat::RGBA8);
 }
 
-class TTStyledTextImageLoadTest : public ManualClockFixture {
+class TTStyledTextImageLoadTest : public ToolkitQueueFixture {
 protected:
-    void SetUp() override {
-        ManualClockFixture::SetUp();
-        TTURLCache::purgeSharedCaches();
-        TTURLRequestQueue::purgeMainQueue();
-        platform::Application::resetSharedApplication();
-    }
-    void TearDown() override {
-        TTURLRequestQueue::purgeMainQueue();
-        TTURLCache::purgeSharedCaches();
-        platform::Application::resetSharedApplication();
-        ManualClockFixture::TearDown();
-    }
     // The image nodes of a document of images only, in order.
     static std::vector<TTStyledImageNode*> images(TTStyledText* text) {
         std::vector<TTStyledImageNode*> out;

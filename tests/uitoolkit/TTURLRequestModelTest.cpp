@@ -7,8 +7,8 @@
 
 #include "platform/foundation/Files.h"
 #include "tests/support/LoopbackServer.h"
-#include "tests/support/ManualClockFixture.h"
 #include "tests/support/TempSandbox.h"
+#include "tests/uitoolkit/ToolkitQueueFixture.h"
 #include "uitoolkit/network/TTURLCache.h"
 #include "uitoolkit/network/TTURLDataResponse.h"
 #include "uitoolkit/network/TTURLRequestQueue.h"
@@ -64,18 +64,8 @@ struct FinishOnly : platform::Object, TTModelDelegate {
     int finished = 0;
 };
 
-class TTURLRequestModelTest : public ManualClockFixture {
+class TTURLRequestModelTest : public ToolkitQueueFixture {
 protected:
-    void SetUp() override {
-        ManualClockFixture::SetUp();
-        TTURLCache::purgeSharedCaches();
-        TTURLRequestQueue::purgeMainQueue();
-    }
-    void TearDown() override {
-        TTURLRequestQueue::purgeMainQueue();
-        TTURLCache::purgeSharedCaches();
-        ManualClockFixture::TearDown();
-    }
     Ref<FeedModel> model(const std::string& url) {
         Ref<FeedModel> m = platform::make<FeedModel>(url);
         m->delegates().emplace_back(observer.get());

@@ -17,8 +17,8 @@
 #include "platform/ui/Application.h"
 #include "tests/support/ImageFixtures.h"
 #include "tests/support/LoopbackServer.h"
-#include "tests/support/ManualClockFixture.h"
 #include "tests/support/TempSandbox.h"
+#include "tests/uitoolkit/ToolkitQueueFixture.h"
 #include "uitoolkit/network/TTNetworkActivity.h"
 #include "uitoolkit/network/TTStringAdditions.h"
 #include "uitoolkit/network/TTURLCache.h"
@@ -76,21 +76,12 @@ struct Answerer : Recorder, TTURLRequestChallengeDelegate {
     }
 };
 
-class TTURLRequestQueueTest : public ManualClockFixture {
+class TTURLRequestQueueTest : public ToolkitQueueFixture {
 protected:
-    void SetUp() override {
-        ManualClockFixture::SetUp();
-        TTURLCache::purgeSharedCaches();
-        TTURLRequestQueue::purgeMainQueue();
-        platform::Application::resetSharedApplication();
-    }
     void TearDown() override {
-        TTURLRequestQueue::purgeMainQueue();
-        TTURLCache::purgeSharedCaches();
         platform::HostMap::clear();
         platform::CookieStorage::purgeSharedCookieStorage();
-        platform::Application::resetSharedApplication();
-        ManualClockFixture::TearDown();
+        ToolkitQueueFixture::TearDown();
     }
 
     TTURLRequestQueue* queue() { return TTURLRequestQueue::mainQueue(); }
