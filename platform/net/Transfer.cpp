@@ -190,7 +190,14 @@ std::size_t Transfer::onHeader(char* data, std::size_t size, std::size_t count, 
         event.response = URLResponse::make(url ? url : "", t->status_, t->responseHeaders_);
         t->sink_(std::move(event));
     } else if ((line[0] == ' ' || line[0] == '\t') && !t->responseHeaders_.empty()) {
-        t->responseHeaders_.back().second += " " + line.substr(line.find_first_not_of(" \t"));
+        // A folded line continues the header before it; a line of blanks adds nothing (and must not
+        // throw inside the transfer's callback).
+        auto start = line.find_first_not_of(" \t");
+        if (start != std::string::npos) {
+            std::string& value = t->responseHeaders_.back().second;
+            value += ' ';
+            value.append(line, start, std::string::npos);
+        }
     } else if (auto colon = line.find(':'); colon != std::string::npos) {
         std::string value = line.substr(colon + 1);
         value.erase(0, value.find_first_not_of(" \t"));

@@ -1,5 +1,10 @@
 #include "platform/net/URLConnection.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <string>
 #include <thread>
@@ -741,4 +746,73 @@ TEST_F(URLConnectionTest, UploadProgressReachesTheLastByteBeforeTheResponse) {
     Ref<URLConnection> g = URLConnection::make(URLRequest::make(server.url("/upload")).get(), get.get());
     ASSERT_TRUE(runUntilEnded(get.get()));
     EXPECT_EQ(get->events, (std::vector<std::string>{"response 200", "data", "finish"}));
+}
+
+// A server that answers one connection with bytes as given, for answer heads the scripted server cannot
+// write.
+class RawAnswerServer {
+public:
+    explicit RawAnswerServer(std::string answer) : answer_(std::move(answer)) {
+        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
+            ::listen(listener_, 1) != 0 ||
+            ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+            ADD_FAILURE() << "no listening socket";
+        port_ = ntohs(address.sin_port);
+        thread_ = std::thread([this] { serve(); });
+    }
+    ~RawAnswerServer() {
+        ::shutdown(listener_, SHUT_RDWR);
+        ::close(listener_);
+        thread_.join();
+    }
+    std::string url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port_) + path;
+    }
+
+private:
+    void serve() {
+        int client = ::accept(listener_, nullptr, nullptr);
+        if (client < 0) return;
+        std::string request;
+        char buffer[1024];
+        while (request.find("\r\n\r\n") == std::string::npos) {
+            ssize_t n = ::recv(client, buffer, sizeof buffer, 0);
+            if (n <= 0) break;
+            request.append(buffer, static_cast<std::size_t>(n));
+        }
+        for (std::size_t sent = 0; sent < answer_.size();) {
+            ssize_t n = ::send(client, answer_.data() + sent, answer_.size() - sent, MSG_NOSIGNAL);
+            if (n <= 0) break;
+            sent += static_cast<std::size_t>(n);
+        }
+        ::close(client);
+    }
+
+    std::string answer_;
+    int listener_ = -1;
+    int port_ = 0;
+    std::thread thread_;
+};
+
+TEST_F(URLConnectionTest, AFoldedHeaderLineContinuesItsHeaderAndALineOfBlanksAddsNothing) {
+    RawAnswerServer server("HTTP/1.1 200 OK\r\n"
+                           "X-Long: first\r\n"
+                           "\t and second\r\n"
+                           "X-Blank: kept\r\n"
+                           " \t \r\n"
+                           "Content-Length: 2\r\n"
+                           "Connection: close\r\n"
+                           "\r\n"
+                           "ok");
+    Ref<Recorder> recorder = start(server.url("/folded"));
+    ASSERT_TRUE(runUntilEnded(recorder.get()));
+    ASSERT_EQ(recorder->events, (std::vector<std::string>{"response 200", "data", "finish"}));
+    EXPECT_EQ(recorder->responses[0]->valueForHeaderField("X-Long"), "first and second");
+    EXPECT_EQ(recorder->responses[0]->valueForHeaderField("X-Blank"), "kept");
+    EXPECT_EQ(recorder->body, "ok");
 }
