@@ -22,6 +22,12 @@ function(parkdash_target_options target)
     if(PARKDASH_WERROR)
         target_compile_options(${target} PRIVATE -Werror)
     endif()
+    # GCC 12's optimiser reports overlapping copies inside std::string's operator+ that cannot happen
+    # (a known false positive of that release): it stays a warning there, never an error.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+       AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+        target_compile_options(${target} PRIVATE -Wno-error=restrict)
+    endif()
     if(PARKDASH_SANITIZE)
         target_compile_options(${target} PRIVATE
             -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
