@@ -168,6 +168,8 @@ void AppsViewController::loadView() {
         setView(root.get());
     }
     TableView_->setAutoresizingMask(ViewAutoresizingFlexibleWidth | ViewAutoresizingFlexibleHeight);
+    // The rows draw their own header strips as dividers.
+    TableView_->setSeparatorStyle(TableViewCellSeparatorStyle::None);
     TableView_->setDataSource(this);
     TableView_->setDelegate(this);
 }
@@ -278,9 +280,7 @@ void AppsViewController::imageView(TTImageView* imageView, Image*) {
 
 // ---- table
 
-int AppsViewController::numberOfSectionsInTableView(platform::TableView* tableView) {
-    // The rows draw their own header strips as dividers.
-    tableView->setSeparatorStyle(TableViewCellSeparatorStyle::None);
+int AppsViewController::numberOfSectionsInTableView(platform::TableView*) {
     return 1;
 }
 
