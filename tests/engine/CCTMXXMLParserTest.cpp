@@ -1,7 +1,6 @@
 #include "engine/CCTMXXMLParser.h"
 
-#include <fstream>
-#include <random>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -389,9 +388,11 @@ TEST_F(TMXMapInfoTest, NestingUpToTheLimitIsRead) {
     EXPECT_EQ(info->mapSize().width, 3);
 }
 
-TEST_F(TMXMapInfoTest, SurvivesByteFlipsAndCuts) {
+// The damage a flipped byte or a cut brings at the places the reader acts on (random flips and cuts are the
+// fuzz target's work): the file is refused with a log line, or only the damaged layer loses its tiles.
+TEST_F(TMXMapInfoTest, AFlippedByteOrACutIsRefusedOrCostsOnlyItsLayer) {
     sandbox_.addBundleFile("maps/sets/trees.tsx", fixtures::tsxFile({.name = "trees"}));
-    std::string original =
+    const std::string original =
         map(fixtures::tmxTilesetReference("sets/trees.tsx", 20) +
             fixtures::tmxLayerElement({.name = "a",
                                        .compression = TMXCompression::None,
@@ -400,26 +401,65 @@ TEST_F(TMXMapInfoTest, SurvivesByteFlipsAndCuts) {
             fixtures::tmxLayerElement({.name = "c", .compression = TMXCompression::Zlib}) +
             "<objectgroup name=\"g\" x=\"1\"><object name=\"o\" x=\"3\" y=\"4\" width=\"5\" height=\"6\">" +
             fixtures::tmxProperties({{"p", "q"}}) + "</object></objectgroup>");
-    ASSERT_TRUE(load(original));
-    const std::string path = bundlePath("maps/map.tmx");
-    std::mt19937 random(2024);
-    for (int round = 0; round < 2000; ++round) {
+    // Where `mark` starts (the first time after `from`), plus `offset`.
+    auto at = [&](const std::string& mark, size_t offset, size_t from = 0) {
+        const size_t found = original.find(mark, from);
+        EXPECT_NE(found, std::string::npos) << mark;
+        return std::min(found + offset, original.size() - 1);
+    };
+    auto flip = [&](size_t where, char byte) {
         std::string text = original;
-        if (round % 4 == 3) {
-            text.resize(random() % text.size());
-        } else {
-            for (int flips = 1 + int(random() % 4); flips > 0; --flips)
-                text[random() % text.size()] = char(random());
-        }
+        text[where] = byte;
+        return text;
+    };
+    auto cut = [&](size_t where) { return original.substr(0, where); };
+    // Inside a layer's base64 text, which starts on the line after "<data ...>".
+    auto data = [&](const std::string& layer, size_t offset) {
+        return at("\n      ", 7 + offset, at("<layer name=\"" + layer + "\"", 0));
+    };
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* damaged; // the layer left without tiles; null when the file is refused
+        const char* log;
+    } cases[] = {
+        {"a character that is no base64", flip(data("a", 3), '!'), "a", "the data cannot be decoded"},
+        {"a lost base64 character", original.substr(0, data("a", 5)) + original.substr(data("a", 6)), "a",
+         "the data cannot be decoded"},
+        {"a flipped gzip header", flip(data("b", 1), '5'), "b", "the data cannot be inflated"},
+        {"flipped gzip data", flip(data("b", 20), 'Z'), "b", "the data cannot be inflated"},
+        {"flipped zlib data", flip(data("c", 10), 'Q'), "c", "the data cannot be inflated"},
+        {"a layer wider than its data", flip(at("width=\"2\"", 7), '9'), "a", "bytes of data for 18 tiles"},
+        {"a flipped encoding name", flip(at("base64", 5), '5'), nullptr, "Only base64 and/or gzip"},
+        {"a flipped compression name", flip(at("\"gzip\"", 3), 'j'), nullptr, "unsupported compression"},
+        {"a zero byte", flip(at("<layer name=\"b\"", 3), '\0'), nullptr, "Error parsing file: "},
+        {"a byte that is no UTF-8", flip(at("name=\"o\"", 6), '\xC7'), nullptr, "is not UTF-8"},
+        {"a broken closing tag", flip(at("</layer>", 5), 'z'), nullptr, "Error parsing file: "},
+        {"a cut in the gzip data", cut(data("b", 12)), nullptr, "Error parsing file: "},
+        {"a cut after a start tag", cut(at("\n", 1, at("<layer name=\"c\"", 0))), nullptr,
+         "Error parsing file: "},
+        {"a cut in an object's properties", cut(at("<property name=\"p\"", 10)), nullptr,
+         "Error parsing file: "},
+        {"a cut in the tileset reference", cut(at("sets/trees", 4)), nullptr, "Error parsing file: "},
+    };
+    for (const Case& c : cases) {
+        ASSERT_NE(c.text, original) << c.what;
         log_.clear();
-        // A plain write: an atomic one syncs the disk every round.
-        std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-        auto info = CCTMXMapInfo::formatWithTMXFile(path);
-        if (!info) {
-            EXPECT_FALSE(log_.lines().empty()) << round;
+        auto info = load(c.text);
+        EXPECT_TRUE(log_.contains(c.log)) << c.what;
+        if (!c.damaged) {
+            EXPECT_FALSE(info) << c.what;
             continue;
         }
-        for (const auto& layer : info->layers()) // every kept tile array covers its layer
-            if (layer->tiles()) (void)tilesOf(*layer);
+        ASSERT_TRUE(info) << c.what;
+        ASSERT_EQ(info->layers().size(), 3u) << c.what;
+        for (const auto& layer : info->layers())
+            if (layer->name() == c.damaged)
+                EXPECT_EQ(layer->tiles(), nullptr) << c.what;
+            else
+                EXPECT_EQ(tilesOf(*layer), (std::vector<uint32_t>{1, 2, 3, 4}))
+                    << c.what << ": " << layer->name();
+        ASSERT_EQ(info->objectGroups().size(), 1u) << c.what;
+        EXPECT_EQ(info->objectGroups()[0]->objects()[0]["p"], platform::Value("q")) << c.what;
     }
 }

@@ -5,7 +5,8 @@
 // PARKDASH_HASH_EXPECT below); another seed plays another run. The best run is kept across launches.
 //
 // Frames of each level mid-run, at both sizes, and of both overlays are written as PNG files (the driver's
-// frame folder) to be looked at.
+// frame folder) to be looked at. Each is drawn once per size, in a ctest entry of its own (game.frames,
+// labelled "frames"), not in the program's other entries.
 #include <cmath>
 #include <cstdlib>
 #include <fstream>

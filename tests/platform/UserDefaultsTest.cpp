@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -129,27 +131,25 @@ TEST(UserDefaultsTest, AKillDuringSynchronizeLeavesAWholeFileAndNoTemporaryAfter
     std::string folder = stringByAppendingPathComponent(sandbox.home(), "prefs");
     std::string path = stringByAppendingPathComponent(folder, "killed.plist");
     ASSERT_TRUE(createDirectory(folder));
+    // What the writer stores with each generation.
     auto payloadOf = [](std::int64_t generation) { return std::string(20000, char('a' + generation % 26)); };
 
     for (int round = 0; round < 24; ++round) {
+        // The writer (tests/platform/helpers/UserDefaultsWriter.cpp) says on its standard output when each
+        // write begins, and goes on until killed.
         int ready[2];
-        ASSERT_EQ(::pipe(ready), 0);
-        pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            // The child writes generation after generation, saying so before each write, until killed.
-            ::close(ready[0]);
-            auto defaults = make<UserDefaults>(path);
-            for (std::int64_t generation = 1;; ++generation) {
-                defaults->setObject(
-                    Value::Dictionary{{"generation", generation}, {"payload", payloadOf(generation)}},
-                    "state");
-                char one = 1;
-                if (::write(ready[1], &one, 1) != 1) ::_exit(1);
-                defaults->synchronize();
-            }
-        }
+        ASSERT_EQ(::pipe2(ready, O_CLOEXEC), 0);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, ready[1], STDOUT_FILENO);
+        const char* program = PARKDASH_USER_DEFAULTS_WRITER;
+        char* const args[] = {const_cast<char*>(program), const_cast<char*>(path.c_str()), nullptr};
+        pid_t child = 0;
+        const int spawned = ::posix_spawn(&child, program, &actions, nullptr, args, environ);
+        posix_spawn_file_actions_destroy(&actions);
         ::close(ready[1]);
+        if (spawned != 0) ::close(ready[0]);
+        ASSERT_EQ(spawned, 0) << program;
         // Killed after a varying number of writes have begun: mostly in the middle of one.
         for (int started = 0; started < 1 + round % 5;) {
             char byte;
