@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "platform/foundation/Strings.h"
+#include "platform/ui/GraphicsContext.h"
 
 using platform::Color;
+using platform::GraphicsContext;
 using platform::LineBreakMode;
 using platform::Rect;
 using platform::Ref;
@@ -99,17 +101,17 @@ Size sizeWithZFont(std::string_view text, ZFont* font, Size constraint, LineBrea
     return TextLayout::wrapped(text, font->textFont(), constraint, mode, numberOfLines).size();
 }
 
-Size drawAtPointWithZFont(cairo_t* cr, std::string_view text, platform::Point point, float width, ZFont* font,
+Size drawAtPointWithZFont(std::string_view text, platform::Point point, float width, ZFont* font,
                           LineBreakMode mode) {
     if (!font) return platform::SizeZero;
-    return platform::drawAtPoint(cr, text, point, width, font->textFont(), mode);
+    return platform::drawAtPoint(text, point, width, font->textFont(), mode);
 }
 
-Size drawInRectWithZFont(cairo_t* cr, std::string_view text, Rect rect, ZFont* font, LineBreakMode mode,
+Size drawInRectWithZFont(std::string_view text, Rect rect, ZFont* font, LineBreakMode mode,
                          TextAlignment alignment, int numberOfLines) {
-    if (!font) return platform::SizeZero;
+    if (!font || !GraphicsContext::current()) return platform::SizeZero;
     TextLayout layout = TextLayout::wrapped(text, font->textFont(), rect.size, mode, numberOfLines);
-    layout.draw(cr, rect, alignment);
+    layout.draw(rect, alignment);
     return layout.size();
 }
 
@@ -123,10 +125,10 @@ Size sizeOfAttributedString(const ZAttributedString* string, ZFont* font, Size c
                   : platform::SizeZero;
 }
 
-Size drawAttributedStringInRect(cairo_t* cr, const ZAttributedString* string, Rect rect, ZFont* font,
-                                LineBreakMode mode, TextAlignment alignment, int numberOfLines,
-                                Color* defaultColor) {
-    if (!cr || !string || !font || !font->textFont()) return platform::SizeZero;
+Size drawAttributedStringInRect(const ZAttributedString* string, Rect rect, ZFont* font, LineBreakMode mode,
+                                TextAlignment alignment, int numberOfLines, Color* defaultColor) {
+    GraphicsContext* context = GraphicsContext::current();
+    if (!context || !string || !font || !font->textFont()) return platform::SizeZero;
     platform::Font* textFont = font->textFont();
     TextLayout layout = TextLayout::wrapped(string->string(), textFont, rect.size, mode, numberOfLines);
     Ref<Color> fallback = defaultColor ? Ref<Color>(defaultColor) : Color::blackColor();
@@ -138,36 +140,36 @@ Size drawAttributedStringInRect(cairo_t* cr, const ZAttributedString* string, Re
     float factor = alignment == platform::TextAlignmentCenter  ? 0.5f
                    : alignment == platform::TextAlignmentRight ? 1.0f
                                                                : 0.0f;
-    cairo_save(cr);
-    platform::setCairoFont(cr, textFont);
-    std::vector<cairo_glyph_t> glyphs;
+    context->saveGState();
+    std::vector<platform::Point> positions;
     for (size_t i = 0; i < layout.lines().size(); ++i) {
         const TextLayout::Line& line = layout.lines()[i];
         float top = rect.origin.y + float(i) * textFont->lineHeight();
         double x = rect.origin.x + (box - std::min(line.width, box)) * factor;
-        double baseline = top + textFont->ascender();
+        float baseline = top + textFont->ascender();
         bool clip = line.width > box + 1e-3f;
         if (clip) {
-            cairo_save(cr);
-            cairo_rectangle(cr, rect.origin.x, top, box, textFont->lineHeight());
-            cairo_clip(cr);
+            context->saveGState();
+            context->clipToRect(Rect{{rect.origin.x, top}, {box, textFont->lineHeight()}});
         }
         const std::vector<Color*>& lineColor = colors[i];
         size_t g = 0;
         while (g < line.glyphs.size()) {
             Color* color = g < lineColor.size() ? lineColor[g] : fallback.get();
-            glyphs.clear();
+            size_t first = g;
+            positions.clear();
             while (g < line.glyphs.size() &&
                    (g < lineColor.size() ? lineColor[g] : fallback.get()) == color) {
-                glyphs.push_back(cairo_glyph_t{line.glyphs[g], x, baseline});
+                positions.push_back(platform::Point{float(x), baseline});
                 x += line.advances[g];
                 ++g;
             }
-            color->set(cr);
-            cairo_show_glyphs(cr, glyphs.data(), int(glyphs.size()));
+            context->setFillColor(color);
+            context->showGlyphsAtPositions(line.glyphs.data() + first, positions.data(), positions.size(),
+                                           textFont);
         }
-        if (clip) cairo_restore(cr);
+        if (clip) context->restoreGState();
     }
-    cairo_restore(cr);
+    context->restoreGState();
     return layout.size();
 }

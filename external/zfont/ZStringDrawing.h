@@ -2,13 +2,11 @@
 //
 // Sizes are in points. A single line measures the text's width by the font's `leading()` (so labels can
 // place it by the font's rounded metrics); wrapped text measures as the text module lays it out. Drawing
-// goes into a cairo context in points, with the context's current source as the colour (attributed
-// strings use each run's ZForegroundColorAttributeName colour, and `defaultColor` where a run has none).
-// Nothing here fails: a null font or context measures as zero and draws nothing. Any thread, each on its
-// own context.
+// goes into the current graphics context (GraphicsContext::current()) in points, in its fill colour
+// (attributed strings use each run's ZForegroundColorAttributeName colour, and `defaultColor` where a run
+// has none). Nothing here fails: a null font, or no current context, measures as zero and draws nothing.
+// Any thread, each into its own context.
 #pragma once
-
-#include <cairo.h>
 
 #include <string_view>
 
@@ -23,9 +21,9 @@ platform::Size sizeWithZFont(std::string_view text, ZFont* font);
 platform::Size sizeWithZFont(std::string_view text, ZFont* font, platform::Size constraint,
                              platform::LineBreakMode mode, int numberOfLines = 0);
 // One line whose box starts at `point`, cut to `width`.
-platform::Size drawAtPointWithZFont(cairo_t* cr, std::string_view text, platform::Point point, float width,
-                                    ZFont* font, platform::LineBreakMode mode);
-platform::Size drawInRectWithZFont(cairo_t* cr, std::string_view text, platform::Rect rect, ZFont* font,
+platform::Size drawAtPointWithZFont(std::string_view text, platform::Point point, float width, ZFont* font,
+                                    platform::LineBreakMode mode);
+platform::Size drawInRectWithZFont(std::string_view text, platform::Rect rect, ZFont* font,
                                    platform::LineBreakMode mode, platform::TextAlignment alignment,
                                    int numberOfLines = 0);
 
@@ -33,7 +31,6 @@ platform::Size drawInRectWithZFont(cairo_t* cr, std::string_view text, platform:
 platform::Size sizeOfAttributedString(const ZAttributedString* string, ZFont* font);
 platform::Size sizeOfAttributedString(const ZAttributedString* string, ZFont* font, platform::Size constraint,
                                       platform::LineBreakMode mode, int numberOfLines = 0);
-platform::Size drawAttributedStringInRect(cairo_t* cr, const ZAttributedString* string, platform::Rect rect,
-                                          ZFont* font, platform::LineBreakMode mode,
-                                          platform::TextAlignment alignment, int numberOfLines,
-                                          platform::Color* defaultColor);
+platform::Size drawAttributedStringInRect(const ZAttributedString* string, platform::Rect rect, ZFont* font,
+                                          platform::LineBreakMode mode, platform::TextAlignment alignment,
+                                          int numberOfLines, platform::Color* defaultColor);

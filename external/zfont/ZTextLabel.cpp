@@ -85,12 +85,13 @@ Rect ZTextLabel::textRectForBounds(Rect bounds, int numberOfLines) const {
     return Rect{bounds.origin, size};
 }
 
-void ZTextLabel::drawTextInRect(cairo_t* cr, Rect rect) {
+void ZTextLabel::drawTextInRect(Rect rect) {
     if (!zFont_ && !zAttributedText_) {
-        Label::drawTextInRect(cr, rect);
+        Label::drawTextInRect(rect);
         return;
     }
-    if (!cr) return;
+    platform::GraphicsContext* context = platform::GraphicsContext::current();
+    if (!context) return;
     float factor = textAlignment() == platform::TextAlignmentCenter  ? 0.5f
                    : textAlignment() == platform::TextAlignmentRight ? 1.0f
                                                                      : 0.0f;
@@ -113,17 +114,17 @@ void ZTextLabel::drawTextInRect(cairo_t* cr, Rect rect) {
         Size size =
             sizeOfAttributedString(text.get(), font.get(), rect.size, lineBreakMode(), numberOfLines());
         float top = rect.origin.y + std::round((rect.size.height - size.height) / 2);
-        drawAttributedStringInRect(cr, text.get(), Rect{{rect.origin.x, top}, {rect.size.width, size.height}},
+        drawAttributedStringInRect(text.get(), Rect{{rect.origin.x, top}, {rect.size.width, size.height}},
                                    font.get(), lineBreakMode(), textAlignment(), numberOfLines(),
                                    textColor());
         return;
     }
 
-    cairo_save(cr);
+    context->saveGState();
     Ref<Color> fill =
         isHighlighted() ? (highlightedTextColor() ? Ref<Color>(highlightedTextColor()) : Color::whiteColor())
                         : Ref<Color>(textColor());
-    fill->set(cr);
+    context->setFillColor(fill.get());
     if (numberOfLines() == 1) {
         float y = rect.origin.y + std::round((rect.size.height - zFont_->leading()) / 2);
         Size size = sizeWithZFont(text(), zFont_.get());
@@ -145,12 +146,12 @@ void ZTextLabel::drawTextInRect(cairo_t* cr, Rect rect) {
         }
         float width = std::min(rect.size.width, size.width);
         float x = rect.origin.x + (rect.size.width - width) * factor;
-        drawAtPointWithZFont(cr, text(), platform::Point{x, y}, width, font.get(), lineBreakMode());
+        drawAtPointWithZFont(text(), platform::Point{x, y}, width, font.get(), lineBreakMode());
     } else {
         Size size = sizeWithZFont(text(), zFont_.get(), rect.size, lineBreakMode(), numberOfLines());
         float top = rect.origin.y + std::round((rect.size.height - size.height) / 2);
-        drawInRectWithZFont(cr, text(), Rect{{rect.origin.x, top}, {rect.size.width, size.height}},
-                            zFont_.get(), lineBreakMode(), textAlignment(), numberOfLines());
+        drawInRectWithZFont(text(), Rect{{rect.origin.x, top}, {rect.size.width, size.height}}, zFont_.get(),
+                            lineBreakMode(), textAlignment(), numberOfLines());
     }
-    cairo_restore(cr);
+    context->restoreGState();
 }

@@ -31,7 +31,7 @@ public:
     void setPointSize(float pointSize);
 
     platform::Rect textRectForBounds(platform::Rect bounds, int numberOfLines) const override;
-    void drawTextInRect(cairo_t* cr, platform::Rect rect) override;
+    void drawTextInRect(platform::Rect rect) override;
 
 private:
     // The font attributed text is measured and drawn in.

@@ -1,9 +1,9 @@
 #include "platform/ui/Color.h"
 
-#include <cairo.h>
-
 #include <algorithm>
 #include <cmath>
+
+#include "platform/ui/internal/CairoDrawing.h"
 
 namespace platform {
 
@@ -92,8 +92,18 @@ bool Color::isEqual(const Color* other) const {
            alpha_ == other->alpha_;
 }
 
-void Color::set(_cairo* cr) const {
-    cairo_set_source_rgba(cr, red_, green_, blue_, alpha_);
+void Color::set() const {
+    GraphicsContext* context = GraphicsContext::current();
+    if (!context) return;
+    context->setFillColor(this);
+    context->setStrokeColor(this);
+}
+
+void setCairoSource(cairo_t* cr, const Color* color) {
+    if (color)
+        cairo_set_source_rgba(cr, color->red(), color->green(), color->blue(), color->alpha());
+    else
+        cairo_set_source_rgba(cr, 0, 0, 0, 1);
 }
 
 } // namespace platform

@@ -6,8 +6,6 @@
 
 #include "platform/foundation/Object.h"
 
-struct _cairo; // cairo_t, kept out of the UI headers
-
 namespace platform {
 
 class Color : public Object {
@@ -56,8 +54,8 @@ public:
     Ref<Color> highlight() const;
     Ref<Color> shadow() const;
 
-    // Makes this colour the source of `cr` (fills and strokes both use the source in cairo).
-    void set(_cairo* cr) const;
+    // Makes this colour the fill and stroke colour of the current graphics context (none: nothing).
+    void set() const;
 
 private:
     float red_ = 0, green_ = 0, blue_ = 0, alpha_ = 1;

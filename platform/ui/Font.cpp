@@ -16,6 +16,7 @@
 
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Log.h"
+#include "platform/ui/internal/CairoDrawing.h"
 
 namespace platform {
 
@@ -320,20 +321,24 @@ bool FontFace::load(std::vector<uint8_t> bytes, std::string sourceName, int inde
     xHeight_ = os2Heights && os2->sxHeight > 0 ? os2->sxHeight : glyphTop(ft, U'x');
 
     auto* holder = new DrawingFace{data_, drawing};
-    cairoFace_ = cairo_ft_font_face_create_for_ft_face(drawing, 0);
-    if (cairo_font_face_set_user_data(cairoFace_, &drawingFaceKey, holder, destroyDrawingFace) !=
+    cairo_font_face_t* cairoFace = cairo_ft_font_face_create_for_ft_face(drawing, 0);
+    if (cairo_font_face_set_user_data(cairoFace, &drawingFaceKey, holder, destroyDrawingFace) !=
         CAIRO_STATUS_SUCCESS) {
-        cairo_font_face_destroy(cairoFace_);
-        cairoFace_ = nullptr;
+        cairo_font_face_destroy(cairoFace);
         destroyDrawingFace(holder);
         log("Font: %s cannot be used for drawing", sourceName_.c_str());
         return false;
     }
+    nativeFace_ = asNative(cairoFace);
     return true;
 }
 
+cairo_font_face_t* cairoFace(const FontFace* face) {
+    return asCairo(face->nativeFace());
+}
+
 FontFace::~FontFace() {
-    if (cairoFace_) cairo_font_face_destroy(cairoFace_);
+    if (nativeFace_) cairo_font_face_destroy(cairoFace(this));
     doneFace(face_);
 }
 

@@ -1,8 +1,8 @@
-// Fonts: a FontFace is one loaded font file (FreeType, drawn through cairo); a Font is a face at a point
-// size with its metrics in points. System fonts are found by name through fontconfig, with the platform's
-// usual names mapped onto the installed families (Helvetica and Arial to Liberation Sans, Courier to
-// Liberation Mono, Times and Georgia to Liberation Serif, Marker Felt to DejaVu Sans; "-Bold", "-Italic",
-// "-Oblique", "-BoldMT", ... suffixes choose the style).
+// Fonts: a FontFace is one loaded font file (FreeType, drawn by the platform's drawing backend); a Font is a
+// face at a point size with its metrics in points. System fonts are found by name through fontconfig, with
+// the platform's usual names mapped onto the installed families (Helvetica and Arial to Liberation Sans,
+// Courier to Liberation Mono, Times and Georgia to Liberation Serif, Marker Felt to DejaVu Sans; "-Bold",
+// "-Italic", "-Oblique", "-BoldMT", ... suffixes choose the style).
 //
 // Error model: a font file that cannot be read or parsed answers null from FontFace's factories with a
 // log line starting "Font:". A system font name never fails: an unknown family falls back to fontconfig's
@@ -12,8 +12,6 @@
 // Threads: faces and fonts are immutable (their glyph caches are locked), so any thread may measure and
 // draw with them; the lookup hook is read under a lock.
 #pragma once
-
-#include <cairo.h>
 
 #include <cstdint>
 #include <functional>
@@ -29,6 +27,9 @@
 struct FT_FaceRec_;
 
 namespace platform {
+
+// The drawing backend's face, opaque outside the platform's sources.
+struct NativeFontFace;
 
 class FontFace : public Object {
 public:
@@ -62,8 +63,8 @@ public:
 
     // A copy of the sfnt table with the given tag ('name', 'OS/2', ...), or nothing when there is none.
     std::optional<std::vector<uint8_t>> copyTable(uint32_t tag) const;
-    // Borrowed; valid while the face lives.
-    cairo_font_face_t* cairoFace() const { return cairoFace_; }
+    // The drawing backend's face, for the platform's drawing code; borrowed, valid while the face lives.
+    NativeFontFace* nativeFace() const { return nativeFace_; }
 
 private:
     FontFace() = default;
@@ -74,7 +75,7 @@ private:
     int unitsPerEm_ = 0, ascent_ = 0, descent_ = 0, lineSpacing_ = 0, capHeight_ = 0, xHeight_ = 0;
     std::shared_ptr<const std::vector<uint8_t>> data_;
     FT_FaceRec_* face_ = nullptr; // for measuring and tables, under faceMutex_
-    cairo_font_face_t* cairoFace_ = nullptr;
+    NativeFontFace* nativeFace_ = nullptr;
     mutable std::mutex faceMutex_;
     mutable std::unordered_map<char32_t, Glyph> glyphs_;
 };

@@ -9,6 +9,7 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/internal/CairoDrawing.h"
 
 namespace platform {
 
@@ -36,10 +37,11 @@ struct ImageContext {
 thread_local std::vector<ImageContext> tImages;
 } // namespace
 
-GraphicsContext::GraphicsContext(_cairo* cr) : cr_(cairo_reference(cr)) {}
+GraphicsContext::GraphicsContext(NativeContext* context)
+    : native_(asNative(cairo_reference(asCairo(context)))) {}
 
 GraphicsContext::~GraphicsContext() {
-    cairo_destroy(cr_);
+    cairo_destroy(asCairo(native_));
 }
 
 GraphicsContext* GraphicsContext::current() {
@@ -57,7 +59,7 @@ void GraphicsContext::pop() {
 // ---- state
 
 void GraphicsContext::saveGState() {
-    cairo_save(cr_);
+    cairo_save(asCairo(native_));
     savedAlpha_.push_back(alpha_);
     savedAlpha_.insert(savedAlpha_.end(), fill_, fill_ + 4);
     savedAlpha_.insert(savedAlpha_.end(), stroke_, stroke_ + 4);
@@ -66,7 +68,7 @@ void GraphicsContext::saveGState() {
 
 void GraphicsContext::restoreGState() {
     if (savedAlpha_.size() < 9) return; // unbalanced: nothing saved
-    cairo_restore(cr_);
+    cairo_restore(asCairo(native_));
     auto it = savedAlpha_.end() - 9;
     alpha_ = it[0];
     std::copy(it + 1, it + 5, fill_);
@@ -76,23 +78,23 @@ void GraphicsContext::restoreGState() {
 }
 
 void GraphicsContext::translateCTM(float tx, float ty) {
-    cairo_translate(cr_, tx, ty);
+    cairo_translate(asCairo(native_), tx, ty);
 }
 
 void GraphicsContext::scaleCTM(float sx, float sy) {
     if (sx == 0 || sy == 0) return; // a singular matrix would put cairo in an error state for good
-    cairo_scale(cr_, sx, sy);
+    cairo_scale(asCairo(native_), sx, sy);
 }
 
 void GraphicsContext::rotateCTM(float radians) {
-    cairo_rotate(cr_, radians);
+    cairo_rotate(asCairo(native_), radians);
 }
 
 void GraphicsContext::concatCTM(const AffineTransform& t) {
     if (t.a * t.d - t.b * t.c == 0) return;
     cairo_matrix_t m;
     cairo_matrix_init(&m, t.a, t.b, t.c, t.d, t.tx, t.ty);
-    cairo_transform(cr_, &m);
+    cairo_transform(asCairo(native_), &m);
 }
 
 void GraphicsContext::setFillColor(const Color* color) {
@@ -114,7 +116,7 @@ void GraphicsContext::setStrokeColor(float red, float green, float blue, float a
 }
 
 void GraphicsContext::setLineWidth(float width) {
-    cairo_set_line_width(cr_, std::max(0.0f, width));
+    cairo_set_line_width(asCairo(native_), std::max(0.0f, width));
 }
 
 void GraphicsContext::setAlpha(float alpha) {
@@ -122,70 +124,71 @@ void GraphicsContext::setAlpha(float alpha) {
 }
 
 void GraphicsContext::applySource(const float* rgba) {
-    cairo_set_source_rgba(cr_, rgba[0], rgba[1], rgba[2], rgba[3] * alpha_);
+    cairo_set_source_rgba(asCairo(native_), rgba[0], rgba[1], rgba[2], rgba[3] * alpha_);
 }
 
 // ---- paths
 
 void GraphicsContext::beginPath() {
-    cairo_new_path(cr_);
+    cairo_new_path(asCairo(native_));
 }
 
 void GraphicsContext::moveToPoint(float x, float y) {
-    cairo_move_to(cr_, x, y);
+    cairo_move_to(asCairo(native_), x, y);
 }
 
 void GraphicsContext::addLineToPoint(float x, float y) {
-    if (cairo_has_current_point(cr_))
-        cairo_line_to(cr_, x, y);
+    if (cairo_has_current_point(asCairo(native_)))
+        cairo_line_to(asCairo(native_), x, y);
     else
-        cairo_move_to(cr_, x, y);
+        cairo_move_to(asCairo(native_), x, y);
 }
 
 void GraphicsContext::addArc(float x, float y, float radius, float startAngle, float endAngle,
                              bool clockwise) {
     if (radius < 0) return;
     if (clockwise)
-        cairo_arc_negative(cr_, x, y, radius, startAngle, endAngle);
+        cairo_arc_negative(asCairo(native_), x, y, radius, startAngle, endAngle);
     else
-        cairo_arc(cr_, x, y, radius, startAngle, endAngle);
+        cairo_arc(asCairo(native_), x, y, radius, startAngle, endAngle);
 }
 
 void GraphicsContext::addRect(Rect rect) {
-    cairo_rectangle(cr_, rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
+    cairo_rectangle(asCairo(native_), rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
 }
 
 void GraphicsContext::addEllipseInRect(Rect rect) {
     rect = rectStandardize(rect);
     if (rect.size.width <= 0 || rect.size.height <= 0) return;
-    cairo_save(cr_);
-    cairo_translate(cr_, rectMidX(rect), rectMidY(rect));
-    cairo_scale(cr_, rect.size.width / 2, rect.size.height / 2);
-    cairo_new_sub_path(cr_);
-    cairo_arc(cr_, 0, 0, 1, 0, 2 * M_PI);
-    cairo_close_path(cr_);
-    cairo_restore(cr_);
+    cairo_save(asCairo(native_));
+    cairo_translate(asCairo(native_), rectMidX(rect), rectMidY(rect));
+    cairo_scale(asCairo(native_), rect.size.width / 2, rect.size.height / 2);
+    cairo_new_sub_path(asCairo(native_));
+    cairo_arc(asCairo(native_), 0, 0, 1, 0, 2 * M_PI);
+    cairo_close_path(asCairo(native_));
+    cairo_restore(asCairo(native_));
 }
 
 void GraphicsContext::addRoundedRect(Rect rect, float radius) {
     rect = rectStandardize(rect);
     float r = std::clamp(radius, 0.0f, std::min(rect.size.width, rect.size.height) / 2);
     float x0 = rectMinX(rect), y0 = rectMinY(rect), x1 = rectMaxX(rect), y1 = rectMaxY(rect);
-    cairo_new_sub_path(cr_);
-    cairo_arc(cr_, x1 - r, y0 + r, r, -M_PI / 2, 0);
-    cairo_arc(cr_, x1 - r, y1 - r, r, 0, M_PI / 2);
-    cairo_arc(cr_, x0 + r, y1 - r, r, M_PI / 2, M_PI);
-    cairo_arc(cr_, x0 + r, y0 + r, r, M_PI, 3 * M_PI / 2);
-    cairo_close_path(cr_);
+    cairo_new_sub_path(asCairo(native_));
+    cairo_arc(asCairo(native_), x1 - r, y0 + r, r, -M_PI / 2, 0);
+    cairo_arc(asCairo(native_), x1 - r, y1 - r, r, 0, M_PI / 2);
+    cairo_arc(asCairo(native_), x0 + r, y1 - r, r, M_PI / 2, M_PI);
+    cairo_arc(asCairo(native_), x0 + r, y0 + r, r, M_PI, 3 * M_PI / 2);
+    cairo_close_path(asCairo(native_));
 }
 
 void GraphicsContext::closePath() {
-    if (cairo_has_current_point(cr_)) cairo_close_path(cr_);
+    if (cairo_has_current_point(asCairo(native_))) cairo_close_path(asCairo(native_));
 }
 
 void GraphicsContext::fillPath() {
     render(
-        [&](cairo_t* cr) {
+        [&](NativeContext* target) {
+            cairo_t* cr = asCairo(target);
             cairo_set_source_rgba(cr, fill_[0], fill_[1], fill_[2], fill_[3] * alpha_);
             cairo_fill(cr);
         },
@@ -194,7 +197,8 @@ void GraphicsContext::fillPath() {
 
 void GraphicsContext::strokePath() {
     render(
-        [&](cairo_t* cr) {
+        [&](NativeContext* target) {
+            cairo_t* cr = asCairo(target);
             cairo_set_source_rgba(cr, stroke_[0], stroke_[1], stroke_[2], stroke_[3] * alpha_);
             cairo_stroke(cr);
         },
@@ -202,7 +206,7 @@ void GraphicsContext::strokePath() {
 }
 
 void GraphicsContext::clip() {
-    cairo_clip(cr_);
+    cairo_clip(asCairo(native_));
 }
 
 // ---- shapes
@@ -220,12 +224,12 @@ void GraphicsContext::strokeRect(Rect rect) {
 }
 
 void GraphicsContext::clearRect(Rect rect) {
-    cairo_save(cr_);
-    cairo_set_operator(cr_, CAIRO_OPERATOR_CLEAR);
-    cairo_new_path(cr_);
+    cairo_save(asCairo(native_));
+    cairo_set_operator(asCairo(native_), CAIRO_OPERATOR_CLEAR);
+    cairo_new_path(asCairo(native_));
     addRect(rect);
-    cairo_fill(cr_);
-    cairo_restore(cr_);
+    cairo_fill(asCairo(native_));
+    cairo_restore(asCairo(native_));
 }
 
 void GraphicsContext::fillEllipseInRect(Rect rect) {
@@ -243,7 +247,7 @@ void GraphicsContext::strokeEllipseInRect(Rect rect) {
 void GraphicsContext::clipToRect(Rect rect) {
     beginPath();
     addRect(rect);
-    cairo_clip(cr_);
+    cairo_clip(asCairo(native_));
 }
 
 void GraphicsContext::drawLinearGradient(const std::vector<Ref<Color>>& colors,
@@ -261,7 +265,8 @@ void GraphicsContext::drawLinearGradient(const std::vector<Ref<Color>>& colors,
     }
     cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
     render(
-        [&](cairo_t* cr) {
+        [&](NativeContext* target) {
+            cairo_t* cr = asCairo(target);
             cairo_save(cr);
             cairo_set_source(cr, pattern);
             cairo_paint_with_alpha(cr, alpha_);
@@ -273,16 +278,17 @@ void GraphicsContext::drawLinearGradient(const std::vector<Ref<Color>>& colors,
 
 void GraphicsContext::drawImage(const Image* image, Rect rect, float alpha) {
     if (!image) return;
-    render([&](cairo_t* cr) { drawImageOn(cr, image, rect, alpha); }, false);
+    render([&](NativeContext* target) { drawImageOn(target, image, rect, alpha); }, false);
 }
 
-void GraphicsContext::drawImageOn(_cairo* cr, const Image* image, Rect rect, float alpha) const {
+void GraphicsContext::drawImageOn(NativeContext* target, const Image* image, Rect rect, float alpha) const {
+    cairo_t* cr = asCairo(target);
     rect = rectStandardize(rect);
     float a = alpha * alpha_;
     float left = image->leftCapWidth(), top = image->topCapHeight();
     Size size = image->size();
     if ((left <= 0 && top <= 0) || size.width <= 0 || size.height <= 0) {
-        image->drawInRect(cr, rect, a);
+        paintImage(cr, image, rect, a);
         return;
     }
     // Nine pieces: the caps keep their size (shrunk when the rectangle is smaller than both caps), the
@@ -295,7 +301,7 @@ void GraphicsContext::drawImageOn(_cairo* cr, const Image* image, Rect rect, flo
     float srcY[4] = {0, top, size.height - bottom, size.height};
     float dstX[4] = {rect.origin.x, rect.origin.x + left * fx, rectMaxX(rect) - right * fx, rectMaxX(rect)};
     float dstY[4] = {rect.origin.y, rect.origin.y + top * fy, rectMaxY(rect) - bottom * fy, rectMaxY(rect)};
-    cairo_surface_t* surface = image->cairoSurface();
+    cairo_surface_t* surface = cairoSurface(image);
     for (int row = 0; row < 3; ++row) {
         for (int col = 0; col < 3; ++col) {
             float sw = srcX[col + 1] - srcX[col], sh = srcY[row + 1] - srcY[row];
@@ -319,7 +325,8 @@ Size GraphicsContext::drawText(std::string_view text, Rect rect, const Font* fon
                                TextAlignment alignment) {
     Size drawn{0, 0};
     render(
-        [&](cairo_t* cr) {
+        [&](NativeContext* target) {
+            cairo_t* cr = asCairo(target);
             cairo_save(cr);
             cairo_set_source_rgba(cr, fill_[0], fill_[1], fill_[2], fill_[3] * alpha_);
             drawn = platform::drawInRect(cr, text, rect, font, mode, alignment);
@@ -332,7 +339,8 @@ Size GraphicsContext::drawText(std::string_view text, Rect rect, const Font* fon
 Size GraphicsContext::drawTextAtPoint(std::string_view text, Point point, const Font* font) {
     Size drawn{0, 0};
     render(
-        [&](cairo_t* cr) {
+        [&](NativeContext* target) {
+            cairo_t* cr = asCairo(target);
             cairo_save(cr);
             cairo_set_source_rgba(cr, fill_[0], fill_[1], fill_[2], fill_[3] * alpha_);
             drawn = platform::drawAtPoint(cr, text, point, font);
@@ -340,6 +348,36 @@ Size GraphicsContext::drawTextAtPoint(std::string_view text, Point point, const 
         },
         false);
     return drawn;
+}
+
+void GraphicsContext::drawTextLayout(const TextLayout& layout, Rect rect, TextAlignment alignment) {
+    render(
+        [&](NativeContext* target) {
+            cairo_t* cr = asCairo(target);
+            cairo_save(cr);
+            cairo_set_source_rgba(cr, fill_[0], fill_[1], fill_[2], fill_[3] * alpha_);
+            drawLayout(cr, layout, rect, alignment);
+            cairo_restore(cr);
+        },
+        false);
+}
+
+void GraphicsContext::showGlyphsAtPositions(const uint32_t* glyphs, const Point* positions, size_t count,
+                                            const Font* font) {
+    if (!glyphs || !positions || count == 0 || !font) return;
+    std::vector<cairo_glyph_t> run(count);
+    for (size_t i = 0; i < count; ++i)
+        run[i] = cairo_glyph_t{glyphs[i], positions[i].x, positions[i].y};
+    render(
+        [&](NativeContext* target) {
+            cairo_t* cr = asCairo(target);
+            cairo_save(cr);
+            setCairoFont(cr, font);
+            cairo_set_source_rgba(cr, fill_[0], fill_[1], fill_[2], fill_[3] * alpha_);
+            cairo_show_glyphs(cr, run.data(), static_cast<int>(run.size()));
+            cairo_restore(cr);
+        },
+        false);
 }
 
 // ---- image contexts
@@ -352,7 +390,7 @@ void beginImageContext(Size size, bool opaque, float scale) {
         cairo_image_surface_create(opaque ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32, w, h);
     cairo_t* cr = cairo_create(surface);
     cairo_scale(cr, scale, scale);
-    auto* context = new GraphicsContext(cr);
+    auto* context = new GraphicsContext(asNative(cr));
     tImages.push_back(ImageContext{surface, cr, context, scale});
     GraphicsContext::push(context);
 }
@@ -361,7 +399,7 @@ Ref<Image> imageFromCurrentImageContext() {
     if (tImages.empty()) return nullptr;
     ImageContext& ic = tImages.back();
     cairo_surface_flush(ic.surface);
-    return Image::imageWithSurface(ic.surface, ic.scale);
+    return imageWithSurface(ic.surface, ic.scale);
 }
 
 void endImageContext() {

@@ -1,5 +1,5 @@
-// A drawing context: the state and path operations views draw with in `drawRect`, over a cairo context
-// that stays out of sight (no UI header includes cairo).
+// A drawing context: the state and path operations views draw with in `drawRect`, over the drawing
+// backend's context, which stays out of sight (only the platform's sources see it).
 //
 // Coordinates are the user space of the context: for a view being drawn, its bounds coordinates in points,
 // y down. Angles are radians; an arc with `clockwise` false runs the way angles grow, which on a y-down
@@ -11,6 +11,8 @@
 // never fails.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -18,16 +20,18 @@
 
 #include "platform/foundation/Geometry.h"
 #include "platform/foundation/Object.h"
-struct _cairo;
-struct _cairo_surface;
 
 namespace platform {
+
+// The drawing backend's context, opaque outside the platform's sources (platform/ui/internal).
+struct NativeContext;
 
 class Color;
 class Font;
 class Gradient;
 class GraphicsPath;
 class Image;
+class TextLayout;
 // Text.h's enumerations, declared here without the text module's own headers.
 enum LineBreakMode : int;
 enum TextAlignment : int;
@@ -35,8 +39,9 @@ enum BaselineAdjustment : int;
 
 class GraphicsContext {
 public:
-    // Draws into `cr` (borrowed, referenced for the context's life).
-    explicit GraphicsContext(_cairo* cr);
+    // Draws into `context` (borrowed, referenced for the context's life); the platform's drawing code
+    // makes contexts over its backend's.
+    explicit GraphicsContext(NativeContext* context);
     ~GraphicsContext();
     GraphicsContext(const GraphicsContext&) = delete;
     GraphicsContext& operator=(const GraphicsContext&) = delete;
@@ -96,6 +101,12 @@ public:
                   LineBreakMode mode = static_cast<LineBreakMode>(0),       // word wrap
                   TextAlignment alignment = static_cast<TextAlignment>(0)); // left
     Size drawTextAtPoint(std::string_view text, Point point, const Font* font);
+    // A laid-out text's lines from the top of `rect` (see TextLayout::draw).
+    void drawTextLayout(const TextLayout& layout, Rect rect, TextAlignment alignment);
+    // Glyphs of `font`'s face (glyph indices, as TextLayout's lines hold them), each with its baseline
+    // origin at its position, in the fill colour.
+    void showGlyphsAtPositions(const uint32_t* glyphs, const Point* positions, size_t count,
+                               const Font* font);
 
     // ---- path objects, tangent arcs, the even-odd rule and gradient objects (GraphicsContextPaths.cpp)
     bool hasCurrentPoint() const;
@@ -146,12 +157,12 @@ public:
     Size drawTextAtPoint(std::string_view text, Point point, float width, const Font* font, float minFontSize,
                          float* actualFontSize, LineBreakMode mode, BaselineAdjustment adjustment);
 
-    // The cairo context underneath, for the platform's own drawing code (text, labels); borrowed.
-    _cairo* cairoContext() const { return cr_; }
+    // The backend's context underneath, for the platform's own drawing code; borrowed.
+    NativeContext* nativeContext() const { return native_; }
 
 private:
     void applySource(const float* rgba);
-    void drawImageOn(_cairo* cr, const Image* image, Rect rect, float alpha) const;
+    void drawImageOn(NativeContext* target, const Image* image, Rect rect, float alpha) const;
 
     // Effects state (GraphicsContextEffects.cpp).
     struct Shadow {
@@ -169,17 +180,17 @@ private:
         float alpha;
         int blendOperator;
     };
-    // Runs `draw` on the cairo context, or on a scratch surface that is then shadowed and masked before it
-    // is composited. `consumesPath` says that `draw` uses up the current path.
-    void render(const std::function<void(_cairo*)>& draw, bool consumesPath);
+    // Runs `draw` on the backend's context, or on one over a scratch surface that is then shadowed and masked
+    // before it is composited. `consumesPath` says that `draw` uses up the current path.
+    void render(const std::function<void(NativeContext*)>& draw, bool consumesPath);
     void saveEffects();
     void restoreEffects();
-    void intersectMask(const std::function<void(_cairo*)>& drawCoverage);
+    void intersectMask(const std::function<void(NativeContext*)>& drawCoverage);
     Effects effects_;
     std::vector<Effects> savedEffects_;
     std::vector<Layer> layers_;
 
-    _cairo* cr_;
+    NativeContext* native_;
     float fill_[4] = {0, 0, 0, 1};
     float stroke_[4] = {0, 0, 0, 1};
     float alpha_ = 1;

@@ -17,6 +17,7 @@
 #include "platform/ui/GraphicsContext.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/internal/CairoDrawing.h"
 
 namespace platform {
 
@@ -230,15 +231,16 @@ void GraphicsContext::restoreEffects() {
 
 // ---- drawing through the effects
 
-void GraphicsContext::render(const std::function<void(cairo_t*)>& draw, bool consumesPath) {
+void GraphicsContext::render(const std::function<void(NativeContext*)>& draw, bool consumesPath) {
+    cairo_t* cr = asCairo(native_);
     const Shadow& shadow = effects_.shadow;
     if (!shadow.on() && !effects_.mask) {
-        draw(cr_);
+        draw(asNative(cr));
         return;
     }
-    DeviceBox box = clipBox(cr_);
+    DeviceBox box = clipBox(cr);
     if (box.empty()) {
-        if (consumesPath) cairo_new_path(cr_);
+        if (consumesPath) cairo_new_path(cr);
         return;
     }
     if (shadow.on()) {
@@ -248,25 +250,25 @@ void GraphicsContext::render(const std::function<void(cairo_t*)>& draw, bool con
         box = DeviceBox{box.x0 - margin, box.y0 - margin, box.x1 + margin, box.y1 + margin};
     }
     if (box.width() > kMaxScratchSide || box.height() > kMaxScratchSide) {
-        draw(cr_);
+        draw(asNative(cr));
         return;
     }
     cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, box.width(), box.height());
     cairo_t* sc = cairo_create(scratch);
-    copyState(cr_, sc, box.x0, box.y0);
-    draw(sc);
+    copyState(cr, sc, box.x0, box.y0);
+    draw(asNative(sc));
     cairo_destroy(sc);
-    if (consumesPath) cairo_new_path(cr_);
+    if (consumesPath) cairo_new_path(cr);
     if (shadow.on()) addShadowBeneath(scratch, shadow.dx, shadow.dy, shadow.blur, shadow.rgba);
 
-    cairo_save(cr_);
-    cairo_identity_matrix(cr_);
-    cairo_set_source_surface(cr_, scratch, box.x0, box.y0);
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_set_source_surface(cr, scratch, box.x0, box.y0);
     if (effects_.mask)
-        cairo_mask_surface(cr_, effects_.mask->surface, effects_.mask->x, effects_.mask->y);
+        cairo_mask_surface(cr, effects_.mask->surface, effects_.mask->x, effects_.mask->y);
     else
-        cairo_paint(cr_);
-    cairo_restore(cr_);
+        cairo_paint(cr);
+    cairo_restore(cr);
     cairo_surface_destroy(scratch);
 }
 
@@ -274,7 +276,7 @@ void GraphicsContext::setShadow(Size offset, float blur, const Color* color) {
     Shadow shadow;
     if (color && color->alpha() > 0) {
         cairo_matrix_t m;
-        cairo_get_matrix(cr_, &m);
+        cairo_get_matrix(asCairo(native_), &m);
         double sx = std::hypot(m.xx, m.yx), sy = std::hypot(m.xy, m.yy);
         auto finite = [](double v) { return std::isfinite(v) ? float(v) : 0.0f; };
         shadow.dx = finite(offset.width * sx);
@@ -291,9 +293,9 @@ void GraphicsContext::setShadow(Size offset, float blur, const Color* color) {
 // ---- transparency layers
 
 void GraphicsContext::beginTransparencyLayer() {
-    layers_.push_back(Layer{effects_, alpha_, static_cast<int>(cairo_get_operator(cr_))});
-    cairo_push_group(cr_);
-    cairo_set_operator(cr_, CAIRO_OPERATOR_OVER);
+    layers_.push_back(Layer{effects_, alpha_, static_cast<int>(cairo_get_operator(asCairo(native_)))});
+    cairo_push_group(asCairo(native_));
+    cairo_set_operator(asCairo(native_), CAIRO_OPERATOR_OVER);
     effects_ = Effects{};
     alpha_ = 1;
 }
@@ -302,12 +304,13 @@ void GraphicsContext::endTransparencyLayer() {
     if (layers_.empty()) return;
     Layer layer = std::move(layers_.back());
     layers_.pop_back();
-    cairo_pattern_t* picture = cairo_pop_group(cr_);
+    cairo_pattern_t* picture = cairo_pop_group(asCairo(native_));
     effects_ = std::move(layer.effects);
     alpha_ = layer.alpha;
-    cairo_set_operator(cr_, static_cast<cairo_operator_t>(layer.blendOperator));
+    cairo_set_operator(asCairo(native_), static_cast<cairo_operator_t>(layer.blendOperator));
     render(
-        [&](cairo_t* cr) {
+        [&](NativeContext* target) {
+            cairo_t* cr = asCairo(target);
             cairo_set_source(cr, picture);
             cairo_paint_with_alpha(cr, alpha_);
         },
@@ -326,7 +329,7 @@ void GraphicsContext::setBlendMode(int mode) {
             log("GraphicsContext: blend mode %d is not supported; drawing normally", mode);
         op = CAIRO_OPERATOR_OVER;
     }
-    cairo_set_operator(cr_, static_cast<cairo_operator_t>(op));
+    cairo_set_operator(asCairo(native_), static_cast<cairo_operator_t>(op));
 }
 
 void GraphicsContext::forgetLoggedBlendModes() {
@@ -336,8 +339,9 @@ void GraphicsContext::forgetLoggedBlendModes() {
 
 // ---- mask clips
 
-void GraphicsContext::intersectMask(const std::function<void(cairo_t*)>& drawCoverage) {
-    DeviceBox box = clipBox(cr_);
+void GraphicsContext::intersectMask(const std::function<void(NativeContext*)>& drawCoverage) {
+    cairo_t* cr = asCairo(native_);
+    DeviceBox box = clipBox(cr);
     auto mask = std::make_shared<MaskClip>();
     mask->x = box.x0;
     mask->y = box.y0;
@@ -346,8 +350,8 @@ void GraphicsContext::intersectMask(const std::function<void(cairo_t*)>& drawCov
                                    std::max(1, std::min(box.height(), kMaxScratchSide)));
     if (!box.empty()) {
         cairo_t* mc = cairo_create(mask->surface);
-        copyState(cr_, mc, box.x0, box.y0);
-        drawCoverage(mc);
+        copyState(cr, mc, box.x0, box.y0);
+        drawCoverage(asNative(mc));
         if (effects_.mask) {
             cairo_new_path(mc);
             cairo_identity_matrix(mc);
@@ -367,7 +371,7 @@ void GraphicsContext::clipToMask(Rect rect, const Image* image) {
     Size size = image->size();
     cairo_surface_t* coverage = nullptr;
     if (image->hasAlpha()) {
-        coverage = cairo_surface_reference(image->cairoSurface());
+        coverage = cairo_surface_reference(cairoSurface(image));
     } else {
         // An opaque picture masks by its grey level.
         std::vector<uint8_t> grey = image->pixels(ImagePixelFormat::Gray8);
@@ -380,7 +384,8 @@ void GraphicsContext::clipToMask(Rect rect, const Image* image) {
         cairo_surface_mark_dirty(coverage);
         cairo_surface_set_device_scale(coverage, image->scale(), image->scale());
     }
-    intersectMask([&](cairo_t* mc) {
+    intersectMask([&](NativeContext* target) {
+        cairo_t* mc = asCairo(target);
         cairo_new_path(mc);
         if (rect.size.width <= 0 || rect.size.height <= 0 || size.width <= 0 || size.height <= 0) return;
         cairo_rectangle(mc, rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
@@ -395,11 +400,12 @@ void GraphicsContext::clipToMask(Rect rect, const Image* image) {
 }
 
 void GraphicsContext::clipToStrokedPath() {
-    intersectMask([](cairo_t* mc) {
+    intersectMask([](NativeContext* target) {
+        cairo_t* mc = asCairo(target);
         cairo_set_source_rgba(mc, 0, 0, 0, 1);
         cairo_stroke(mc);
     });
-    cairo_new_path(cr_);
+    cairo_new_path(asCairo(native_));
 }
 
 // ---- text with the platform's options
@@ -409,7 +415,8 @@ Size GraphicsContext::drawTextAtPoint(std::string_view text, Point point, float 
                                       BaselineAdjustment adjustment) {
     Size drawn{0, 0};
     render(
-        [&](cairo_t* cr) {
+        [&](NativeContext* target) {
+            cairo_t* cr = asCairo(target);
             cairo_save(cr);
             cairo_set_source_rgba(cr, fill_[0], fill_[1], fill_[2], fill_[3] * alpha_);
             drawn = platform::drawAtPoint(cr, text, point, width, font, minFontSize, actualFontSize, mode,

@@ -7,6 +7,7 @@
 #include "platform/ui/Gradient.h"
 #include "platform/ui/GraphicsContext.h"
 #include "platform/ui/GraphicsPath.h"
+#include "platform/ui/internal/CairoDrawing.h"
 
 namespace platform {
 
@@ -76,15 +77,15 @@ void fillHalfPlane(cairo_t* cr, Point at, double dx, double dy, double far) {
 } // namespace
 
 bool GraphicsContext::hasCurrentPoint() const {
-    return cairo_has_current_point(cr_);
+    return cairo_has_current_point(asCairo(native_));
 }
 
 Point GraphicsContext::currentPoint() const {
-    return CairoSink(cr_).currentPoint();
+    return CairoSink(asCairo(native_)).currentPoint();
 }
 
 void GraphicsContext::addArcToPoint(float x1, float y1, float x2, float y2, float radius) {
-    CairoSink sink(cr_);
+    CairoSink sink(asCairo(native_));
     platform::addArcToPoint(sink, Point{x1, y1}, Point{x2, y2}, radius);
 }
 
@@ -94,16 +95,16 @@ void GraphicsContext::addPath(const GraphicsPath* path) {
         const Point* p = e.points;
         switch (e.type) {
         case PathElementType::MoveToPoint:
-            cairo_move_to(cr_, p[0].x, p[0].y);
+            cairo_move_to(asCairo(native_), p[0].x, p[0].y);
             break;
         case PathElementType::AddLineToPoint:
-            cairo_line_to(cr_, p[0].x, p[0].y);
+            cairo_line_to(asCairo(native_), p[0].x, p[0].y);
             break;
         case PathElementType::AddCurveToPoint:
-            cairo_curve_to(cr_, p[0].x, p[0].y, p[1].x, p[1].y, p[2].x, p[2].y);
+            cairo_curve_to(asCairo(native_), p[0].x, p[0].y, p[1].x, p[1].y, p[2].x, p[2].y);
             break;
         case PathElementType::CloseSubpath:
-            cairo_close_path(cr_);
+            cairo_close_path(asCairo(native_));
             break;
         }
     }
@@ -111,7 +112,7 @@ void GraphicsContext::addPath(const GraphicsPath* path) {
 
 Ref<GraphicsPath> GraphicsContext::copyPath() const {
     auto path = GraphicsPath::path();
-    cairo_path_t* copied = cairo_copy_path(cr_);
+    cairo_path_t* copied = cairo_copy_path(asCairo(native_));
     if (copied->status != CAIRO_STATUS_SUCCESS) {
         cairo_path_destroy(copied);
         return path;
@@ -143,7 +144,8 @@ Ref<GraphicsPath> GraphicsContext::copyPath() const {
 
 void GraphicsContext::eoFillPath() {
     render(
-        [&](cairo_t* cr) {
+        [&](NativeContext* target) {
+            cairo_t* cr = asCairo(target);
             cairo_save(cr);
             cairo_set_source_rgba(cr, fill_[0], fill_[1], fill_[2], fill_[3] * alpha_);
             cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
@@ -154,17 +156,18 @@ void GraphicsContext::eoFillPath() {
 }
 
 void GraphicsContext::eoClip() {
-    cairo_fill_rule_t rule = cairo_get_fill_rule(cr_);
-    cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_EVEN_ODD);
-    cairo_clip(cr_);
-    cairo_set_fill_rule(cr_, rule);
+    cairo_fill_rule_t rule = cairo_get_fill_rule(asCairo(native_));
+    cairo_set_fill_rule(asCairo(native_), CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_clip(asCairo(native_));
+    cairo_set_fill_rule(asCairo(native_), rule);
 }
 
 void GraphicsContext::drawLinearGradient(const Gradient* gradient, Point start, Point end, unsigned options) {
     if (!gradient || gradient->stops().empty() || start == end) return;
     bool before = options & GradientDrawsBeforeStartLocation, after = options & GradientDrawsAfterEndLocation;
     render(
-        [&](cairo_t* cr) {
+        [&](NativeContext* target) {
+            cairo_t* cr = asCairo(target);
             cairo_save(cr);
             cairo_path_t* path = cairo_copy_path(cr); // the caller's path outlives the drawing
             if (before != after) {
@@ -199,7 +202,8 @@ void GraphicsContext::drawRadialGradient(const Gradient* gradient, Point startCe
         return;
     bool before = options & GradientDrawsBeforeStartLocation, after = options & GradientDrawsAfterEndLocation;
     render(
-        [&](cairo_t* cr) {
+        [&](NativeContext* target) {
+            cairo_t* cr = asCairo(target);
             cairo_save(cr);
             cairo_path_t* path = cairo_copy_path(cr); // the caller's path outlives the drawing
             if (before != after) {

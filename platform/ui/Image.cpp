@@ -8,7 +8,9 @@
 
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Log.h"
+#include "platform/ui/GraphicsContext.h"
 #include "platform/ui/ImageCodec.h"
+#include "platform/ui/internal/CairoDrawing.h"
 
 namespace platform {
 
@@ -102,7 +104,7 @@ bool hasScaleSuffix(const std::string& path) {
 } // namespace
 
 Image::~Image() {
-    if (surface_) cairo_surface_destroy(surface_);
+    if (surface_) cairo_surface_destroy(asCairo(surface_));
 }
 
 bool Image::init(std::vector<uint8_t> pixels, int width, int height, ImagePixelFormat format, float scale,
@@ -191,7 +193,7 @@ Ref<Image> Image::imageWithPixels(std::vector<uint8_t> pixels, int width, int he
     return image;
 }
 
-Ref<Image> Image::imageWithSurface(cairo_surface_t* surface, float scale) {
+Ref<Image> imageWithSurface(cairo_surface_t* surface, float scale) {
     if (!surface || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
         cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE) {
         log("Image: not an image surface");
@@ -207,7 +209,7 @@ Ref<Image> Image::imageWithSurface(cairo_surface_t* surface, float scale) {
         return nullptr;
     }
     if (format == CAIRO_FORMAT_A8)
-        return imageWithPixels(data, width, height, size_t(stride), ImagePixelFormat::Alpha8, scale);
+        return Image::imageWithPixels(data, width, height, size_t(stride), ImagePixelFormat::Alpha8, scale);
     if (format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_RGB24) {
         log("Image: unsupported surface format %d", int(format));
         return nullptr;
@@ -223,8 +225,9 @@ Ref<Image> Image::imageWithSurface(cairo_surface_t* surface, float scale) {
             out[3] = opaque ? 255 : uint8_t(v >> 24);
         }
     }
-    return imageWithPixels(std::move(pixels), width, height,
-                           opaque ? ImagePixelFormat::RGBX8 : ImagePixelFormat::RGBA8Premultiplied, scale);
+    return Image::imageWithPixels(std::move(pixels), width, height,
+                                  opaque ? ImagePixelFormat::RGBX8 : ImagePixelFormat::RGBA8Premultiplied,
+                                  scale);
 }
 
 ImageAlphaInfo Image::alphaInfo() const {
@@ -323,12 +326,12 @@ std::vector<uint8_t> Image::jpegRepresentation(float quality) const {
     return out;
 }
 
-cairo_surface_t* Image::cairoSurface() const {
+NativeSurface* Image::nativeSurface() const {
     std::call_once(surfaceOnce_, [this] {
         cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_);
         if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
             log("Image: cannot make a %d x %d surface", width_, height_);
-            surface_ = s; // an error surface draws nothing
+            surface_ = asNative(s); // an error surface draws nothing
             return;
         }
         cairo_surface_flush(s);
@@ -350,7 +353,7 @@ cairo_surface_t* Image::cairoSurface() const {
         }
         cairo_surface_mark_dirty(s);
         cairo_surface_set_device_scale(s, scale_, scale_);
-        surface_ = s;
+        surface_ = asNative(s);
     });
     return surface_;
 }
@@ -364,20 +367,27 @@ Ref<Image> Image::stretchableImageWithLeftCapWidth(int leftCapWidth, int topCapH
     return copy;
 }
 
-void Image::drawAtPoint(cairo_t* cr, Point point, float alpha) const {
-    Size s = size();
-    drawInRect(cr, Rect{point, s}, alpha);
+cairo_surface_t* cairoSurface(const Image* image) {
+    return asCairo(image->nativeSurface());
 }
 
-void Image::drawInRect(cairo_t* cr, Rect rect, float alpha) const {
-    Size s = size();
+void Image::drawAtPoint(Point point, float alpha) const {
+    drawInRect(Rect{point, size()}, alpha);
+}
+
+void Image::drawInRect(Rect rect, float alpha) const {
+    if (GraphicsContext* context = GraphicsContext::current()) context->drawImage(this, rect, alpha);
+}
+
+void paintImage(cairo_t* cr, const Image* image, Rect rect, float alpha) {
+    Size s = image ? image->size() : SizeZero;
     if (!cr || rect.size.width == 0 || rect.size.height == 0 || s.width <= 0 || s.height <= 0) return;
     cairo_save(cr);
     cairo_translate(cr, rect.origin.x, rect.origin.y);
     cairo_scale(cr, rect.size.width / s.width, rect.size.height / s.height);
     cairo_rectangle(cr, 0, 0, s.width, s.height);
     cairo_clip(cr);
-    cairo_set_source_surface(cr, cairoSurface(), 0, 0);
+    cairo_set_source_surface(cr, cairoSurface(image), 0, 0);
     // Edges sample their own pixels rather than fading into transparency when scaled.
     cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
     cairo_paint_with_alpha(cr, alpha);

@@ -10,8 +10,6 @@
 // decodes images too).
 #pragma once
 
-#include <cairo.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
@@ -26,6 +24,8 @@ namespace platform {
 inline constexpr int kImageMaxSide = 16384;
 
 enum class ViewContentMode; // View.h
+// The drawing backend's copy of an image's pixels, opaque outside the platform's sources.
+struct NativeSurface;
 
 // How the pixels are stored: 8 bits per component, rows top to bottom, components in byte order.
 enum class ImagePixelFormat {
@@ -67,8 +67,6 @@ public:
     // Takes over an already filled buffer of tightly packed rows.
     static Ref<Image> imageWithPixels(std::vector<uint8_t> pixels, int width, int height,
                                       ImagePixelFormat format, float scale = 1, int bitsPerComponent = 8);
-    // Copies a cairo image surface (ARGB32, RGB24 or A8), e.g. a rendered view tree.
-    static Ref<Image> imageWithSurface(cairo_surface_t* surface, float scale = 1);
 
     ~Image() override;
 
@@ -100,9 +98,11 @@ public:
     std::vector<uint8_t> pngRepresentation() const;
     std::vector<uint8_t> jpegRepresentation(float quality) const;
 
-    // Drawing into a cairo context, in the context's user units, with the image's point size.
-    void drawAtPoint(cairo_t* cr, Point point, float alpha = 1) const;
-    void drawInRect(cairo_t* cr, Rect rect, float alpha = 1) const;
+    // Drawing into the current graphics context (GraphicsContext::current(); none: nothing), in its user
+    // units, with the image's point size, as GraphicsContext::drawImage draws (a stretchable image keeps its
+    // caps).
+    void drawAtPoint(Point point, float alpha = 1) const;
+    void drawInRect(Rect rect, float alpha = 1) const;
     // ---- fitted by a view's content mode (ImageContentMode.cpp), in points
     // The rectangle that drawing into `rect` with `mode` covers: `rect` itself for scale to fill (and
     // redraw); the image scaled whole, centred, to fit inside or to cover it for aspect fit and fill; else
@@ -118,9 +118,9 @@ public:
     int leftCapWidth() const { return leftCapWidth_; }
     int topCapHeight() const { return topCapHeight_; }
 
-    // A premultiplied ARGB32 surface of the pixels (device scale set to `scale()`), made once and kept.
-    // Borrowed: valid while the image lives.
-    cairo_surface_t* cairoSurface() const;
+    // The drawing backend's copy of the pixels, for the platform's drawing code: made once and kept;
+    // borrowed, valid while the image lives.
+    NativeSurface* nativeSurface() const;
 
 private:
     Image() = default;
@@ -134,7 +134,7 @@ private:
     int bitsPerComponent_ = 8;
     int leftCapWidth_ = 0, topCapHeight_ = 0;
     mutable std::once_flag surfaceOnce_;
-    mutable cairo_surface_t* surface_ = nullptr;
+    mutable NativeSurface* surface_ = nullptr; // made once, on first draw
 };
 
 } // namespace platform

@@ -114,10 +114,10 @@ Rect Label::textRectForBounds(Rect bounds, int numberOfLines) const {
     return Rect{bounds.origin, size};
 }
 
-void Label::drawText(cairo_t* cr, Rect rect, Color* color, Point offset) {
-    cairo_save(cr);
-    cairo_translate(cr, offset.x, offset.y);
-    color->set(cr);
+void Label::drawText(GraphicsContext& context, Rect rect, Color* color, Point offset) {
+    context.saveGState();
+    context.translateCTM(offset.x, offset.y);
+    context.setFillColor(color);
     if (numberOfLines_ == 1) {
         // The line box of the label's own font is centred; a shrunk line sits in it by the baseline rule.
         float top = rect.origin.y + std::round((rect.size.height - font_->lineHeight()) / 2);
@@ -129,31 +129,34 @@ void Label::drawText(cairo_t* cr, Rect rect, Color* color, Point offset) {
                        : textAlignment_ == TextAlignmentRight ? 1.0f
                                                               : 0.0f;
         Point at{rect.origin.x + (rect.size.width - width) * factor, top};
-        drawAtPoint(cr, text_, at, rect.size.width - (at.x - rect.origin.x), font_.get(), minimum, nullptr,
-                    lineBreakMode_, baselineAdjustment_);
+        context.drawTextAtPoint(text_, at, rect.size.width - (at.x - rect.origin.x), font_.get(), minimum,
+                                nullptr, lineBreakMode_, baselineAdjustment_);
     } else {
         Rect textRect = textRectForBounds(rect, numberOfLines_);
         float top = rect.origin.y + std::round((rect.size.height - textRect.size.height) / 2);
         TextLayout layout = TextLayout::wrapped(
             text_, font_.get(), Size{rect.size.width, textRect.size.height}, lineBreakMode_, numberOfLines_);
-        layout.draw(cr, Rect{{rect.origin.x, top}, {rect.size.width, textRect.size.height}}, textAlignment_);
+        context.drawTextLayout(layout, Rect{{rect.origin.x, top}, {rect.size.width, textRect.size.height}},
+                               textAlignment_);
     }
-    cairo_restore(cr);
+    context.restoreGState();
 }
 
-void Label::drawTextInRect(cairo_t* cr, Rect rect) {
-    if (!cr || text_.empty() || !font_) return;
+void Label::drawTextInRect(Rect rect) {
+    GraphicsContext* context = GraphicsContext::current();
+    if (!context || text_.empty() || !font_) return;
     if (shadowColor_)
-        drawText(cr, rect, shadowColor_.get(), Point{shadowOffset_.width, shadowOffset_.height});
-    drawText(cr, rect, currentTextColor().get(), PointZero);
+        drawText(*context, rect, shadowColor_.get(), Point{shadowOffset_.width, shadowOffset_.height});
+    drawText(*context, rect, currentTextColor().get(), PointZero);
 }
 
-void Label::drawInContext(cairo_t* cr) {
-    drawTextInRect(cr, bounds());
+void Label::drawInContext(GraphicsContext& context) {
+    GraphicsContextScope scope(&context);
+    drawTextInRect(bounds());
 }
 
 void Label::drawRect(Rect) {
-    if (GraphicsContext* gc = GraphicsContext::current()) drawInContext(gc->cairoContext());
+    drawTextInRect(bounds());
 }
 
 Size Label::sizeThatFits(Size size) const {

@@ -2,18 +2,19 @@
 // line-break mode, a number of lines (0 for any), and shrinking a single line down to a minimum font size
 // with a baseline adjustment. Text is laid out and drawn by the text module (Text.h).
 //
-// Drawing: `drawInContext` draws the label's content into a cairo context whose user space is the view's
-// bounds coordinates (points, y down); it calls `drawTextInRect` with the bounds, which subclasses
-// override to draw text their own way. The label does not fill its background colour itself.
+// Drawing: as `drawRect` does, `drawTextInRect` draws into the current graphics context
+// (GraphicsContext::current()), whose user space is the view's bounds coordinates (points, y down);
+// subclasses override it to draw text their own way. `drawRect` calls it with the bounds, and
+// `drawInContext` does the same with a context of the caller's made current. The label does not fill its
+// background colour itself.
 // See Responder.h for the UI layer's error model; main thread.
 #pragma once
-
-#include <cairo.h>
 
 #include <string>
 
 #include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/GraphicsContext.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/View.h"
 
@@ -63,9 +64,10 @@ public:
     // Where the text goes in `bounds`: its size (each side capped by the bounds) at the bounds' origin.
     // `numberOfLines` 0 means any number.
     virtual Rect textRectForBounds(Rect bounds, int numberOfLines) const;
-    // Draws the text in `rect`, centred vertically.
-    virtual void drawTextInRect(cairo_t* cr, Rect rect);
-    void drawInContext(cairo_t* cr);
+    // Draws the text in `rect`, centred vertically, into the current graphics context (none: nothing).
+    virtual void drawTextInRect(Rect rect);
+    // Draws the label's content (drawTextInRect with the bounds) into `context`, current meanwhile.
+    void drawInContext(GraphicsContext& context);
 
     // The text's size: one line, or wrapped within `size` when the label has several lines.
     Size sizeThatFits(Size size) const override;
@@ -78,7 +80,7 @@ public:
     Ref<Color> currentTextColor() const;
 
 private:
-    void drawText(cairo_t* cr, Rect rect, Color* color, Point offset);
+    void drawText(GraphicsContext& context, Rect rect, Color* color, Point offset);
 
     std::string text_;
     Ref<Font> font_;

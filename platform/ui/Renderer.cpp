@@ -17,6 +17,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/internal/CairoDrawing.h"
 
 namespace platform {
 
@@ -80,7 +81,7 @@ void hashView(Hasher& hash, const View* view) {
 void Renderer::drawView(GraphicsContext& context, View* view) {
     if (!view || view->isHidden() || view->alpha() <= 0) return;
     Ref<View> keep(view);
-    cairo_t* cr = context.cairoContext();
+    cairo_t* cr = cairoContext(context);
     Rect bounds = view->bounds();
     context.saveGState();
     context.concatCTM(toSuperview(view));
@@ -112,7 +113,7 @@ void Renderer::drawView(GraphicsContext& context, View* view) {
     context.clipToRect(bounds);
     context.beginPath();
     if (Image* contents = layer ? layer->contents() : nullptr) {
-        contents->drawInRect(cr, bounds);
+        paintImage(cr, contents, bounds);
     } else {
         GraphicsContextScope scope(&context);
         view->drawRect(bounds);

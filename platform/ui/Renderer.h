@@ -1,4 +1,4 @@
-// Draws view trees with cairo: a view and its subviews into an image (tests read pixels back and save
+// Draws view trees: a view and its subviews into an image (tests read pixels back and save
 // PNGs), or every visible window of the screen, back to front, into an image the game's window lays over
 // its GL frame (ScreenOverlay).
 //

@@ -6,6 +6,8 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Strings.h"
+#include "platform/ui/GraphicsContext.h"
+#include "platform/ui/internal/CairoDrawing.h"
 
 namespace platform {
 
@@ -303,21 +305,27 @@ Size TextLayout::size() const {
     return Size{std::ceil(widest - kEpsilon), std::ceil(height - kEpsilon)};
 }
 
-void TextLayout::draw(cairo_t* cr, Rect rect, TextAlignment alignment) const {
-    if (!cr || !font_ || lines_.empty()) return;
-    float box = rect.size.width >= kTextUnlimited / 2 ? size().width : rect.size.width;
+void TextLayout::draw(Rect rect, TextAlignment alignment) const {
+    if (GraphicsContext* context = GraphicsContext::current())
+        context->drawTextLayout(*this, rect, alignment);
+}
+
+void drawLayout(cairo_t* cr, const TextLayout& layout, Rect rect, TextAlignment alignment) {
+    const Font* font = layout.font();
+    if (!cr || !font || layout.lines().empty()) return;
+    float box = rect.size.width >= kTextUnlimited / 2 ? layout.size().width : rect.size.width;
     float factor = alignment == TextAlignmentCenter ? 0.5f : alignment == TextAlignmentRight ? 1.0f : 0.0f;
-    float lineHeight = font_->lineHeight();
+    float lineHeight = font->lineHeight();
 
     cairo_save(cr);
-    setCairoFont(cr, font_.get());
+    setCairoFont(cr, font);
 
     std::vector<cairo_glyph_t> glyphs;
-    for (size_t i = 0; i < lines_.size(); ++i) {
-        const Line& l = lines_[i];
+    for (size_t i = 0; i < layout.lines().size(); ++i) {
+        const TextLayout::Line& l = layout.lines()[i];
         float top = rect.origin.y + float(i) * lineHeight;
         float x = rect.origin.x + (box - std::min(l.width, box)) * factor;
-        double baseline = top + font_->ascender();
+        double baseline = top + font->ascender();
         glyphs.clear();
         for (size_t g = 0; g < l.glyphs.size(); ++g) {
             glyphs.push_back(cairo_glyph_t{l.glyphs[g], x, baseline});
@@ -381,14 +389,14 @@ Size sizeWithFont(std::string_view text, const Font* font, float minFontSize, fl
 
 Size drawAtPoint(cairo_t* cr, std::string_view text, Point point, const Font* font) {
     TextLayout layout = TextLayout::singleLine(text, font, kTextUnlimited, LineBreakModeWordWrap);
-    layout.draw(cr, Rect{point, layout.size()});
+    drawLayout(cr, layout, Rect{point, layout.size()}, TextAlignmentLeft);
     return layout.size();
 }
 
 Size drawAtPoint(cairo_t* cr, std::string_view text, Point point, float width, const Font* font,
                  LineBreakMode mode) {
     TextLayout layout = TextLayout::singleLine(text, font, width, mode);
-    layout.draw(cr, Rect{point, Size{width, layout.lineHeight()}});
+    drawLayout(cr, layout, Rect{point, Size{width, layout.lineHeight()}}, TextAlignmentLeft);
     return layout.size();
 }
 
@@ -412,8 +420,35 @@ Size drawAtPoint(cairo_t* cr, std::string_view text, Point point, float width, c
 Size drawInRect(cairo_t* cr, std::string_view text, Rect rect, const Font* font, LineBreakMode mode,
                 TextAlignment alignment) {
     TextLayout layout = TextLayout::wrapped(text, font, rect.size, mode);
-    layout.draw(cr, rect, alignment);
+    drawLayout(cr, layout, rect, alignment);
     return layout.size();
+}
+
+Size drawAtPoint(std::string_view text, Point point, const Font* font) {
+    GraphicsContext* context = GraphicsContext::current();
+    return context ? context->drawTextAtPoint(text, point, font) : SizeZero;
+}
+
+Size drawAtPoint(std::string_view text, Point point, float width, const Font* font, LineBreakMode mode) {
+    // At its own size the shrinking form draws the plain line.
+    return drawAtPoint(text, point, width, font, font ? font->pointSize() : 0, nullptr, mode,
+                       BaselineAdjustmentNone);
+}
+
+Size drawAtPoint(std::string_view text, Point point, float width, const Font* font, float minFontSize,
+                 float* actualFontSize, LineBreakMode mode, BaselineAdjustment adjustment) {
+    GraphicsContext* context = GraphicsContext::current();
+    if (!context) {
+        if (actualFontSize) *actualFontSize = 0;
+        return SizeZero;
+    }
+    return context->drawTextAtPoint(text, point, width, font, minFontSize, actualFontSize, mode, adjustment);
+}
+
+Size drawInRect(std::string_view text, Rect rect, const Font* font, LineBreakMode mode,
+                TextAlignment alignment) {
+    GraphicsContext* context = GraphicsContext::current();
+    return context ? context->drawText(text, rect, font, mode, alignment) : SizeZero;
 }
 
 float fitFontSize(std::string_view text, const Font* font, Size bounds, float minimumSize, LineBreakMode mode,
@@ -468,10 +503,10 @@ bool drawTextInBitmap(uint8_t* pixels, int width, int height, size_t bytesPerRow
 
     cairo_t* cr = cairo_create(surface);
     if (color && !alphaOnly)
-        color->set(cr);
+        setCairoSource(cr, color);
     else
         cairo_set_source_rgba(cr, 1, 1, 1, 1);
-    TextLayout::wrapped(text, font, rect.size, mode, numberOfLines).draw(cr, rect, alignment);
+    drawLayout(cr, TextLayout::wrapped(text, font, rect.size, mode, numberOfLines), rect, alignment);
     cairo_destroy(cr);
     cairo_surface_flush(surface);
 
@@ -494,7 +529,7 @@ bool drawTextInBitmap(uint8_t* pixels, int width, int height, size_t bytesPerRow
 }
 
 void setCairoFont(cairo_t* cr, const Font* font) {
-    cairo_set_font_face(cr, font->face()->cairoFace());
+    cairo_set_font_face(cr, cairoFace(font->face()));
     cairo_set_font_size(cr, font->pointSize());
     cairo_font_options_t* options = cairo_font_options_create();
     cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);

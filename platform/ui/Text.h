@@ -1,4 +1,4 @@
-// The text module: measures UTF-8 text in a Font and draws it with cairo, into a context or a pixel
+// The text module: measures UTF-8 text in a Font and draws it, into a graphics context or a pixel
 // buffer. The engine's text textures, the UI labels and the toolkit's styles all lay text out here, so a
 // string measures the same wherever it is drawn.
 //
@@ -16,10 +16,8 @@
 // Error model: text is untrusted (it comes from the network too): malformed UTF-8 becomes U+FFFD and
 // control characters draw nothing; nothing here throws or asserts. A null font measures as zero and draws
 // nothing. drawTextInBitmap answers false (with a log line starting "Text:") for a buffer it cannot use.
-// Any thread may lay out and draw (each on its own cairo context).
+// Any thread may lay out and draw (each into its own graphics context).
 #pragma once
-
-#include <cairo.h>
 
 #include <cfloat>
 #include <cstdint>
@@ -87,9 +85,10 @@ public:
     // A word was split between characters because it did not fit a line on its own.
     bool brokeWords() const { return brokeWords_; }
 
-    // Draws with the context's current source, lines from the top of `rect`, each aligned in its width
-    // and clipped to it. A width of kTextUnlimited aligns in the layout's own width.
-    void draw(cairo_t* cr, Rect rect, TextAlignment alignment = TextAlignmentLeft) const;
+    // Draws into the current graphics context (none: nothing) in its fill colour, lines from the top of
+    // `rect`, each aligned in its width and clipped to it. A width of kTextUnlimited aligns in the layout's
+    // own width.
+    void draw(Rect rect, TextAlignment alignment = TextAlignmentLeft) const;
 
 private:
     Ref<Font> font_;
@@ -113,19 +112,14 @@ Size sizeWithFont(std::string_view text, const Font* font, Size constraint,
 Size sizeWithFont(std::string_view text, const Font* font, float minFontSize, float* actualFontSize,
                   float width, LineBreakMode mode);
 
-// Drawing into `cr` with its current source as colour; each answers the size drawn. `point` is the top
-// left of the line box.
-Size drawAtPoint(cairo_t* cr, std::string_view text, Point point, const Font* font);
-Size drawAtPoint(cairo_t* cr, std::string_view text, Point point, float width, const Font* font,
-                 LineBreakMode mode);
-Size drawAtPoint(cairo_t* cr, std::string_view text, Point point, float width, const Font* font,
-                 float minFontSize, float* actualFontSize, LineBreakMode mode, BaselineAdjustment adjustment);
-Size drawInRect(cairo_t* cr, std::string_view text, Rect rect, const Font* font,
+// Drawing into the current graphics context in its fill colour (GraphicsContext's text operations); each
+// answers the size drawn, zero with no current context. `point` is the top left of the line box.
+Size drawAtPoint(std::string_view text, Point point, const Font* font);
+Size drawAtPoint(std::string_view text, Point point, float width, const Font* font, LineBreakMode mode);
+Size drawAtPoint(std::string_view text, Point point, float width, const Font* font, float minFontSize,
+                 float* actualFontSize, LineBreakMode mode, BaselineAdjustment adjustment);
+Size drawInRect(std::string_view text, Rect rect, const Font* font,
                 LineBreakMode mode = LineBreakModeWordWrap, TextAlignment alignment = TextAlignmentLeft);
-
-// Selects the font on `cr` with the options every text drawing uses (grey antialiasing, unhinted metrics),
-// so all text lays out and inks the same. The caller saves and restores the context around it.
-void setCairoFont(cairo_t* cr, const Font* font);
 
 // Shrink to fit: the largest size from the font's own down to `minimumSize`, in steps of one point and
 // ending at the minimum, at which the text fits `bounds` with nothing left out or clipped and no word split

@@ -8,6 +8,7 @@
 #include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "tests/support/RenderFixtures.h"
 
 using namespace platform;
@@ -112,4 +113,53 @@ TEST(GraphicsContextTest, GradientsEllipsesAndText) {
         for (int y = 15; y < 40; ++y)
             ink += pixelAt(image.get(), x, y).a > 128;
     EXPECT_GT(ink, 40);
+}
+
+TEST(GraphicsContextTest, GlyphRunsInkAsTheLaidOutTextDoes) {
+    Ref<Font> font = Font::boldSystemFontOfSize(20);
+    TextLayout layout = TextLayout::singleLine("Hi", font.get(), kTextUnlimited, LineBreakModeClip);
+    ASSERT_EQ(layout.lines().size(), 1u);
+    const TextLayout::Line& line = layout.lines()[0];
+    Rect box{{5, 8}, layout.size()};
+    Ref<Image> laidOut = drawn([&](GraphicsContext& gc) {
+        gc.setFillColor(Color::redColor().get());
+        gc.drawTextLayout(layout, box, TextAlignmentLeft);
+    });
+    Ref<Image> glyphs = drawn([&](GraphicsContext& gc) {
+        gc.setFillColor(Color::redColor().get());
+        std::vector<Point> positions;
+        float x = box.origin.x;
+        for (float advance : line.advances) {
+            positions.push_back(Point{x, box.origin.y + font->ascender()});
+            x += advance;
+        }
+        gc.showGlyphsAtPositions(line.glyphs.data(), positions.data(), positions.size(), font.get());
+        gc.showGlyphsAtPositions(line.glyphs.data(), positions.data(), positions.size(), nullptr); // nothing
+    });
+    int ink = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x) {
+            Rgba8 p = pixelAt(glyphs.get(), x, y);
+            ASSERT_TRUE(near(p, pixelAt(laidOut.get(), x, y), 0)) << x << ", " << y;
+            if (p.a == 255) {
+                ++ink;
+                EXPECT_TRUE(near(p, Rgba8{255, 0, 0, 255}, 0));
+            }
+        }
+    EXPECT_GT(ink, 20);
+}
+
+TEST(GraphicsContextTest, AColourSetsTheCurrentFillAndStroke) {
+    Ref<Image> image = drawn([](GraphicsContext& gc) {
+        gc.setFillColor(Color::redColor().get());
+        gc.setStrokeColor(Color::redColor().get());
+        Color::greenColor()->set();
+        gc.fillRect(makeRect(0, 0, 10, 10));
+        gc.setLineWidth(4);
+        gc.strokeRect(makeRect(20, 20, 10, 10));
+    });
+    EXPECT_TRUE(near(pixelAt(image.get(), 5, 5), Rgba8{0, 255, 0, 255}));
+    EXPECT_TRUE(near(pixelAt(image.get(), 20, 25), Rgba8{0, 255, 0, 255}));
+    EXPECT_TRUE(near(pixelAt(image.get(), 25, 25), kClear));
+    Color::redColor()->set(); // no current context: nothing
 }

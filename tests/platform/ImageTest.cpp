@@ -8,6 +8,7 @@
 #include <zlib.h>
 
 #include "platform/foundation/Log.h"
+#include "platform/ui/GraphicsContext.h"
 #include "platform/ui/ImageCodec.h"
 #include "tests/support/ImageFixtures.h"
 
@@ -350,17 +351,14 @@ TEST(ImageTest, MaskHasNoColourSpace) {
     EXPECT_TRUE(mask->hasAlpha());
 }
 
-TEST(ImageTest, DrawsScaledIntoCairoAndReadsSurfacesBack) {
+TEST(ImageTest, DrawsScaledIntoTheCurrentContext) {
     auto image =
         Image::imageWithData(fixtures::makePNG(4, 4, fixtures::quadrants(kRed, kGreen, kBlue, kClear)));
     ASSERT_TRUE(image);
-    cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 16, 16);
-    cairo_t* cr = cairo_create(target);
-    image->drawInRect(cr, makeRect(4, 4, 8, 8));
-    cairo_destroy(cr);
-
-    auto drawn = Image::imageWithSurface(target);
-    cairo_surface_destroy(target);
+    beginImageContext(Size{16, 16});
+    image->drawInRect(makeRect(4, 4, 8, 8));
+    auto drawn = imageFromCurrentImageContext();
+    endImageContext();
     ASSERT_TRUE(drawn);
     EXPECT_EQ(drawn->pixelFormat(), ImagePixelFormat::RGBA8Premultiplied);
     expectNear(pixelAt(*drawn, 1, 1), kClear, 0); // outside the rectangle
@@ -374,16 +372,18 @@ TEST(ImageTest, DrawsScaledIntoCairoAndReadsSurfacesBack) {
         Image::imageWithPixels(image->pixels(ImagePixelFormat::RGBA8), 4, 4, ImagePixelFormat::RGBA8, 2);
     ASSERT_TRUE(retina);
     EXPECT_EQ(retina->size(), (Size{2, 2}));
-    target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 4, 4);
-    cr = cairo_create(target);
-    retina->drawAtPoint(cr, makePoint(1, 1));
-    cairo_destroy(cr);
-    auto small = Image::imageWithSurface(target);
-    cairo_surface_destroy(target);
+    beginImageContext(Size{4, 4});
+    retina->drawAtPoint(makePoint(1, 1));
+    auto small = imageFromCurrentImageContext();
+    endImageContext();
     ASSERT_TRUE(small);
     expectNear(pixelAt(*small, 1, 1), kRed, 2);
     expectNear(pixelAt(*small, 2, 1), kGreen, 2);
     expectNear(pixelAt(*small, 1, 2), kBlue, 2);
     expectNear(pixelAt(*small, 3, 3), kClear, 0);
     expectNear(pixelAt(*small, 0, 0), kClear, 0);
+
+    // With no current context nothing is drawn and nothing fails.
+    ASSERT_EQ(GraphicsContext::current(), nullptr);
+    image->drawInRect(makeRect(0, 0, 4, 4));
 }

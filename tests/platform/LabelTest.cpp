@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <vector>
 
+#include "platform/ui/GraphicsContext.h"
 #include "tests/support/InkFixtures.h"
 
 using namespace platform;
@@ -25,7 +28,49 @@ InkBox drawn(Label* l) {
     return canvas.ink();
 }
 
+// Draws a filled box in place of its text, as the toolkit's labels override the text drawing.
+struct BoxLabel : Label {
+    void drawTextInRect(Rect rect) override {
+        rects.push_back(rect);
+        GraphicsContext* gc = GraphicsContext::current();
+        ASSERT_TRUE(gc);
+        gc->setFillColor(Color::redColor().get());
+        gc->fillRect(rectInset(rect, 2, 3));
+    }
+    std::vector<Rect> rects;
+};
+
 } // namespace
+
+TEST(LabelTest, SubclassesDrawTheTextIntoTheCurrentContext) {
+    Ref<BoxLabel> l = makeView<BoxLabel>(makeRect(5, 5, 20, 10));
+    l->setText("x");
+    {
+        Canvas canvas(20, 10);
+        l->drawRect(l->bounds()); // the renderer's way in: the canvas is current
+        InkBox ink = canvas.ink();
+        EXPECT_EQ((std::array{ink.left, ink.top, ink.right, ink.bottom}), (std::array{2, 3, 18, 7}));
+    }
+    {
+        Canvas canvas(20, 10);
+        {
+            Canvas inner(4, 4); // current, yet drawInContext draws into the context it is given
+            l->drawInContext(canvas.context());
+            EXPECT_TRUE(inner.ink().empty());
+        }
+        EXPECT_EQ(canvas.ink().left, 2);
+        uint8_t rgba[4];
+        canvas.pixel(10, 5, rgba);
+        EXPECT_EQ((std::array{rgba[0], rgba[1], rgba[2], rgba[3]}), (std::array<uint8_t, 4>{255, 0, 0, 255}));
+    }
+    ASSERT_EQ(l->rects.size(), 2u);
+    EXPECT_EQ(l->rects[0], l->bounds());
+    EXPECT_EQ(l->rects[1], l->bounds());
+    // With no current context a label draws nothing and nothing fails.
+    ASSERT_EQ(GraphicsContext::current(), nullptr);
+    Ref<Label> plain = label(makeRect(0, 0, 50, 20), "Hi");
+    plain->drawTextInRect(plain->bounds());
+}
 
 TEST(LabelTest, Defaults) {
     Ref<Label> l = makeView<Label>(makeRect(0, 0, 100, 20));

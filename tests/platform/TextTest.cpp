@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/foundation/Log.h"
+#include "platform/ui/GraphicsContext.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "tests/support/ImageFixtures.h"
@@ -429,14 +430,12 @@ TEST(TextTest, DrawAtPointWithBaselineAdjustment) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.adjustment);
-        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 300, 60);
-        cairo_t* cr = cairo_create(surface);
+        beginImageContext(Size{300, 60});
         float actual = 0;
-        Size drawn = drawAtPoint(cr, text, makePoint(0, 5), width, font.get(), 5, &actual,
+        Size drawn = drawAtPoint(text, makePoint(0, 5), width, font.get(), 5, &actual,
                                  LineBreakModeTailTruncation, c.adjustment);
-        cairo_destroy(cr);
-        auto image = Image::imageWithSurface(surface);
-        cairo_surface_destroy(surface);
+        auto image = imageFromCurrentImageContext();
+        endImageContext();
         ASSERT_TRUE(image);
         Canvas canvas(300, 60);
         canvas.pixels = image->pixels(ImagePixelFormat::Alpha8);

@@ -2,33 +2,35 @@
 
 #include <algorithm>
 
+#include "platform/ui/Image.h"
+
 namespace fixtures {
 
-Canvas::Canvas(int width, int height)
-    : surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)), cr_(cairo_create(surface_)) {}
+Canvas::Canvas(int width, int height) : width_(width), height_(height) {
+    platform::beginImageContext(platform::Size{float(width), float(height)});
+    context_ = platform::GraphicsContext::current();
+}
 
 Canvas::~Canvas() {
-    cairo_destroy(cr_);
-    cairo_surface_destroy(surface_);
+    platform::endImageContext();
 }
 
 void Canvas::clear() {
-    cairo_save(cr_);
-    cairo_set_operator(cr_, CAIRO_OPERATOR_CLEAR);
-    cairo_paint(cr_);
-    cairo_restore(cr_);
+    context_->clearRect(platform::makeRect(0, 0, float(width_), float(height_)));
+}
+
+std::vector<uint8_t> Canvas::premultiplied() const {
+    platform::Ref<platform::Image> image = platform::imageFromCurrentImageContext();
+    return image ? image->pixels(platform::ImagePixelFormat::RGBA8Premultiplied)
+                 : std::vector<uint8_t>(size_t(width_) * size_t(height_) * 4, 0);
 }
 
 InkBox Canvas::ink(uint8_t threshold) const {
-    cairo_surface_flush(surface_);
-    int width = cairo_image_surface_get_width(surface_), height = cairo_image_surface_get_height(surface_);
-    int stride = cairo_image_surface_get_stride(surface_);
-    const unsigned char* data = cairo_image_surface_get_data(surface_);
-    InkBox box{width, height, 0, 0};
-    for (int y = 0; y < height; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(data + y * stride);
-        for (int x = 0; x < width; ++x) {
-            if ((row[x] >> 24) <= threshold) continue;
+    std::vector<uint8_t> pixels = premultiplied();
+    InkBox box{width_, height_, 0, 0};
+    for (int y = 0; y < height_; ++y) {
+        for (int x = 0; x < width_; ++x) {
+            if (pixels[(size_t(y) * size_t(width_) + size_t(x)) * 4 + 3] <= threshold) continue;
             box.left = std::min(box.left, x);
             box.top = std::min(box.top, y);
             box.right = std::max(box.right, x + 1);
@@ -40,16 +42,13 @@ InkBox Canvas::ink(uint8_t threshold) const {
 }
 
 void Canvas::pixel(int x, int y, uint8_t rgba[4]) const {
-    cairo_surface_flush(surface_);
-    int stride = cairo_image_surface_get_stride(surface_);
-    uint32_t p = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(surface_) + y * stride)[x];
-    uint8_t a = uint8_t(p >> 24);
-    auto un = [a](uint32_t c) {
-        return a ? uint8_t(std::min<uint32_t>(255, (c & 0xFF) * 255 / a)) : uint8_t(0);
-    };
-    rgba[0] = un(p >> 16);
-    rgba[1] = un(p >> 8);
-    rgba[2] = un(p);
+    std::vector<uint8_t> pixels = premultiplied();
+    const uint8_t* p = pixels.data() + (size_t(y) * size_t(width_) + size_t(x)) * 4;
+    uint8_t a = p[3];
+    auto un = [a](uint32_t c) { return a ? uint8_t(std::min<uint32_t>(255, c * 255 / a)) : uint8_t(0); };
+    rgba[0] = un(p[0]);
+    rgba[1] = un(p[1]);
+    rgba[2] = un(p[2]);
     rgba[3] = a;
 }
 

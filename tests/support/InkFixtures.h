@@ -1,9 +1,10 @@
-// A small cairo canvas for drawing tests, and where the ink landed on it.
+// A small canvas for drawing tests, and where the ink landed on it.
 #pragma once
 
-#include <cairo.h>
-
 #include <cstdint>
+#include <vector>
+
+#include "platform/ui/GraphicsContext.h"
 
 namespace fixtures {
 
@@ -15,7 +16,8 @@ struct InkBox {
     float centerY() const { return (top + bottom) / 2.0f; }
 };
 
-// A transparent ARGB32 surface of width x height pixels and a context on it (1 pixel per unit).
+// A transparent image context of width x height pixels (1 pixel per unit), current while the canvas
+// lives; canvases nest as image contexts do, and only the newest may be read.
 class Canvas {
 public:
     Canvas(int width, int height);
@@ -23,8 +25,7 @@ public:
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
 
-    cairo_t* context() const { return cr_; }
-    cairo_surface_t* surface() const { return surface_; }
+    platform::GraphicsContext& context() const { return *context_; }
     void clear();
     // The box of pixels whose alpha is above `threshold` (0...255).
     InkBox ink(uint8_t threshold = 64) const;
@@ -32,8 +33,11 @@ public:
     void pixel(int x, int y, uint8_t rgba[4]) const;
 
 private:
-    cairo_surface_t* surface_;
-    cairo_t* cr_;
+    // Premultiplied RGBA rows of what was drawn so far.
+    std::vector<uint8_t> premultiplied() const;
+
+    int width_, height_;
+    platform::GraphicsContext* context_;
 };
 
 } // namespace fixtures

@@ -64,8 +64,8 @@ TEST(ZStringDrawingTest, TruncatedAttributedLinesKeepEachCharactersColour) {
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.mode));
         Canvas canvas(80, 40);
-        drawAttributedStringInRect(canvas.context(), text.get(), platform::makeRect(0, 0, 80, 40), font.get(),
-                                   c.mode, platform::TextAlignmentLeft, 1, Color::blackColor().get());
+        drawAttributedStringInRect(text.get(), platform::makeRect(0, 0, 80, 40), font.get(), c.mode,
+                                   platform::TextAlignmentLeft, 1, Color::blackColor().get());
         InkBox box = canvas.ink(250);
         ASSERT_FALSE(box.empty());
         EXPECT_EQ(colourOfColumn(canvas, box, box.left, 1), c.first);

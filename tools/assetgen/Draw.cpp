@@ -1,11 +1,15 @@
 #include "tools/assetgen/Draw.h"
 
+#include <cairo-ft.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Log.h"
-#include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 
 namespace assetgen {
@@ -61,7 +65,23 @@ Canvas::~Canvas() {
 
 std::vector<uint8_t> Canvas::png() const {
     cairo_surface_flush(surface_);
-    auto image = platform::Image::imageWithSurface(surface_, float(scale_));
+    // cairo's ARGB32 is premultiplied, one native-endian word per pixel.
+    std::vector<uint8_t> pixels(size_t(pixelWidth_) * size_t(pixelHeight_) * 4);
+    const uint8_t* data = cairo_image_surface_get_data(surface_);
+    int stride = cairo_image_surface_get_stride(surface_);
+    if (!data) return {};
+    for (int y = 0; y < pixelHeight_; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(data + size_t(stride) * size_t(y));
+        uint8_t* out = pixels.data() + size_t(pixelWidth_) * 4 * size_t(y);
+        for (int x = 0; x < pixelWidth_; ++x, out += 4) {
+            uint32_t v = row[x];
+            out[0] = uint8_t(v >> 16), out[1] = uint8_t(v >> 8), out[2] = uint8_t(v),
+            out[3] = uint8_t(v >> 24);
+        }
+    }
+    auto image =
+        platform::Image::imageWithPixels(std::move(pixels), pixelWidth_, pixelHeight_,
+                                         platform::ImagePixelFormat::RGBA8Premultiplied, float(scale_));
     if (!image) return {};
     return image->pngRepresentation();
 }
@@ -154,9 +174,32 @@ namespace {
 const char* const kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 const char* const kBookFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
+struct FaceRelease {
+    void operator()(cairo_font_face_t* face) const { cairo_font_face_destroy(face); }
+};
+using FacePtr = std::unique_ptr<cairo_font_face_t, FaceRelease>;
+
+// A cairo face over a FreeType face of its own, which lives as long as cairo keeps the face.
+FacePtr openFace(const std::string& path) {
+    static FT_Library library = [] {
+        FT_Library l = nullptr;
+        return FT_Init_FreeType(&l) == 0 ? l : nullptr;
+    }();
+    static cairo_user_data_key_t ownerKey;
+    FT_Face ft = nullptr;
+    if (!library || FT_New_Face(library, path.c_str(), 0, &ft) != 0) return nullptr;
+    FacePtr face(cairo_ft_font_face_create_for_ft_face(ft, 0));
+    auto done = [](void* owned) { FT_Done_Face(static_cast<FT_Face>(owned)); };
+    if (cairo_font_face_set_user_data(face.get(), &ownerKey, ft, done) != CAIRO_STATUS_SUCCESS) {
+        FT_Done_Face(ft);
+        return nullptr;
+    }
+    return face;
+}
+
 struct Faces {
     std::string boldPath = kBoldFont, bookPath = kBookFont;
-    platform::Ref<platform::FontFace> bold, book;
+    FacePtr bold, book;
     bool tried = false;
 };
 Faces& faces() {
@@ -164,12 +207,12 @@ Faces& faces() {
     return instance;
 }
 
-platform::FontFace* loadFace(bool bold) {
+cairo_font_face_t* loadFace(bool bold) {
     Faces& f = faces();
     if (!f.tried) {
         f.tried = true;
-        f.bold = platform::FontFace::faceWithFile(f.boldPath);
-        f.book = platform::FontFace::faceWithFile(f.bookPath);
+        f.bold = openFace(f.boldPath);
+        f.book = openFace(f.bookPath);
         if (!f.bold)
             platform::log("assetgen: the font %s is missing (fonts-dejavu-core)", f.boldPath.c_str());
         if (!f.book)
@@ -179,9 +222,9 @@ platform::FontFace* loadFace(bool bold) {
 }
 
 void selectFont(cairo_t* cr, double size, bool bold) {
-    platform::FontFace* face = loadFace(bold);
+    cairo_font_face_t* face = loadFace(bold);
     if (!face) return;
-    cairo_set_font_face(cr, face->cairoFace());
+    cairo_set_font_face(cr, face);
     cairo_set_font_size(cr, size);
     cairo_font_options_t* options = cairo_font_options_create();
     cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
@@ -204,8 +247,7 @@ bool haveFonts() {
 }
 
 cairo_font_face_t* fontFace(bool bold) {
-    platform::FontFace* face = loadFace(bold);
-    return face ? face->cairoFace() : nullptr;
+    return loadFace(bold);
 }
 
 double textWidth(cairo_t* cr, const std::string& text, double size, bool bold) {

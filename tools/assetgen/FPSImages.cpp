@@ -1,13 +1,12 @@
 #include "tools/assetgen/FPSImages.h"
 
-#include <cairo.h>
-
 #include <cmath>
 
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Paths.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/GraphicsContext.h"
 #include "platform/ui/Text.h"
 
 namespace assetgen {
@@ -17,7 +16,7 @@ namespace {
 // Digits of this size fill most of a cell's height and leave room for the outline.
 constexpr float kFontSize = 20;
 
-void drawGlyph(cairo_t* cr, const platform::Font* font, char c, double x, double y) {
+void drawGlyph(platform::GraphicsContext& context, const platform::Font* font, char c, double x, double y) {
     const std::string text(1, c);
     platform::TextLayout layout =
         platform::TextLayout::singleLine(text, font, platform::kTextUnlimited, platform::LineBreakModeClip);
@@ -25,12 +24,12 @@ void drawGlyph(cairo_t* cr, const platform::Font* font, char c, double x, double
     const double left = x + std::floor((kFPSCellWidth - size.width) / 2);
     const double top = y + std::floor((kFPSCellHeight - size.height) / 2);
     // The outline keeps the digits readable over light scenes.
-    cairo_set_source_rgba(cr, 0, 0, 0, 1);
+    context.setFillColor(0, 0, 0, 1);
     for (int dy = -1; dy <= 1; ++dy)
         for (int dx = -1; dx <= 1; ++dx)
-            if (dx || dy) layout.draw(cr, platform::Rect{{float(left + dx), float(top + dy)}, size});
-    cairo_set_source_rgba(cr, 1, 1, 1, 1);
-    layout.draw(cr, platform::Rect{{float(left), float(top)}, size});
+            if (dx || dy) layout.draw(platform::Rect{{float(left + dx), float(top + dy)}, size});
+    context.setFillColor(1, 1, 1, 1);
+    layout.draw(platform::Rect{{float(left), float(top)}, size});
 }
 
 } // namespace
@@ -42,14 +41,12 @@ platform::Ref<platform::Image> drawFPSImages() {
         return nullptr;
     }
     const int width = kFPSCellWidth * kFPSCellCount;
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, kFPSCellHeight);
-    cairo_t* cr = cairo_create(surface);
+    platform::beginImageContext(platform::Size{float(width), float(kFPSCellHeight)});
     for (int i = 0; i < kFPSCellCount; ++i)
-        drawGlyph(cr, font.get(), char(kFPSFirstChar + i), i * kFPSCellWidth, 0);
-    cairo_destroy(cr);
-    cairo_surface_flush(surface);
-    auto image = platform::Image::imageWithSurface(surface);
-    cairo_surface_destroy(surface);
+        drawGlyph(*platform::GraphicsContext::current(), font.get(), char(kFPSFirstChar + i),
+                  i * kFPSCellWidth, 0);
+    auto image = platform::imageFromCurrentImageContext();
+    platform::endImageContext();
     return image;
 }
 
