@@ -147,15 +147,28 @@ Ref<ViewController> NavigationController::popViewControllerAnimated(bool animate
 }
 
 std::vector<Ref<ViewController>> NavigationController::popToRootViewControllerAnimated(bool animated) {
+    return stack_.empty() ? std::vector<Ref<ViewController>>()
+                          : popToViewController(stack_.front().get(), animated);
+}
+
+std::vector<Ref<ViewController>> NavigationController::popToViewController(ViewController* controller,
+                                                                           bool animated) {
     std::vector<Ref<ViewController>> popped;
-    if (stack_.size() < 2) return popped;
+    auto it =
+        std::find_if(stack_.begin(), stack_.end(), [&](const auto& c) { return c.get() == controller; });
+    if (it == stack_.end() || it + 1 == stack_.end()) return popped;
     Ref<NavigationController> keep(this);
     Ref<ViewController> oldTop = stack_.back();
-    popped.assign(stack_.begin() + 1, stack_.end());
-    stack_.resize(1);
+    popped.assign(it + 1, stack_.end());
+    stack_.erase(it + 1, stack_.end());
     for (auto& c : popped)
         c->navigationController_ = nullptr;
-    if (bar_) bar_->setItems({Ref<NavigationItem>(stack_.front()->navigationItem())});
+    if (bar_) {
+        std::vector<Ref<NavigationItem>> items;
+        for (auto& c : stack_)
+            items.emplace_back(c->navigationItem());
+        bar_->setItems(items);
+    }
     transition(topViewController(), oldTop.get(), animated);
     return popped;
 }

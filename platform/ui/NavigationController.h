@@ -36,6 +36,9 @@ public:
     Ref<ViewController> popViewControllerAnimated(bool animated);
     // The popped controllers, bottom first.
     std::vector<Ref<ViewController>> popToRootViewControllerAnimated(bool animated);
+    // Pops until `controller` is on top; nothing (and an empty answer) when it is on top already or is not
+    // on the stack.
+    std::vector<Ref<ViewController>> popToViewController(ViewController* controller, bool animated);
 
     NavigationBar* navigationBar();
     bool isNavigationBarHidden() const { return navigationBarHidden_; }

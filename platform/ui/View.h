@@ -196,54 +196,8 @@ public:
     Rect convertRectToView(Rect rect, const View* view) const;
     Rect convertRectFromView(Rect rect, const View* view) const;
 
-    // ---- frame conveniences, screen places and finding views (ViewConveniences.cpp)
-    // Parts of the frame (points).
-    float left() const { return rectMinX(frame()); }
-    float top() const { return rectMinY(frame()); }
-    float right() const { return rectMaxX(frame()); }
-    float bottom() const { return rectMaxY(frame()); }
-    float width() const { return frame().size.width; }
-    float height() const { return frame().size.height; }
-    Point origin() const { return frame().origin; }
-    // Each changes that part of the frame and keeps the rest: a new left or top moves the view, a new
-    // width or height keeps its origin.
-    void setLeft(float left);
-    void setTop(float top);
-    void setWidth(float width);
-    void setHeight(float height);
-    void setOrigin(Point origin);
-    void setSize(Size size);
-    // The view's bounds on the screen (through every transform above it, and the window's place).
-    Rect screenFrame() const;
-    float screenViewX() const { return screenFrame().origin.x; }
-    float screenViewY() const { return screenFrame().origin.y; }
-    float ttScreenY() const { return screenViewY(); }
-    // The view's frame origin in `ancestor`'s coordinates (null: the window's).
-    Point offsetFromView(const View* ancestor) const;
-    // Width and height as the interface is turned: swapped while the status bar is in a landscape
-    // orientation.
-    float orientationWidth() const;
-    float orientationHeight() const;
-    // The frame, its height cut by the part of the view the on-screen keyboard covers while it is up, the
-    // keyboard counted `plusHeight` points taller.
-    Rect frameWithKeyboardSubtracted(float plusHeight) const;
-    // The view or its nearest superview of class V (or a subclass), else null.
-    template <class V> V* ancestorOrSelfWithClass() {
-        for (View* v = this; v; v = v->superview())
-            if (auto* found = dynamic_cast<V*>(v)) return found;
-        return nullptr;
-    }
-    // The first view of class V in the subtree, depth first, the view itself first; else null.
-    template <class V> V* descendantOrSelfWithClass() {
-        if (auto* found = dynamic_cast<V*>(this)) return found;
-        for (const Ref<View>& child : subviews_)
-            if (V* found = child->descendantOrSelfWithClass<V>()) return found;
-        return nullptr;
-    }
-    void removeAllSubviews();
-    // The controller whose view is this one or the nearest superview that is a controller's view, else
-    // null.
-    ViewController* viewController() const;
+    // The controller this is the view of (not kept), else null.
+    ViewController* owningController() const { return controller_.get(); }
 
     Responder* nextResponder() const override;
 

@@ -21,7 +21,6 @@
 
 #include <string>
 
-#include "platform/foundation/Value.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Responder.h"
 #include "platform/ui/View.h"
@@ -102,65 +101,6 @@ public:
     // Lets go of the view when it is loaded and in no window. Called on the application's memory warning.
     virtual void didReceiveMemoryWarning();
 
-    // ---- containment, popups and the navigator's bookkeeping (ViewControllerContainment.cpp). A plain
-    // controller contains nothing; containers and the toolkit's screens override these.
-    // The controller that contains or presents this one (not kept); null at the top.
-    ViewController* superController() const { return superController_.get(); }
-    virtual void setSuperController(ViewController* controller) { superController_ = controller; }
-    // The popup shown over this controller (kept); null detaches a closing popup.
-    ViewController* popupViewController() const { return popupViewController_.get(); }
-    virtual void setPopupViewController(ViewController* controller) {
-        popupViewController_.reset(controller);
-    }
-    // The visible child of a container.
-    virtual ViewController* topSubcontroller() const { return nullptr; }
-    virtual bool canContainControllers() const { return false; }
-    // Asked of a popup: whether it may count as the top controller.
-    virtual bool canBeTopViewController() const { return false; }
-    virtual void addSubcontroller(ViewController* child, bool animated,
-                                  View::AnimationTransition transition) {
-        (void)child, (void)animated, (void)transition;
-    }
-    virtual void bringControllerToFront(ViewController* child, bool animated) { (void)child, (void)animated; }
-    // A text naming a child within this controller, and back; empty and null when there is none.
-    virtual std::string keyForSubcontroller(ViewController* child) const {
-        (void)child;
-        return {};
-    }
-    virtual ViewController* subcontrollerForKey(const std::string& key) const {
-        (void)key;
-        return nullptr;
-    }
-    // The URL text under which the navigator knows the controller (empty: not to be saved); by default the
-    // one it was made from.
-    virtual std::string navigatorURL() const { return originalNavigatorURL_; }
-    const std::string& originalNavigatorURL() const { return originalNavigatorURL_; }
-    void setOriginalNavigatorURL(std::string url) { originalNavigatorURL_ = std::move(url); }
-    // Writes the controller's state into `state` (a dictionary) and answers whether it is to be saved.
-    virtual bool persistView(Value& state) {
-        (void)state;
-        return false;
-    }
-    virtual void restoreView(const Value& state) { (void)state; }
-    // Containers add their children's states to `path` (an array).
-    virtual void persistNavigationPath(Value& path) { (void)path; }
-    // The controllers below and above this one on its navigation stack, else null.
-    ViewController* ttPreviousViewController() const;
-    ViewController* nextViewController() const;
-    // Dismisses this controller from what shows it: its presenter when presented modally, else its
-    // navigation controller when it is on top there.
-    virtual void removeFromSupercontroller();
-    // Dismisses this controller when it is presented modally.
-    void dismissModalViewController();
-    // Shows or hides the status bar and the navigation bar (whose alpha becomes 1 or 0).
-    void showBars(bool show, bool animated);
-    // Called first when a toolkit controller goes: forget the navigator's and the common properties.
-    virtual void unsetNavigatorProperties() { originalNavigatorURL_.clear(); }
-    virtual void unsetCommonProperties() {
-        superController_ = nullptr;
-        popupViewController_ = nullptr;
-    }
-
     Responder* nextResponder() const override;
 
 private:
@@ -178,9 +118,6 @@ private:
     NavigationController* navigationController_ = nullptr; // the navigation controller holds this one
     Ref<NavigationItem> navigationItem_;
     ModalPresentationStyle modalPresentationStyle_ = ModalPresentationStyle::FullScreen;
-    Weak<ViewController> superController_;
-    Ref<ViewController> popupViewController_;
-    std::string originalNavigatorURL_;
 };
 
 } // namespace platform

@@ -165,6 +165,30 @@ TEST_F(NavigationControllerTest, PopToRootTellsTheOldTopAndTheRoot) {
     EXPECT_FALSE(nav->navigationBar()->leftView()) << "no back button on the root";
 }
 
+TEST_F(NavigationControllerTest, PopToAControllerKeepsItAndWhatIsBelow) {
+    Ref<Page> second = make<Page>("second", log), third = make<Page>("third", log),
+              fourth = make<Page>("fourth", log);
+    for (Page* page : {second.get(), third.get(), fourth.get()})
+        nav->pushViewController(page, false);
+    log.clear();
+    std::vector<Ref<ViewController>> popped = nav->popToViewController(second.get(), false);
+    ASSERT_EQ(popped.size(), 2u);
+    EXPECT_EQ(popped[0].get(), third.get());
+    EXPECT_EQ(popped[1].get(), fourth.get());
+    EXPECT_EQ(third->navigationController(), nullptr);
+    EXPECT_EQ(log, (std::vector<std::string>{"fourth willDisappear", "second willAppear",
+                                             "fourth didDisappear", "second didAppear"}));
+    window->layoutIfNeeded();
+    EXPECT_EQ(nav->navigationBar()->shownTitle(), "second");
+
+    log.clear();
+    Ref<Page> stranger = make<Page>("stranger", log);
+    EXPECT_TRUE(nav->popToViewController(second.get(), false).empty()) << "on top already";
+    EXPECT_TRUE(nav->popToViewController(stranger.get(), false).empty()) << "not on the stack";
+    EXPECT_EQ(nav->viewControllers().size(), 2u);
+    EXPECT_TRUE(log.empty());
+}
+
 TEST_F(NavigationControllerTest, ABarWithCancelDraws) {
     NavigationBar* bar = nav->navigationBar();
     root->navigationItem()->setLeftBarButtonItem(

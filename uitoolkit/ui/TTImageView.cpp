@@ -9,6 +9,7 @@
 #include "uitoolkit/style/TTContentStyle.h"
 #include "uitoolkit/style/TTStyleContext.h"
 #include "uitoolkit/ui/TTImageLayer.h"
+#include "uitoolkit/ui/TTViewAdditions.h"
 
 namespace {
 
@@ -81,12 +82,12 @@ void TTImageView::setImage(platform::Image* image) {
     if (image) {
         platform::Size own = frame().size, size = image->size();
         if (autoresizesToImage_ || (own.width == 0 && own.height == 0)) {
-            setWidth(size.width);
-            setHeight(size.height);
+            setWidth(this, size.width);
+            setHeight(this, size.height);
         } else if (own.width != 0 && own.height == 0 && size.width > 0) {
-            setHeight(std::floor(own.width * (size.height / size.width)));
+            setHeight(this, std::floor(own.width * (size.height / size.width)));
         } else if (own.width == 0 && own.height != 0 && size.height > 0) {
-            setWidth(std::floor(own.height * (size.width / size.height)));
+            setWidth(this, std::floor(own.height * (size.width / size.height)));
         }
     }
     if (defaultImage_ && image == defaultImage_.get()) return;
