@@ -18,6 +18,7 @@
 #include "social/FBDialog.h"
 #include "social/FBEndpoints.h"
 #include "social/FBLoginDialog.h"
+#include "tests/social/ThrottledWait.h"
 #include "tests/support/FakeFacebook.h"
 #include "tests/support/TempSandbox.h"
 #include "tests/support/TouchDriver.h"
@@ -82,7 +83,7 @@ protected:
         UITest::TearDown();
     }
 
-    bool waitFor(const std::function<bool()>& done) { return platform::RunLoop::main().runUntil(done, 30); }
+    bool waitFor(const std::function<bool()>& done) { return runUntilAnswered(done); }
     bool waitForTitle(FBDialog* dialog, const std::string& title) {
         return waitFor([&] { return dialog->title() == title; });
     }

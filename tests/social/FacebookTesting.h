@@ -23,6 +23,7 @@
 #include "social/FBSession.h"
 #include "social/FacebookConnect.h"
 #include "social/FacebookSessionManager.h"
+#include "tests/social/ThrottledWait.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/ManualClockFixture.h"
 #include "tests/support/TempSandbox.h"
@@ -73,7 +74,7 @@ protected:
     QuibConfig* configure(const std::vector<std::string>& pairs) {
         sandbox.addBundleFile("BundledQuibConfig.xml", configDocument(pairs));
         QuibConfig* config = QuibConfig::defaultConfig();
-        EXPECT_TRUE(platform::RunLoop::main().runUntil([&] { return !config->isDownloading(); }, 30));
+        EXPECT_TRUE(test::runUntilAnswered([&] { return !config->isDownloading(); }));
         return config;
     }
     platform::UserDefaults& defaults() { return *platform::UserDefaults::standardUserDefaults(); }

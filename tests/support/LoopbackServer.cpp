@@ -289,10 +289,14 @@ std::vector<LoopbackRequest> LoopbackServer::requests() const {
     return impl_->requests;
 }
 
-bool LoopbackServer::waitForRequests(std::size_t count, double seconds) const {
+bool LoopbackServer::waitForRequests(std::size_t count, std::optional<double> seconds) const {
     std::unique_lock<std::mutex> lock(impl_->mutex);
-    return impl_->changed.wait_for(lock, std::chrono::duration<double>(seconds),
-                                   [&] { return impl_->requests.size() >= count; });
+    auto arrived = [&] { return impl_->requests.size() >= count; };
+    if (!seconds) {
+        impl_->changed.wait(lock, arrived);
+        return true;
+    }
+    return impl_->changed.wait_for(lock, std::chrono::duration<double>(*seconds), arrived);
 }
 
 int LoopbackServer::maxConcurrent() const {

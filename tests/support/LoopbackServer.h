@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -75,8 +76,9 @@ public:
     // Lets every held request answer.
     void release();
     std::vector<LoopbackRequest> requests() const;
-    // Waits (a bounded real-time wait on the server's own progress) until `count` requests have arrived.
-    bool waitForRequests(std::size_t count, double seconds = 30) const;
+    // Waits on the server's own progress until `count` requests have arrived: at most `seconds` when given,
+    // else as long as they take (a hang is ended by ctest's time-out).
+    bool waitForRequests(std::size_t count, std::optional<double> seconds = std::nullopt) const;
     // The most requests in progress at once so far, and the number in progress now.
     int maxConcurrent() const;
     int inProgress() const;
