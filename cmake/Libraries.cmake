@@ -28,11 +28,15 @@ function(parkdash_target_options target)
        AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
         target_compile_options(${target} PRIVATE -Wno-error=restrict)
     endif()
+    # The linker chosen by cmake/Linker.cmake, for what we link; a static library leaves it to its user.
+    get_target_property(type ${target} TYPE)
+    if(PARKDASH_LINK_OPTIONS AND NOT type STREQUAL "STATIC_LIBRARY")
+        target_link_options(${target} PRIVATE ${PARKDASH_LINK_OPTIONS})
+    endif()
     if(PARKDASH_SANITIZE)
         target_compile_options(${target} PRIVATE
             -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
         # A static library is linked by its users, who need the sanitizers' runtimes.
-        get_target_property(type ${target} TYPE)
         if(type STREQUAL "STATIC_LIBRARY")
             target_link_options(${target} INTERFACE -fsanitize=address,undefined)
         else()
