@@ -245,7 +245,9 @@ struct KeyedArchiver::State {
         return uid;
     }
 
+    // Takes the node: one refused after finishEncoding is freed before the assertion throws.
     void put(std::string_view key, plist_t node) {
+        if (finished) plist_free(node);
         PLATFORM_ASSERT(!finished, "encoding key \"%.*s\" after finishEncoding", static_cast<int>(key.size()),
                         key.data());
         plist_dict_set_item(containers.back(), escapeKey(key).c_str(), node);

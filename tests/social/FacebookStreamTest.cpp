@@ -455,6 +455,9 @@ TEST_F(FacebookStreamTest, DismissingThePostingAlertAsksToPublish) {
         return false;
     };
     EXPECT_TRUE(platform::RunLoop::main().runUntil(asked, 30));
+    // The question's answer (the same refusal) ends the request, which would otherwise outlive the test.
+    EXPECT_TRUE(platform::RunLoop::main().runUntil(
+        [&] { return logs.contains("FacebookPermissionManager FBRequest didFailWithError"); }, 30));
 }
 
 TEST_F(FacebookStreamTest, ANetworkFailureReachesTheDelegateByTheRequestsName) {

@@ -5,9 +5,14 @@
 
 #include <gtest/gtest.h>
 
-// Third-party libraries (Mesa, fontconfig, openal-soft) keep process-lifetime allocations.
+// Leaks are checked at exit, so a program run by hand checks them as ctest does. The suppressions name only
+// third-party libraries that keep allocations for the life of the process; their file is compiled in.
 extern "C" const char* __asan_default_options() {
-    return "detect_leaks=0";
+    return "detect_leaks=1";
+}
+
+extern "C" const char* __lsan_default_options() {
+    return "suppressions='" PARKDASH_LSAN_SUPPRESSIONS "':print_suppressions=0";
 }
 
 int main(int argc, char** argv) {
