@@ -1,4 +1,4 @@
-#include "tools/assetgen/Draw.h"
+#include "tools/assetgen/images/Draw.h"
 
 #include <algorithm>
 #include <cmath>
