@@ -12,7 +12,7 @@
 #include "engine/Support/ccGLMatrix.h"
 #include "platform/gl/GLContext.h"
 #include "platform/gl/GLES.h"
-#include "tests/support/SpriteFrames.h"
+#include "tests/support/engine/SpriteFrames.h"
 
 using platform::Ref;
 

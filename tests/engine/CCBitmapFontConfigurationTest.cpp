@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/foundation/Log.h"
-#include "tests/support/DirectorFixture.h"
+#include "tests/support/engine/DirectorFixture.h"
 #include "platform/foundation/Strings.h"
 #include "tests/engine/TextureTestSupport.h"
 

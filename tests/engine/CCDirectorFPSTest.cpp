@@ -7,9 +7,9 @@
 #include "engine/CCLabelAtlas.h"
 #include "engine/CCScene.h"
 #include "engine/CCTextureCache.h"
-#include "tests/support/DirectorFixture.h"
+#include "tests/support/engine/DirectorFixture.h"
 #include "tests/support/TempSandbox.h"
-#include "tools/assetgen/FPSImages.h"
+#include "tools/assetgen/images/FPSImages.h"
 
 namespace {
 

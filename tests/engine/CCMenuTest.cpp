@@ -15,7 +15,7 @@
 #include "platform/foundation/Exception.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Window.h"
-#include "tests/support/DirectorFixture.h"
+#include "tests/support/engine/DirectorFixture.h"
 #include "tests/support/TouchDriver.h"
 
 using menutest::FakeLabel;

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/Assertions.h"
-#include "tests/support/DirectorFixture.h"
+#include "tests/support/engine/DirectorFixture.h"
 
 using platform::Ref;
 

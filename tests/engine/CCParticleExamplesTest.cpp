@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/engine/ParticleTestSupport.h"
-#include "tools/assetgen/ParticleImages.h"
+#include "tools/assetgen/images/ParticleImages.h"
 
 using platform::Ref;
 

@@ -13,7 +13,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/PropertyList.h"
 #include "tests/support/Assertions.h"
-#include "tests/support/DirectorFixture.h"
+#include "tests/support/engine/DirectorFixture.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/ImageFixtures.h"
 #include "tests/support/TMXFixtures.h"

@@ -16,7 +16,7 @@
 #include "platform/foundation/Exception.h"
 #include "platform/foundation/Files.h"
 #include "tests/engine/SpriteTestSupport.h"
-#include "tests/support/DirectorFixture.h"
+#include "tests/support/engine/DirectorFixture.h"
 #include "tests/support/ImageFixtures.h"
 
 namespace {

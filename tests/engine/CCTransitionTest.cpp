@@ -16,7 +16,7 @@
 #include "platform/foundation/Exception.h"
 #include "platform/ui/Window.h"
 #include "tests/engine/GridTestSupport.h"
-#include "tests/support/DirectorFixture.h"
+#include "tests/support/engine/DirectorFixture.h"
 #include "tests/support/TouchDriver.h"
 
 using platform::Ref;

@@ -11,7 +11,7 @@
 #include "engine/CCConfiguration.h"
 #include "engine/CCDirector.h"
 #include "platform/ui/Window.h"
-#include "tests/support/DirectorFixture.h"
+#include "tests/support/engine/DirectorFixture.h"
 #include "tests/support/TouchDriver.h"
 
 using platform::make;

@@ -14,7 +14,7 @@
 #include "platform/foundation/Files.h"
 #include "platform/gl/GLDrawable.h"
 #include "platform/ui/ImageCodec.h"
-#include "tests/support/DirectorFixture.h"
+#include "tests/support/engine/DirectorFixture.h"
 #include "tests/support/ImageFixtures.h"
 #include "tests/support/TempSandbox.h"
 

@@ -18,7 +18,7 @@
 #include "engine/CCTextureCache.h"
 #include "engine/Support/CGPointExtension.h"
 #include "platform/ui/Image.h"
-#include "tests/support/DirectorFixture.h"
+#include "tests/support/engine/DirectorFixture.h"
 #include "tests/support/ImageFixtures.h"
 
 namespace gridtest {

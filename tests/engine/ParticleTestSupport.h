@@ -10,7 +10,7 @@
 #include "engine/CCParticleSystem.h"
 #include "engine/CCScene.h"
 #include "engine/CCTextureCache.h"
-#include "tests/support/DirectorFixture.h"
+#include "tests/support/engine/DirectorFixture.h"
 #include "tests/support/ImageFixtures.h"
 #include "tests/support/TempSandbox.h"
 

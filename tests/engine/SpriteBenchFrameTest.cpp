@@ -12,7 +12,7 @@
 #include "tests/engine/GridTestSupport.h"
 #include "tests/support/GLReadback.h"
 #include "tests/support/HeadlessGL.h"
-#include "tests/support/SpriteFrames.h"
+#include "tests/support/engine/SpriteFrames.h"
 
 namespace {
 

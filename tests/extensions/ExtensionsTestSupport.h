@@ -12,7 +12,7 @@
 #include "engine/CCTouchDispatcher.h"
 #include "platform/ui/Window.h"
 #include "tests/support/Assertions.h"
-#include "tests/support/DirectorFixture.h"
+#include "tests/support/engine/DirectorFixture.h"
 #include "tests/support/ImageFixtures.h"
 #include "tests/support/TempSandbox.h"
 #include "tests/support/TouchDriver.h"

@@ -42,19 +42,16 @@ std::string layoutFile() {
 
 class AboutTamblewickControllerTest : public test::MenuFixture {
 protected:
-    // The hand-written layout sits beside the drawn resources for these tests only, as in the game's bundle.
+    // The hand-written layout sits beside the drawn resources, as in the game's bundle.
     void SetUp() override {
         MenuFixture::SetUp();
-        installed = test::generatedBundle() + "/AboutTamblewickController.plist";
-        ASSERT_TRUE(platform::writeFileAtomically(installed, layoutFile()));
+        ASSERT_TRUE(platform::fileExists(test::generatedBundle() + "/AboutTamblewickController.plist"));
     }
     void TearDown() override {
         platform::AlertView::resetVisibleAlerts();
         MenuFixture::TearDown();
         QuibConfiguration::purgeSharedInstance();
-        platform::removeItem(installed);
     }
-    std::string installed;
 
     void openAbout() {
         launch();

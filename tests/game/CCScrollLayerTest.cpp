@@ -7,7 +7,7 @@
 #include "engine/CCTouchDispatcher.h"
 #include "game/CCScrollLayer.h"
 #include "platform/ui/Window.h"
-#include "tests/support/DirectorFixture.h"
+#include "tests/support/engine/DirectorFixture.h"
 #include "tests/support/TouchDriver.h"
 
 using platform::Ref;

@@ -1,6 +1,6 @@
-// The generated bundle: every manifest entry loads through the engine's caches at both scales and every
-// sound through the audio decoder, the checked-in manifest matches what the generator writes, every
-// resource name the game quotes is in it, and the generator draws the same bytes on every run.
+// The bundle the build drew: every manifest entry loads through the engine's caches at both scales and every
+// sound through the audio decoder, the checked-in manifest matches what the build's generator run wrote,
+// every resource name the game quotes is in it, and the generator draws the same bytes on every run.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -18,7 +18,7 @@
 #include "platform/foundation/PropertyList.h"
 #include "tests/game/GeneratedBundle.h"
 #include "tools/assetgen/Bundle.h"
-#include "tools/assetgen/Draw.h"
+#include "tools/assetgen/images/Draw.h"
 
 namespace {
 
@@ -88,6 +88,7 @@ std::set<std::string> configurationKeysIn(const std::string& source) {
 class GameResourcesTest : public test::GeneratedBundleFixture {};
 
 TEST_F(GameResourcesTest, TheCheckedInManifestListsExactlyWhatTheGeneratorWrites) {
+    ASSERT_FALSE(test::generatedManifest().empty());
     std::vector<std::string> lines;
     std::string text = readText(sourcePath("tools/assetgen/manifest.txt"));
     ASSERT_FALSE(text.empty());
@@ -245,27 +246,28 @@ TEST_F(GameResourcesTest, TheBundledConfigurationHoldsEveryShareAppAndFacebookKe
         EXPECT_NE(config.find("<k>" + key + "</k>"), std::string::npos) << key;
 }
 
+// The one test that draws the whole bundle again: a second run, in this process, against the build's.
 TEST(GameResourceGenerator, TwoRunsWriteIdenticalBytes) {
     const std::string first = test::generatedBundle();
     ASSERT_FALSE(first.empty());
     std::string root = (std::filesystem::temp_directory_path() / "parkdash-again-XXXXXX").string();
     ASSERT_TRUE(mkdtemp(root.data()));
-    ASSERT_TRUE(assetgen::writeBundle(root + "/bundle"));
+    std::vector<std::string> manifest;
+    ASSERT_TRUE(assetgen::writeBundle(root + "/bundle", &manifest));
+    EXPECT_EQ(manifest, test::generatedManifest());
     int compared = 0;
-    // Sub-bundles ("FBResources.bundle/images") are compared file by file too.
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(first)) {
+    // Sub-bundles ("FBResources.bundle/images") are compared file by file too; the build's bundle also
+    // holds the files copied from resources/.
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root + "/bundle")) {
         if (!entry.is_regular_file()) continue;
-        const std::string name = std::filesystem::relative(entry.path(), first).string();
-        auto a = platform::readFile(entry.path().string());
-        auto b = platform::readFile(root + "/bundle/" + name);
+        const std::string name = std::filesystem::relative(entry.path(), root + "/bundle").string();
+        auto a = platform::readFile(first + "/" + name);
+        auto b = platform::readFile(entry.path().string());
         ASSERT_TRUE(a && b) << name;
         EXPECT_TRUE(*a == *b) << name << " differs between two runs";
         ++compared;
     }
-    int written = 0;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(root + "/bundle"))
-        written += entry.is_regular_file() ? 1 : 0;
-    EXPECT_EQ(written, compared);
+    EXPECT_GT(compared, 100);
     platform::removeItem(root);
 }
 

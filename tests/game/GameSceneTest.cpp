@@ -8,7 +8,7 @@
 #include "platform/audio/AudioSession.h"
 #include "platform/ui/Application.h"
 #include "tests/game/GameTesting.h"
-#include "tests/support/DirectorFixture.h"
+#include "tests/support/engine/DirectorFixture.h"
 
 namespace {
 

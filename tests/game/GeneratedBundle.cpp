@@ -1,7 +1,5 @@
 #include "tests/game/GeneratedBundle.h"
 
-#include <cstdlib>
-#include <filesystem>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -13,40 +11,35 @@
 #include "engine/CCTextureCache.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Files.h"
-#include "tools/assetgen/Bundle.h"
 
 namespace test {
 
 namespace {
-struct Generated {
-    std::string root, folder;
-    std::vector<std::string> manifest;
-    Generated() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "parkdash-bundle-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) return;
-        root = pattern;
-        std::string target = root + "/bundle";
-        if (assetgen::writeBundle(target, &manifest)) folder = target;
-    }
-    ~Generated() {
-        if (!root.empty()) platform::removeItem(root);
-    }
-};
+// Both written by the build's `bundle` target, which the test programs depend on.
+const std::string kFolder = std::string(PARKDASH_BUILD_DIR) + "/bundle";
+const std::string kManifest = std::string(PARKDASH_BUILD_DIR) + "/bundle-manifest.txt";
 
-Generated& generated() {
-    static Generated instance;
-    return instance;
+std::vector<std::string> readManifest() {
+    std::vector<std::string> lines;
+    auto bytes = platform::readFile(kManifest);
+    if (!bytes) return lines;
+    std::istringstream in(std::string(bytes->begin(), bytes->end()));
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty() && line[0] != '#') lines.push_back(line);
+    return lines;
 }
 } // namespace
 
 const std::string& generatedBundle() {
-    const std::string& folder = generated().folder;
-    EXPECT_FALSE(folder.empty()) << "the generator failed (see its log lines)";
+    static const std::string folder = platform::fileExists(kManifest) ? kFolder : std::string();
+    EXPECT_FALSE(folder.empty()) << kManifest << " is missing: build the `bundle` target";
     return folder;
 }
 
 const std::vector<std::string>& generatedManifest() {
-    return generated().manifest;
+    static const std::vector<std::string> lines = readManifest();
+    EXPECT_FALSE(lines.empty()) << kManifest << " is missing: build the `bundle` target";
+    return lines;
 }
 
 std::vector<ManifestEntry> manifestEntries(const std::vector<std::string>& lines) {

@@ -1,18 +1,19 @@
-// The generator's whole bundle, drawn once per test program into a temporary folder that is removed when the
-// program ends, and a fixture that makes it the main bundle of a director test at scale 1 or 2.
+// The bundle the build wrote (<build>/bundle: the generator's files and resources/), read by every test and
+// never drawn again, and a fixture that makes it the main bundle of a director test at scale 1 or 2. Tests
+// only read it: one that needs other files makes its own folder (links to these and its own files).
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "tests/support/DirectorFixture.h"
+#include "tests/support/engine/DirectorFixture.h"
 #include "tests/support/TempSandbox.h"
 
 namespace test {
 
-// The folder, or empty (with a test failure) when the generator failed.
+// The folder, or empty (with a test failure) when the build has not drawn it.
 const std::string& generatedBundle();
-// The generator's manifest lines of that run.
+// The manifest lines the build's generator run wrote beside it, comments left out.
 const std::vector<std::string>& generatedManifest();
 
 struct ManifestEntry {

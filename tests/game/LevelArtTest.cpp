@@ -18,7 +18,7 @@
 #include "platform/foundation/PropertyList.h"
 #include "platform/ui/Image.h"
 #include "tests/game/GeneratedBundle.h"
-#include "tools/assetgen/Palette.h"
+#include "tools/assetgen/images/Palette.h"
 #include "tools/assetgen/Toilets.h"
 
 namespace {

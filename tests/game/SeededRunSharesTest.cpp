@@ -34,8 +34,8 @@
 #include "social/TwitterManager.h"
 #include "social/TwitterSettings.h"
 #include "tests/game/GeneratedBundle.h"
-#include "tests/support/FakeFacebook.h"
-#include "tests/support/FakeTwitter.h"
+#include "tests/support/social/FakeFacebook.h"
+#include "tests/support/social/FakeTwitter.h"
 #include "tests/support/game/GameDriver.h"
 #include "tests/support/game/ScriptedPlayer.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/game/GameTesting.h"
-#include "tests/support/DirectorFixture.h"
+#include "tests/support/engine/DirectorFixture.h"
 
 namespace {
 

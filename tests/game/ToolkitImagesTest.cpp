@@ -1,5 +1,5 @@
 // The toolkit's pictures in the generated bundle, as the default style sheet reaches them.
-#include "tools/assetgen/ToolkitImages.h"
+#include "tools/assetgen/images/ToolkitImages.h"
 
 #include <gtest/gtest.h>
 

@@ -23,7 +23,7 @@
 #include "tests/support/RenderFixtures.h"
 #include "tests/support/TempSandbox.h"
 #include "tests/support/TouchDriver.h"
-#include "tools/assetgen/AppsImages.h"
+#include "tools/assetgen/images/AppsImages.h"
 #include "uitoolkit/network/TTURLCache.h"
 #include "uitoolkit/network/TTURLRequestQueue.h"
 

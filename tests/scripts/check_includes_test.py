@@ -107,6 +107,15 @@ class ProjectRulesTest(unittest.TestCase):
             ("audio", {"audio", "engine", "platform"}, {"external/zfont"}),
             ("zfont", {"external/zfont", "engine", "platform"}, {"audio"}),
             ("extensions", {"engine", "audio", "external/zfont", "platform"}, {"tests/support"}),
+            # The generator's pictures that need no game, and the tests of the libraries below the game.
+            ("assetgen_images", {"tools/assetgen/images", "platform"}, {"engine", "game", "tools/assetgen"}),
+            ("platform_tests", {"platform", "tests/support"}, {"engine", "tests/support/engine"}),
+            ("engine_tests", {"engine", "tests/support/engine", "tools/assetgen/images"},
+             {"game", "social", "ClassesUIKit", "tools/assetgen", "tests/support/social", "tests/support/game"}),
+            ("quib_tests", {"ClassesUIKit", "tests/support", "tools/assetgen/images"},
+             {"engine", "game", "social", "tools/assetgen", "tests/support/engine"}),
+            ("social_tests", {"social", "tests/support/social", "tools/assetgen/images"},
+             {"engine", "game", "tools/assetgen", "tests/support/engine"}),
         ]
         for target, may, may_not in cases:
             with self.subTest(target=target):

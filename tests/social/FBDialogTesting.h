@@ -19,10 +19,10 @@
 #include "social/FBEndpoints.h"
 #include "social/FBLoginDialog.h"
 #include "tests/social/ThrottledWait.h"
-#include "tests/support/FakeFacebook.h"
+#include "tests/support/social/FakeFacebook.h"
 #include "tests/support/TempSandbox.h"
 #include "tests/support/TouchDriver.h"
-#include "tools/assetgen/FacebookImages.h"
+#include "tools/assetgen/images/FacebookImages.h"
 
 namespace test {
 

@@ -11,7 +11,7 @@
 #include "platform/ui/Image.h"
 #include "social/FBEndpoints.h"
 #include "social/FBSession.h"
-#include "tests/support/FakeFacebook.h"
+#include "tests/support/social/FakeFacebook.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/ManualClockFixture.h"
 #include "tests/support/TempSandbox.h"

@@ -13,7 +13,7 @@
 #include "social/FacebookPostModalController.h"
 #include "tests/social/FacebookTesting.h"
 #include "tests/social/ThrottledWait.h"
-#include "tools/assetgen/FacebookImages.h"
+#include "tools/assetgen/images/FacebookImages.h"
 
 using fixtures::LoopbackAnswer;
 using platform::make;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "social/OAAsynchronousDataFetcher.h"
-#include "tests/support/FakeTwitter.h"
+#include "tests/support/social/FakeTwitter.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/ManualClockFixture.h"
 

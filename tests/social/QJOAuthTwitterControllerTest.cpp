@@ -18,13 +18,13 @@
 #include "platform/ui/Window.h"
 #include "social/NSString_TwitterOAuth.h"
 #include "social/TwitterSettings.h"
-#include "tests/support/FakeTwitter.h"
+#include "tests/support/social/FakeTwitter.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/RenderFixtures.h"
 #include "tests/support/TempSandbox.h"
 #include "tests/support/TouchDriver.h"
-#include "tools/assetgen/Output.h"
-#include "tools/assetgen/TwitterImages.h"
+#include "tools/assetgen/images/Output.h"
+#include "tools/assetgen/images/TwitterImages.h"
 
 using namespace platform;
 

@@ -6,7 +6,7 @@
 
 #include "platform/foundation/Log.h"
 #include "social/TwitterSettings.h"
-#include "tests/support/FakeTwitter.h"
+#include "tests/support/social/FakeTwitter.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/ManualClockFixture.h"
 

@@ -20,7 +20,7 @@
 #include "social/TwitterManager.h"
 #include "social/TwitterSettings.h"
 #include "tests/social/FacebookControlsTesting.h"
-#include "tests/support/FakeTwitter.h"
+#include "tests/support/social/FakeTwitter.h"
 
 using fixtures::FakeFacebook;
 using platform::MailComposeResult;

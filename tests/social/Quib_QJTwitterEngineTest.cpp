@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "tests/support/FakeTwitter.h"
+#include "tests/support/social/FakeTwitter.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/ManualClockFixture.h"
 #include "platform/foundation/Strings.h"

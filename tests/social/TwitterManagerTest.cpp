@@ -19,7 +19,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 #include "social/TwitterSettings.h"
-#include "tests/support/FakeTwitter.h"
+#include "tests/support/social/FakeTwitter.h"
 #include "tests/support/TempSandbox.h"
 #include "tests/support/TouchDriver.h"
 

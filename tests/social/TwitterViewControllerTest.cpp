@@ -20,7 +20,7 @@
 #include "platform/ui/Window.h"
 #include "social/TwitterManager.h"
 #include "social/TwitterSettings.h"
-#include "tests/support/FakeTwitter.h"
+#include "tests/support/social/FakeTwitter.h"
 #include "tests/support/RenderFixtures.h"
 #include "tests/support/TempSandbox.h"
 #include "tests/support/TouchDriver.h"

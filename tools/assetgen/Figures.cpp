@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "tools/assetgen/Palette.h"
+#include "tools/assetgen/images/Palette.h"
 
 namespace assetgen {
 

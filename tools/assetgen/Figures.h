@@ -2,7 +2,7 @@
 // (unloaded) forms, ducks, the proximity ring, the panic glow, splashes, entry arrows and the toilet dial.
 #pragma once
 
-#include "tools/assetgen/Output.h"
+#include "tools/assetgen/images/Output.h"
 
 namespace assetgen {
 

@@ -6,7 +6,7 @@
 #include "game/LevelGeometry.h"
 #include "tools/assetgen/Figures.h"
 #include "tools/assetgen/Levels.h"
-#include "tools/assetgen/Palette.h"
+#include "tools/assetgen/images/Palette.h"
 #include "tools/assetgen/Toilets.h"
 
 namespace assetgen {

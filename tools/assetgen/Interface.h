@@ -2,7 +2,7 @@
 // screen pictures, and the volume slider's images.
 #pragma once
 
-#include "tools/assetgen/Output.h"
+#include "tools/assetgen/images/Output.h"
 
 namespace assetgen {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "game/LevelGeometry.h"
-#include "tools/assetgen/Palette.h"
+#include "tools/assetgen/images/Palette.h"
 
 namespace assetgen {
 

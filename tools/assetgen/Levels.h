@@ -2,7 +2,7 @@
 // the toilets, and each obstacle drawn on its physics polygon.
 #pragma once
 
-#include "tools/assetgen/Output.h"
+#include "tools/assetgen/images/Output.h"
 
 namespace assetgen {
 

@@ -5,7 +5,7 @@
 
 #include "game/LevelGeometry.h"
 #include "tools/assetgen/Figures.h"
-#include "tools/assetgen/Palette.h"
+#include "tools/assetgen/images/Palette.h"
 
 namespace assetgen {
 

@@ -3,7 +3,7 @@
 // purple men's and women's (6).
 #pragma once
 
-#include "tools/assetgen/Output.h"
+#include "tools/assetgen/images/Output.h"
 
 namespace assetgen {
 

@@ -8,7 +8,7 @@
 #include "platform/gl/DisplayLink.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowHost.h"
-#include "tests/support/DirectorFixture.h"
+#include "tests/support/engine/DirectorFixture.h"
 
 using platform::PixelBuffer;
 using platform::Ref;

@@ -13,7 +13,7 @@
 #include "platform/ui/Color.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowHost.h"
-#include "tests/support/DirectorFixture.h"
+#include "tests/support/engine/DirectorFixture.h"
 
 using namespace platform;
 

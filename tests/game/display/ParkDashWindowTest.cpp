@@ -38,8 +38,8 @@
 #include "social/TwitterSettings.h"
 #include "tests/game/GameTesting.h"
 #include "tests/game/GeneratedBundle.h"
-#include "tests/support/FakeFacebook.h"
-#include "tests/support/FakeTwitter.h"
+#include "tests/support/social/FakeFacebook.h"
+#include "tests/support/social/FakeTwitter.h"
 #include "tests/support/ImageFixtures.h"
 
 namespace {
@@ -62,7 +62,6 @@ protected:
         ::QuibMetrics::destroySingleton();
         ::QuibConfig::destroySingleton();
         ::QuibConfiguration::purgeSharedInstance();
-        if (!aboutLayout.empty()) platform::removeItem(aboutLayout);
         platform::ReachabilitySource::install(nullptr);
         platform::UserDefaults::resetStandardUserDefaults();
         GeneratedBundleFixture::TearDown();
@@ -126,13 +125,8 @@ protected:
         }
         return nullptr;
     }
-    // Opens the About screen from the main menu (its layout file put in the bundle for the test).
+    // Opens the About screen from the main menu (its layout file is in the bundle, as in the game's).
     void openAbout() {
-        auto bytes = platform::readFile(std::string(PARKDASH_SOURCE_DIR) +
-                                        "/resources/AboutTamblewickController.plist");
-        ASSERT_TRUE(bytes);
-        aboutLayout = test::generatedBundle() + "/AboutTamblewickController.plist";
-        ASSERT_TRUE(platform::writeFileAtomically(aboutLayout, *bytes));
         open(1);
         frames(3);
         click(240 + 2 * 61, 320 - 65); // the brand button, last of the row
@@ -172,7 +166,6 @@ protected:
 
     std::unique_ptr<platform::WindowHost> host;
     platform::Ref<AppDelegate> app;
-    std::string aboutLayout;
 };
 
 TEST_F(ParkDashWindowTest, TheMainMenuShowsItsPlayButtonAndClosingEndsTheGame) {
@@ -213,11 +206,6 @@ TEST_F(ParkDashWindowTest, TheMainMenuShowsItsPlayButtonAndClosingEndsTheGame) {
 
 // The About screen drawn over the GL frame, looked at as <PARKDASH_FRAME_DIR>/about.png when that is set.
 TEST_F(ParkDashWindowTest, TheBrandButtonOpensTheAboutScreenOverTheGameAndBackReturns) {
-    auto bytes =
-        platform::readFile(std::string(PARKDASH_SOURCE_DIR) + "/resources/AboutTamblewickController.plist");
-    ASSERT_TRUE(bytes);
-    const std::string installed = test::generatedBundle() + "/AboutTamblewickController.plist";
-    ASSERT_TRUE(platform::writeFileAtomically(installed, *bytes));
     open(1);
     frames(3);
     click(240 + 2 * 61, 320 - 65); // the brand button, last of the row
@@ -242,7 +230,6 @@ TEST_F(ParkDashWindowTest, TheBrandButtonOpensTheAboutScreenOverTheGameAndBackRe
     EXPECT_EQ(AboutTamblewickController::current(), nullptr);
     EXPECT_TRUE(dynamic_cast<MainMenu*>(
         static_cast<CCNode*>(director->runningScene()->children()->objectAtIndex(0))));
-    platform::removeItem(installed);
 }
 
 // On the app services the high-scores button shows the game service's leaderboard over the game and Done
@@ -287,11 +274,6 @@ TEST_F(ParkDashWindowTest, HighScoresShowTheLeaderboardOverTheGameAndDoneReturns
 // On the app services the About screen's rate button puts the rating prompt over it; looked at as
 // <PARKDASH_FRAME_DIR>/about-prompt.png when that is set.
 TEST_F(ParkDashWindowTest, TheRatePromptIsDrawnOverTheAboutScreenAndTakesTheMouse) {
-    auto bytes =
-        platform::readFile(std::string(PARKDASH_SOURCE_DIR) + "/resources/AboutTamblewickController.plist");
-    ASSERT_TRUE(bytes);
-    const std::string installed = test::generatedBundle() + "/AboutTamblewickController.plist";
-    ASSERT_TRUE(platform::writeFileAtomically(installed, *bytes));
     game::installQuibServices();
     open(1);
     frames(3);
@@ -329,7 +311,6 @@ TEST_F(ParkDashWindowTest, TheRatePromptIsDrawnOverTheAboutScreenAndTakesTheMous
     frames(30);
     EXPECT_TRUE(platform::AlertView::visibleAlerts().empty());
     EXPECT_TRUE(AboutTamblewickController::current()) << "the About screen stays";
-    platform::removeItem(installed);
 }
 
 // On the real share manager, signed in by an earlier launch, the game-over overlay's tweet button puts

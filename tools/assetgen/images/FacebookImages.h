@@ -3,7 +3,7 @@
 // pressed), flat and drawn from vectors at both scales.
 #pragma once
 
-#include "tools/assetgen/Output.h"
+#include "tools/assetgen/images/Output.h"
 
 namespace assetgen {
 

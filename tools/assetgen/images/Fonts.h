@@ -3,7 +3,7 @@
 // with a dark outline, readable on the park and on the menus' light panels.
 #pragma once
 
-#include "tools/assetgen/Output.h"
+#include "tools/assetgen/images/Output.h"
 
 namespace assetgen {
 

@@ -1,4 +1,4 @@
-#include "tools/assetgen/ToolkitImages.h"
+#include "tools/assetgen/images/ToolkitImages.h"
 
 #include <cmath>
 #include <string>

@@ -1,4 +1,4 @@
-#include "tools/assetgen/Draw.h"
+#include "tools/assetgen/images/Draw.h"
 
 #include <cairo-ft.h>
 #include <ft2build.h>

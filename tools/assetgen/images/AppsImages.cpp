@@ -1,6 +1,6 @@
-#include "tools/assetgen/AppsImages.h"
+#include "tools/assetgen/images/AppsImages.h"
 
-#include "tools/assetgen/Draw.h"
+#include "tools/assetgen/images/Draw.h"
 
 namespace assetgen {
 

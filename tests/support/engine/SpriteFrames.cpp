@@ -1,4 +1,4 @@
-#include "tests/support/SpriteFrames.h"
+#include "tests/support/engine/SpriteFrames.h"
 
 #include <algorithm>
 #include <cmath>

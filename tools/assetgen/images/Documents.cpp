@@ -1,4 +1,4 @@
-#include "tools/assetgen/Documents.h"
+#include "tools/assetgen/images/Documents.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "tests/support/FakeTwitter.h"
+#include "tests/support/social/FakeTwitter.h"
 
 #include <openssl/evp.h>
 #include <openssl/hmac.h>

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "tools/assetgen/Draw.h"
+#include "tools/assetgen/images/Draw.h"
 
 namespace assetgen {
 

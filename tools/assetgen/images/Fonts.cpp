@@ -1,9 +1,9 @@
-#include "tools/assetgen/Fonts.h"
+#include "tools/assetgen/images/Fonts.h"
 
 #include <cmath>
 
 #include "platform/foundation/Strings.h"
-#include "tools/assetgen/Palette.h"
+#include "tools/assetgen/images/Palette.h"
 
 namespace assetgen {
 

@@ -1,4 +1,4 @@
-#include "tools/assetgen/TwitterImages.h"
+#include "tools/assetgen/images/TwitterImages.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 // The Twitter sign-in screen's backdrop, seen behind the web view while a page loads.
 #pragma once
 
-#include "tools/assetgen/Output.h"
+#include "tools/assetgen/images/Output.h"
 
 namespace assetgen {
 

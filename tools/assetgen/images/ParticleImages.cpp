@@ -1,4 +1,4 @@
-#include "tools/assetgen/ParticleImages.h"
+#include "tools/assetgen/images/ParticleImages.h"
 
 #include <algorithm>
 #include <cmath>

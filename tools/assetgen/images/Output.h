@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/foundation/Value.h"
-#include "tools/assetgen/Draw.h"
+#include "tools/assetgen/images/Draw.h"
 
 namespace assetgen {
 

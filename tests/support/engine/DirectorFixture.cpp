@@ -1,4 +1,4 @@
-#include "tests/support/DirectorFixture.h"
+#include "tests/support/engine/DirectorFixture.h"
 
 #include "engine/CCActionManager.h"
 #include "engine/CCDirectorServices.h"

@@ -1,4 +1,4 @@
-#include "tools/assetgen/FacebookImages.h"
+#include "tools/assetgen/images/FacebookImages.h"
 
 #include <cmath>
 #include <string>

@@ -1,4 +1,4 @@
-#include "tools/assetgen/FPSImages.h"
+#include "tools/assetgen/images/FPSImages.h"
 
 #include <cmath>
 

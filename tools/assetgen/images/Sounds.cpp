@@ -1,4 +1,4 @@
-#include "tools/assetgen/Sounds.h"
+#include "tools/assetgen/images/Sounds.h"
 
 #include <sndfile.h>
 

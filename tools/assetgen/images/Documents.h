@@ -2,7 +2,7 @@
 // ("AboutUs.plist") and the bundled answer of the configuration server ("BundledQuibConfig.xml").
 #pragma once
 
-#include "tools/assetgen/Output.h"
+#include "tools/assetgen/images/Output.h"
 
 namespace assetgen {
 

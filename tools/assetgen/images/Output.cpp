@@ -1,4 +1,4 @@
-#include "tools/assetgen/Output.h"
+#include "tools/assetgen/images/Output.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "tests/support/FakeFacebook.h"
+#include "tests/support/social/FakeFacebook.h"
 
 #include <strings.h>
 

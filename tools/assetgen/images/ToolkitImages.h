@@ -2,7 +2,7 @@
 // overflow markers, under "Zodov20.bundle/images/".
 #pragma once
 
-#include "tools/assetgen/Output.h"
+#include "tools/assetgen/images/Output.h"
 
 namespace assetgen {
 

@@ -3,7 +3,7 @@
 // every run.
 #pragma once
 
-#include "tools/assetgen/Output.h"
+#include "tools/assetgen/images/Output.h"
 
 namespace assetgen {
 
