@@ -120,6 +120,7 @@ public:
 
     void layoutSubviews() override;
     void drawRect(platform::Rect rect) override;
+    bool drawsContent() const override { return true; }
 
 private:
     void cleanUp();

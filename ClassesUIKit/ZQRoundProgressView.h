@@ -11,4 +11,5 @@ public:
     // 37 x 37 points at the origin.
     bool initWithDefaultSize();
     void drawRect(platform::Rect rect) override;
+    bool drawsContent() const override { return true; }
 };

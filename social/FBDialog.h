@@ -94,6 +94,7 @@ public:
     static platform::Ref<platform::Image> bundleImage(const std::string& name);
 
     void drawRect(platform::Rect rect) override;
+    bool drawsContent() const override { return true; }
 
     bool webViewShouldStartLoadWithRequest(platform::WebView*, platform::URLRequest* request,
                                            int navigationType) override;

@@ -35,6 +35,7 @@ public:
 
     Size sizeThatFits(Size size) const override;
     void drawRect(Rect rect) override;
+    bool drawsContent() const override { return true; }
 
 private:
     void step();

@@ -39,6 +39,7 @@ std::vector<Ref<AlertView>>& visible() {
 // resize it).
 class AlertPanelView : public ImageView {
 public:
+    bool drawsContent() const override { return true; }
     void drawRect(Rect) override {
         GraphicsContext* gc = GraphicsContext::current();
         if (!gc) return;

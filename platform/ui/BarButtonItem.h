@@ -121,6 +121,7 @@ public:
     BarButtonItem* item() const { return item_.get(); }
     bool isBordered() const;
     void drawRect(Rect rect) override;
+    bool drawsContent() const override { return true; }
 
 private:
     void tapped(Object*);

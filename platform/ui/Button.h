@@ -62,6 +62,7 @@ public:
     Size sizeThatFits(Size size) const override;
     void layoutSubviews() override;
     void drawRect(Rect rect) override;
+    bool drawsContent() const override { return true; }
 
 private:
     // A state's value, else the normal state's.

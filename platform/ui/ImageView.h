@@ -29,6 +29,7 @@ public:
     // The image's size (the current size without an image).
     Size sizeThatFits(Size size) const override;
     void drawRect(Rect rect) override;
+    bool drawsContent() const override { return true; }
 
     // Where an image of `imageSize` goes in `bounds` under `mode`.
     static Rect contentRect(ViewContentMode mode, Size imageSize, Rect bounds);

@@ -74,6 +74,7 @@ public:
 
     // Changes that alter the drawing set needsDisplay (View); the renderer draws through drawRect.
     void drawRect(Rect rect) override;
+    bool drawsContent() const override { return true; }
 
     // The colour the text is drawn in now: the highlighted colour while highlighted (when there is one),
     // half-transparent while disabled.

@@ -25,6 +25,7 @@ const Value& Animation::valueForKey(const std::string& key) const {
 Layer::Layer() = default;
 
 Layer::~Layer() {
+    discardBackingStore();
     // Gone with the view: nothing more is reported.
     for (auto& r : running_)
         r.timer->invalidate();

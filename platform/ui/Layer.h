@@ -5,6 +5,11 @@
 // `drawRect`. Before a view that needs display is drawn, its layer is asked to `display`: a subclass sets
 // or clears the contents there; the base keeps what it has.
 //
+// Otherwise what the view's `drawRect` drew is kept in the layer's backing store: pixels of the view's
+// bounds at the render's scale, drawn again only when the view needs display or its bounds or the scale
+// changed, and composited on every render. The store goes when the view leaves its window, on a memory
+// warning (Renderer::discardBackingStores) and with the layer; the next render draws it again.
+//
 // A rounded layer fills its background colour within the rounded bounds; when its view clips
 // (`masksToBounds` is the view's `clipsToBounds`), content and subviews are clipped to the rounded bounds
 // too (Renderer.h).
@@ -117,6 +122,12 @@ public:
     // Called by the renderer before it draws a view that needs display. Empty in the base.
     virtual void display();
 
+    // Whether drawRect's pixels are kept (see above).
+    bool hasBackingStore() const { return backing_ != nullptr; }
+    // Drops the pixels; the view is drawn again when it is next rendered (Renderer.cpp).
+    void discardBackingStore();
+    struct BackingStore; // the renderer's (Renderer.cpp)
+
     // The view's clipsToBounds.
     bool masksToBounds() const;
     void setMasksToBounds(bool masks);
@@ -131,6 +142,7 @@ public:
 
 private:
     friend class View;
+    friend class Renderer;
     struct Running {
         std::string key;
         Ref<Animation> animation;
@@ -144,6 +156,7 @@ private:
     Ref<Image> contents_;
     std::vector<Running> running_;
     int unnamed_ = 0;
+    BackingStore* backing_ = nullptr; // owned
 };
 
 } // namespace platform

@@ -59,6 +59,7 @@ public:
     Size sizeThatFits(Size size) const override;
     void layoutSubviews() override;
     void drawRect(Rect rect) override;
+    bool drawsContent() const override { return true; }
 
 private:
     void watch(NavigationItem* item);

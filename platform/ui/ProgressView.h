@@ -25,6 +25,7 @@ public:
 
     Size sizeThatFits(Size size) const override;
     void drawRect(Rect rect) override;
+    bool drawsContent() const override { return true; }
 
 private:
     ProgressViewStyle style_ = ProgressViewStyle::Default;

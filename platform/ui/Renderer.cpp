@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <unordered_set>
 
 #include "platform/foundation/Exception.h"
 #include "platform/foundation/Files.h"
@@ -66,7 +68,10 @@ void hashView(Hasher& hash, const View* view) {
     hash.add(view->alpha());
     hash.add(view->clipsToBounds());
     hash.add(view->cornerRadius());
-    hash.add(view->needsDisplay());
+    if (view->alpha() <= 0) return; // not drawn, nor its subviews
+    // A view that needs display may draw anything next: the value must not match any earlier one.
+    static uint64_t marks = 0;
+    hash.add(view->needsDisplay() ? ++marks : 0);
     if (const Color* c = view->backgroundColor()) {
         float rgba[4] = {c->red(), c->green(), c->blue(), c->alpha()};
         hash.add(rgba);
@@ -78,7 +83,81 @@ void hashView(Hasher& hash, const View* view) {
 
 } // namespace
 
+// The view's content as pixels: its bounds at `scale`, drawn by drawRect.
+struct Layer::BackingStore {
+    cairo_surface_t* surface = nullptr;
+    Rect bounds;
+    float scale = 0;
+    ~BackingStore() { cairo_surface_destroy(surface); }
+};
+
+namespace {
+
+// Every layer that holds a backing store, for memory warnings. Never freed: layers may outlive statics.
+std::unordered_set<Layer*>& backedLayers() {
+    static auto* layers = new std::unordered_set<Layer*>;
+    return *layers;
+}
+
+// Device pixels per user unit of `cr`'s current space.
+float contextScale(cairo_t* cr) {
+    double x = 1, y = 0, x2 = 0, y2 = 1;
+    cairo_user_to_device_distance(cr, &x, &y);
+    cairo_user_to_device_distance(cr, &x2, &y2);
+    double scale = std::sqrt(std::abs(x * y2 - y * x2));
+    return scale > 0 ? static_cast<float>(scale) : 1;
+}
+
+// Has drawRect fill the layer's backing store again (made or resized as needed).
+void drawBackingStore(View* view, Layer::BackingStore& store, Rect bounds, float scale) {
+    int w = static_cast<int>(std::ceil(bounds.size.width * scale));
+    int h = static_cast<int>(std::ceil(bounds.size.height * scale));
+    if (!store.surface || cairo_image_surface_get_width(store.surface) != w ||
+        cairo_image_surface_get_height(store.surface) != h) {
+        cairo_surface_destroy(store.surface);
+        store.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    } else {
+        cairo_surface_flush(store.surface);
+        std::memset(cairo_image_surface_get_data(store.surface), 0,
+                    static_cast<size_t>(cairo_image_surface_get_stride(store.surface)) * h);
+        cairo_surface_mark_dirty(store.surface);
+    }
+    store.bounds = bounds;
+    store.scale = scale;
+    std::unique_ptr<cairo_t, void (*)(cairo_t*)> cr(cairo_create(store.surface), cairo_destroy);
+    cairo_scale(cr.get(), scale, scale);
+    cairo_translate(cr.get(), -bounds.origin.x, -bounds.origin.y);
+    GraphicsContext context(cr.get());
+    context.clipToRect(bounds);
+    context.beginPath();
+    GraphicsContextScope scope(&context);
+    view->drawRect(bounds);
+}
+
+} // namespace
+
+void Layer::discardBackingStore() {
+    if (!backing_) return;
+    backedLayers().erase(this);
+    delete backing_;
+    backing_ = nullptr;
+}
+
+void Renderer::discardBackingStores() {
+    assertMainThread("discardBackingStores");
+    std::unordered_set<Layer*> layers;
+    layers.swap(backedLayers());
+    for (Layer* layer : layers) {
+        delete layer->backing_;
+        layer->backing_ = nullptr;
+    }
+}
+
 void Renderer::drawView(GraphicsContext& context, View* view) {
+    drawView(context, view, contextScale(cairoContext(context)));
+}
+
+void Renderer::drawView(GraphicsContext& context, View* view, float scale) {
     if (!view || view->isHidden() || view->alpha() <= 0) return;
     Ref<View> keep(view);
     cairo_t* cr = cairoContext(context);
@@ -107,24 +186,53 @@ void Renderer::drawView(GraphicsContext& context, View* view) {
             context.fillRect(bounds);
         }
     }
-    Layer* layer = view->existingLayer();
-    if (layer && view->needsDisplay()) layer->display();
-    context.saveGState();
-    context.clipToRect(bounds);
-    context.beginPath();
-    if (Image* contents = layer ? layer->contents() : nullptr) {
-        paintImage(cr, contents, bounds);
-    } else {
-        GraphicsContextScope scope(&context);
-        view->drawRect(bounds);
-    }
-    view->clearNeedsDisplay();
-    context.restoreGState();
+    drawContent(context, view, scale);
     for (const auto& subview : std::vector<Ref<View>>(view->subviews()))
-        drawView(context, subview.get());
+        drawView(context, subview.get(), scale);
     if (group) {
         cairo_pop_group_to_source(cr);
         cairo_paint_with_alpha(cr, view->alpha() * context.alpha());
+    }
+    context.restoreGState();
+}
+
+void Renderer::drawContent(GraphicsContext& context, View* view, float scale) {
+    bool marked = view->needsDisplay();
+    Layer* layer = view->existingLayer();
+    if (layer && marked) layer->display();
+    // Marks made by drawRect below stay for the next render.
+    view->clearNeedsDisplay();
+    Rect bounds = view->bounds();
+    Image* contents = layer ? layer->contents() : nullptr;
+    if (contents || !view->drawsContent() || bounds.size.width <= 0 || bounds.size.height <= 0) {
+        if (layer) layer->discardBackingStore();
+        if (!contents) return;
+    }
+    cairo_t* cr = cairoContext(context);
+    context.saveGState();
+    context.clipToRect(bounds);
+    context.beginPath();
+    if (contents) {
+        paintImage(cr, contents, bounds);
+    } else {
+        layer = view->layer();
+        if (!layer->backing_) {
+            layer->backing_ = new Layer::BackingStore;
+            backedLayers().insert(layer);
+            marked = true;
+        }
+        Layer::BackingStore& store = *layer->backing_;
+        if (marked || !(store.bounds == bounds) || store.scale != scale)
+            drawBackingStore(view, store, bounds, scale);
+        // drawRect may have dropped the store (taking the view out of its window, say).
+        if (layer->backing_ == &store) {
+            cairo_save(cr);
+            cairo_translate(cr, bounds.origin.x, bounds.origin.y);
+            cairo_scale(cr, 1 / scale, 1 / scale);
+            cairo_set_source_surface(cr, store.surface, 0, 0);
+            cairo_paint_with_alpha(cr, context.alpha());
+            cairo_restore(cr);
+        }
     }
     context.restoreGState();
 }
@@ -143,7 +251,7 @@ Ref<Image> Renderer::renderView(View* view, float scale) {
     AffineTransform undo = affineTransformConcat(affineTransformInvert(toSuperview(view)),
                                                  affineTransformMakeTranslation(-b.origin.x, -b.origin.y));
     context.concatCTM(undo);
-    drawView(context, view);
+    drawView(context, view, scale > 0 ? scale : 1);
     context.restoreGState();
     Ref<Image> image = imageFromCurrentImageContext();
     endImageContext();
@@ -157,7 +265,7 @@ Ref<Image> Renderer::renderScreen(float scale) {
     beginImageContext(screen.size, false, scale);
     GraphicsContext& context = *GraphicsContext::current();
     for (Window* window : visibleWindows())
-        drawView(context, window);
+        drawView(context, window, scale > 0 ? scale : 1);
     Ref<Image> image = imageFromCurrentImageContext();
     endImageContext();
     return image;

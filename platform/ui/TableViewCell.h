@@ -56,6 +56,7 @@ public:
 
     void layoutSubviews() override;
     void drawRect(Rect rect) override;
+    bool drawsContent() const override { return true; }
 
 private:
     void updateLabels();

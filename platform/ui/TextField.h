@@ -116,6 +116,7 @@ public:
     void touchesEnded(const TouchSet& touches, Event* event) override;
     void didMoveToWindow() override;
     void drawRect(Rect rect) override;
+    bool drawsContent() const override { return true; }
 
 private:
     void changed();

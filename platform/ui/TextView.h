@@ -77,6 +77,7 @@ public:
 
     void layoutSubviews() override;
     void drawRect(Rect rect) override;
+    bool drawsContent() const override { return true; }
 
 protected:
     void touchTapped(Point point) override;

@@ -31,6 +31,7 @@ public:
     Size sizeThatFits(Size size) const override;
     void layoutSubviews() override;
     void drawRect(Rect rect) override;
+    bool drawsContent() const override { return true; }
 
 private:
     BarStyle barStyle_ = BarStyle::Default;

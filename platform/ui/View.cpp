@@ -257,6 +257,8 @@ void View::tellWillMoveToWindow(View* view, Window* window) {
 }
 
 void View::tellDidMoveToWindow(View* view) {
+    // Out of every window, its pixels go until it is shown again.
+    if (view->layer_ && !view->window()) view->layer_->discardBackingStore();
     view->didMoveToWindow();
     for (auto& subview : std::vector<Ref<View>>(view->subviews_))
         tellDidMoveToWindow(subview.get());

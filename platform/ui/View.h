@@ -147,12 +147,17 @@ public:
     virtual void layoutSubviews();
 
     // ---- drawing (see Renderer.h)
-    // The content is drawn again on the next render. New views need display.
+    // The content is drawn again on the next render (a mark made inside drawRect, by the render after).
+    // New views need display. Whatever changes what drawRect draws marks the view.
     void setNeedsDisplay() { needsDisplay_ = true; }
     bool needsDisplay() const { return needsDisplay_; }
     void clearNeedsDisplay() { needsDisplay_ = false; }
+    // Whether drawRect draws anything: a class that overrides drawRect answers true (while it has content
+    // to draw). The renderer never calls drawRect of a view that answers false. False by default.
+    virtual bool drawsContent() const { return false; }
     // Draws the view's own content into GraphicsContext::current(), whose user space is the view's bounds
-    // coordinates, after the renderer filled the background colour. Empty by default.
+    // coordinates, clipped to them. What it draws is kept in the layer's backing store and composited over
+    // the background colour on every render (Renderer.h). Empty by default.
     virtual void drawRect(Rect rect);
 
     // ---- animations (ViewAnimation.cpp). Changes made between begin and commit, or inside the block,

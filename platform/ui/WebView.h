@@ -93,6 +93,7 @@ public:
 
     void layoutSubviews() override;
     void drawRect(Rect rect) override;
+    bool drawsContent() const override { return true; }
     void touchesEnded(const TouchSet& touches, Event* event) override;
 
     // ---- URLConnectionDelegate

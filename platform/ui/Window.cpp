@@ -2,12 +2,15 @@
 
 #include <map>
 
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Renderer.h"
 #include "platform/ui/Touch.h"
 
 namespace platform {
 
 Window::~Window() {
+    NotificationCenter::defaultCenter().removeObserver(this);
     Application::sharedApplication()->removeWindow(this);
 }
 
@@ -15,7 +18,13 @@ bool Window::initWithFrame(Rect frame) {
     if (!View::initWithFrame(frame)) return false;
     setHidden(true); // shown by makeKeyAndVisible
     Application::sharedApplication()->addWindow(this);
+    NotificationCenter::defaultCenter().addObserver(this, SEL(Window, memoryWarning),
+                                                    kApplicationDidReceiveMemoryWarningNotification, nullptr);
     return true;
+}
+
+void Window::memoryWarning(Notification*) {
+    Renderer::discardBackingStores();
 }
 
 void Window::makeKeyAndVisible() {

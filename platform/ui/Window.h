@@ -7,6 +7,7 @@
 namespace platform {
 
 class Event;
+class Notification;
 class ViewController;
 
 class Window : public View {
@@ -44,6 +45,8 @@ public:
 
 private:
     friend class Responder;
+    // Drops the views' backing stores (Renderer::discardBackingStores).
+    void memoryWarning(Notification*);
     float windowLevel_ = 0;
     Weak<Responder> firstResponder_;
     Ref<Responder> rootViewController_; // a ViewController

@@ -38,6 +38,7 @@ protected:
 
 // Paints red through drawRect, counting the calls.
 struct RedView : View {
+    bool drawsContent() const override { return true; }
     void drawRect(Rect rect) override {
         GraphicsContext::current()->setFillColor(Color::redColor().get());
         GraphicsContext::current()->fillRect(rect);

@@ -31,6 +31,7 @@ constexpr Rgba8 kWhite{255, 255, 255, 255};
 
 // Fills a rounded rectangle over its bounds in drawRect.
 struct RoundedView : View {
+    bool drawsContent() const override { return true; }
     void drawRect(Rect rect) override {
         GraphicsContext* gc = GraphicsContext::current();
         ASSERT_TRUE(gc);

@@ -65,8 +65,10 @@ TEST(TTViewTest, TheStyleChainDrawsOverTheBoundsThenTheContentUnlessItDrewIt) {
     EXPECT_EQ(probe->frames, (std::vector<Rect>{makeRect(0, 0, 30, 20)}));
     EXPECT_EQ(view->contents.size(), 2u);
 
-    // A style of the chain drew the content: the view does not draw it again.
+    // A style of the chain drew the content: the view does not draw it again. A chain changed in place
+    // shows once the view is marked (views keep what they drew).
     probe->setNext(make<DrewContent>().get());
+    view->setNeedsDisplay();
     Renderer::renderView(view.get());
     EXPECT_EQ(probe->frames.size(), 2u);
     EXPECT_EQ(view->contents.size(), 2u);

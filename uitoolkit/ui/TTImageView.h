@@ -71,6 +71,7 @@ public:
     void drawContent(platform::Rect rect) override;
     // Only with a style: the chain draws (without one the layer shows the bitmap).
     void drawRect(platform::Rect rect) override;
+    bool drawsContent() const override { return style() != nullptr; }
     // For a content style: the content, clipped to the context's shape over its frame.
     void drawLayer(TTStyleContext* context, TTStyle* style) override;
 

@@ -24,6 +24,7 @@ public:
     virtual void drawContent(platform::Rect rect);
     // Draws the style chain over the bounds, then the own content unless a style of the chain drew it.
     void drawRect(platform::Rect rect) override;
+    bool drawsContent() const override { return true; }
     // What the style chain adds to a zero size; zero without a style. `size` is not used.
     platform::Size sizeThatFits(platform::Size size) const override;
     // Hands the subviews to the layout, when there is one.
