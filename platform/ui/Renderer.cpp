@@ -127,7 +127,7 @@ void drawBackingStore(View* view, Layer::BackingStore& store, Rect bounds, float
     std::unique_ptr<cairo_t, void (*)(cairo_t*)> cr(cairo_create(store.surface), cairo_destroy);
     cairo_scale(cr.get(), scale, scale);
     cairo_translate(cr.get(), -bounds.origin.x, -bounds.origin.y);
-    GraphicsContext context(cr.get());
+    GraphicsContext context(asNative(cr.get()));
     context.clipToRect(bounds);
     context.beginPath();
     GraphicsContextScope scope(&context);
