@@ -1,5 +1,6 @@
 #include "platform/ui/Image.h"
 
+#include <endian.h>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -216,13 +217,15 @@ Ref<Image> imageWithSurface(cairo_surface_t* surface, float scale) {
     }
     bool opaque = format == CAIRO_FORMAT_RGB24;
     std::vector<uint8_t> pixels(size_t(width) * size_t(height) * 4);
+    // Native-endian ARGB words to RGBA bytes; a loop without branches, so that it vectorises (a whole
+    // screen goes through here every frame the window's views change).
+    uint32_t alphaMask = opaque ? 0xff000000u : 0;
     for (int y = 0; y < height; ++y) {
         const auto* row = reinterpret_cast<const uint32_t*>(data + size_t(stride) * y);
-        uint8_t* out = pixels.data() + size_t(width) * 4 * y;
-        for (int x = 0; x < width; ++x, out += 4) {
-            uint32_t v = row[x];
-            out[0] = uint8_t(v >> 16), out[1] = uint8_t(v >> 8), out[2] = uint8_t(v);
-            out[3] = opaque ? 255 : uint8_t(v >> 24);
+        auto* out = reinterpret_cast<uint32_t*>(pixels.data() + size_t(width) * 4 * y);
+        for (int x = 0; x < width; ++x) {
+            uint32_t v = row[x] | alphaMask;
+            out[x] = htole32((v & 0xff00ff00u) | ((v >> 16) & 0xffu) | ((v & 0xffu) << 16));
         }
     }
     return Image::imageWithPixels(std::move(pixels), width, height,
