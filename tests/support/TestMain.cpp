@@ -1,4 +1,5 @@
 // Test entry: every test process runs headless in a fresh, temporary sandbox home.
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -15,6 +16,19 @@ extern "C" const char* __lsan_default_options() {
     return "suppressions='" PARKDASH_LSAN_SUPPRESSIONS "':print_suppressions=0";
 }
 
+namespace {
+
+// ctest runs the tests with --gtest_brief, which prints only failures: say the shuffled order's seed too, so
+// a failure found in one order can be run again in that order.
+class SeedLine : public testing::EmptyTestEventListener {
+    void OnTestIterationStart(const testing::UnitTest& unit, int) override {
+        if (GTEST_FLAG_GET(shuffle))
+            std::printf("Shuffled with --gtest_random_seed=%d\n", unit.random_seed());
+    }
+};
+
+} // namespace
+
 int main(int argc, char** argv) {
     namespace fs = std::filesystem;
     std::string pattern = (fs::temp_directory_path() / "parkdash-test-XXXXXX").string();
@@ -23,6 +37,7 @@ int main(int argc, char** argv) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
     testing::InitGoogleTest(&argc, argv);
+    if (GTEST_FLAG_GET(brief)) testing::UnitTest::GetInstance()->listeners().Append(new SeedLine);
     int rc = RUN_ALL_TESTS();
     std::error_code ignored;
     fs::remove_all(pattern, ignored);
