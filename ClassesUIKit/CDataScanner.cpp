@@ -88,10 +88,18 @@ bool CDataScanner::scanUpToString(std::string_view s, std::string* into) {
     return true;
 }
 
-bool CDataScanner::scanNumber(double* value) {
+bool CDataScanner::scanNumber(double* value, bool signedExponent) {
     std::size_t from = current_;
-    std::string run;
-    if (!scanCharactersFromSet(doubleCharacters_, &run)) return false;
+    auto inRun = [&](std::size_t at) {
+        char c = static_cast<char>(data_[at]);
+        if (doubleCharacters_.find(c) != std::string::npos) return true;
+        return signedExponent && c == '+' && at > from && (data_[at - 1] == 'e' || data_[at - 1] == 'E') &&
+               at + 1 < length_ && data_[at + 1] >= '0' && data_[at + 1] <= '9';
+    };
+    while (current_ < length_ && inRun(current_))
+        ++current_;
+    if (current_ == from) return false;
+    std::string run = text(from, current_);
     double number = 0;
     auto [end, ec] = std::from_chars(run.data(), run.data() + run.size(), number);
     // An out-of-range prefix still reads (as the nearest infinity or zero would be wrong: keep the sign).

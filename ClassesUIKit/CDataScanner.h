@@ -44,12 +44,15 @@ public:
     bool scanUpToString(std::string_view text, std::string* into);
     // A run of `doubleCharacters`, read as a double from its longest valid decimal prefix ("1-2" is 1,
     // "1e+5" stops at the "+"). False, consuming nothing, when the run is empty or has no such prefix.
-    bool scanNumber(double* value);
+    bool scanNumber(double* value) { return scanNumber(value, false); }
     // Space, tab, line feed, vertical tab, form feed and carriage return.
     void skipWhitespace();
     std::string remainingString() const;
 
 protected:
+    // scanNumber, where with `signedExponent` a "+" right after an "e" or "E" of the run and before a digit
+    // continues it ("1e+5" is 100000; "1e+" still stops at the "+").
+    bool scanNumber(double* value, bool signedExponent);
     // Bytes [from, to) as UTF-8 text.
     std::string text(std::size_t from, std::size_t to) const;
 

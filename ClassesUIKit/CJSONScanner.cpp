@@ -308,7 +308,8 @@ bool CJSONScanner::scanJSONStringConstant(std::string* value, Ref<Error>* error)
 }
 
 bool CJSONScanner::scanJSONNumberConstant(double* value, Ref<Error>* error) {
-    if (!scanNumber(value)) return fail(error, -14);
+    // Every JSON writer signs its exponents ("1.5e+300").
+    if (!scanNumber(value, true)) return fail(error, -14);
     return true;
 }
 

@@ -3,8 +3,10 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "platform/foundation/Log.h"
+#include "platform/foundation/Strings.h"
 
 namespace {
 
@@ -65,6 +67,37 @@ std::size_t XmlNestingDepth(const char* s, std::size_t length, std::size_t limit
     return deepest;
 }
 
+std::string XmlTextForParsing(const char* text, std::size_t length) {
+    std::string copy;
+    copy.reserve(length + kXmlTextPadding);
+    std::string_view view(text, length);
+    std::size_t replaced = 0;
+    for (std::size_t i = 0; i < length;) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == '\r') {
+            copy.push_back('\n');
+            i += i + 1 < length && text[i + 1] == '\n' ? 2 : 1;
+        } else if (c < 0x80) {
+            copy.push_back(static_cast<char>(c));
+            ++i;
+        } else {
+            // The library steps over a character by its first byte: a cut or false sequence would carry it
+            // past the end of the text, so it only ever sees whole ones.
+            std::size_t start = i;
+            if (platform::decodeUtf8(view, i) == platform::kReplacementCharacter && i - start != 3) {
+                platform::appendUtf8(copy, platform::kReplacementCharacter);
+                ++replaced;
+            } else {
+                copy.append(view.substr(start, i - start));
+            }
+        }
+    }
+    if (replaced) platform::log("LoadString: bytes that are not UTF-8 replaced by U+FFFD: %zu", replaced);
+    // Terminators enough that no step from the last character can pass them all.
+    copy.append(kXmlTextPadding - 1, '\0');
+    return copy;
+}
+
 bool LoadString(TiXmlDocument& document, const char* text, TiXmlEncoding encoding) {
     if (!text) {
         std::fputs("ERROR: xml string is NULL", stdout);
@@ -87,16 +120,7 @@ bool LoadString(TiXmlDocument& document, const char* text, TiXmlEncoding encodin
                       kLoadStringMaximumDepth);
         return false;
     }
-    std::string copy;
-    copy.reserve(length);
-    for (std::size_t i = 0; i < length; ++i) {
-        if (text[i] != '\r') {
-            copy.push_back(text[i]);
-            continue;
-        }
-        copy.push_back('\n');
-        if (i + 1 < length && text[i + 1] == '\n') ++i;
-    }
+    std::string copy = XmlTextForParsing(text, length);
     document.Clear();
     document.ClearError();
     document.Parse(copy.c_str(), nullptr, encoding);

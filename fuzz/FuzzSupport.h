@@ -1,11 +1,13 @@
 // Helpers shared by the fuzz targets: a private folder for readers that take a path, and a headless GL
-// context for the texture readers. Both are made once per process and kept.
+// context for the texture readers. Both are made once per process; the folder goes at exit.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -14,16 +16,33 @@
 
 namespace fuzzing {
 
-// A fresh temporary folder, also made the sandbox home so that nothing reaches the user's own.
+// A fresh temporary folder, also made the sandbox home so that nothing reaches the user's own. Removed
+// with all it holds when the process exits, as the test main does with its sandbox.
+class PrivateFolder {
+public:
+    PrivateFolder() {
+        std::error_code error;
+        std::filesystem::path temporary = std::filesystem::temp_directory_path(error);
+        std::string pattern = (error ? std::filesystem::path("/tmp") : temporary) / "parkdash-fuzz-XXXXXX";
+        if (mkdtemp(pattern.data())) path_ = pattern;
+        setenv("PARKDASH_HOME", path().c_str(), 1);
+    }
+    ~PrivateFolder() {
+        std::error_code ignored;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+    }
+    PrivateFolder(const PrivateFolder&) = delete;
+    PrivateFolder& operator=(const PrivateFolder&) = delete;
+    // "/tmp" when none could be made (and then nothing is removed).
+    const std::string& path() const { return path_.empty() ? fallback_ : path_; }
+
+private:
+    std::string path_, fallback_ = "/tmp";
+};
+
 inline const std::string& folder() {
-    static const std::string made = [] {
-        char pattern[] = "/tmp/parkdash-fuzz-XXXXXX";
-        const char* path = mkdtemp(pattern);
-        std::string folder(path ? path : "/tmp");
-        setenv("PARKDASH_HOME", folder.c_str(), 1);
-        return folder;
-    }();
-    return made;
+    static const PrivateFolder made;
+    return made.path();
 }
 
 // Writes the input to `path`, plainly: no rename and no sync, which would slow fuzzing to a crawl.

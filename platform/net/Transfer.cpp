@@ -180,10 +180,13 @@ std::size_t Transfer::onHeader(char* data, std::size_t size, std::size_t count, 
         // Each status line (a redirect, an interim 1xx) starts a new answer head.
         t->status_ = 0;
         t->responseHeaders_.clear();
+        t->headOpen_ = true;
         auto space = line.find(' ');
         if (space != std::string::npos)
             std::from_chars(line.data() + space + 1, line.data() + line.size(), t->status_);
     } else if (line.empty()) {
+        t->headOpen_ = false;
+        t->answered_ = true;
         char* url = nullptr;
         curl_easy_getinfo(t->easy_, CURLINFO_EFFECTIVE_URL, &url);
         TransferEvent event{TransferEvent::Response, {}, {}, {}};
@@ -280,6 +283,13 @@ int Transfer::errorCodeFor(CURLcode result) const {
 void Transfer::finish(CURLcode result) {
     if (finished_ || cancelled_) return;
     finished_ = true;
+    // libcurl reports success when the server closes inside the head, which would leave the caller with
+    // no response at all, or with a redirect's for the answer.
+    if (result == CURLE_OK && (headOpen_ || !answered_)) {
+        platform::log("URLConnection: the connection closed before the answer's head was whole");
+        sink_(TransferEvent{TransferEvent::Fail, {}, {}, Error::urlError(kURLErrorNetworkConnectionLost)});
+        return;
+    }
     if (result == CURLE_OK && !tooLarge_) {
         sink_(TransferEvent{TransferEvent::Finish, {}, {}, {}});
         return;

@@ -2,7 +2,8 @@
 //
 // A Transfer owns its easy handle and turns libcurl's callbacks into events handed to a sink on the
 // driving thread, in order: upload progress while a body goes out, a response per status line, data, then
-// exactly one finish or failure.
+// exactly one finish or failure. A transfer that ends before a whole answer head (the connection closed
+// inside it) fails as a lost connection, never finishes.
 #pragma once
 
 #include <atomic>
@@ -64,8 +65,9 @@ private:
     std::int64_t uploadTotal_ = 0, uploadReported_ = 0;
     bool tooLarge_ = false, finished_ = false;
     std::atomic<bool> cancelled_{false};
-    // The answer head being read.
+    // The answer head being read: open from its status line to its blank line.
     int status_ = 0;
+    bool headOpen_ = false, answered_ = false;
     HTTPHeaders responseHeaders_;
     char errorText_[CURL_ERROR_SIZE] = {};
 };

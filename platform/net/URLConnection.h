@@ -2,8 +2,9 @@
 // thread.
 //
 // Events come in order: the response, the body's data, then exactly one of finish or failure. The HTTP
-// status never makes a failure. After `cancel` nothing more is called, not even an event that was already
-// on its way.
+// status never makes a failure; an answer whose head is cut off (the connection closed before its blank
+// line) does, with kURLErrorNetworkConnectionLost. After `cancel` nothing more is called, not even an event
+// that was already on its way.
 //
 // Redirects are followed by hand: each one (at most 10) is offered to the delegate, which follows it,
 // replaces it by another request, or refuses it, and then the redirect's own answer is the response. A

@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <string>
 #include <thread>
@@ -18,10 +19,12 @@
 #include "platform/net/Reachability.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/ManualClockFixture.h"
+#include "tests/support/RawAnswerServer.h"
 
 using namespace platform;
 using fixtures::LoopbackAnswer;
 using fixtures::LoopbackServer;
+using fixtures::RawAnswerServer;
 
 namespace {
 
@@ -748,57 +751,6 @@ TEST_F(URLConnectionTest, UploadProgressReachesTheLastByteBeforeTheResponse) {
     EXPECT_EQ(get->events, (std::vector<std::string>{"response 200", "data", "finish"}));
 }
 
-// A server that answers one connection with bytes as given, for answer heads the scripted server cannot
-// write.
-class RawAnswerServer {
-public:
-    explicit RawAnswerServer(std::string answer) : answer_(std::move(answer)) {
-        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t size = sizeof address;
-        if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
-            ::listen(listener_, 1) != 0 ||
-            ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size) != 0)
-            ADD_FAILURE() << "no listening socket";
-        port_ = ntohs(address.sin_port);
-        thread_ = std::thread([this] { serve(); });
-    }
-    ~RawAnswerServer() {
-        ::shutdown(listener_, SHUT_RDWR);
-        ::close(listener_);
-        thread_.join();
-    }
-    std::string url(const std::string& path) const {
-        return "http://127.0.0.1:" + std::to_string(port_) + path;
-    }
-
-private:
-    void serve() {
-        int client = ::accept(listener_, nullptr, nullptr);
-        if (client < 0) return;
-        std::string request;
-        char buffer[1024];
-        while (request.find("\r\n\r\n") == std::string::npos) {
-            ssize_t n = ::recv(client, buffer, sizeof buffer, 0);
-            if (n <= 0) break;
-            request.append(buffer, static_cast<std::size_t>(n));
-        }
-        for (std::size_t sent = 0; sent < answer_.size();) {
-            ssize_t n = ::send(client, answer_.data() + sent, answer_.size() - sent, MSG_NOSIGNAL);
-            if (n <= 0) break;
-            sent += static_cast<std::size_t>(n);
-        }
-        ::close(client);
-    }
-
-    std::string answer_;
-    int listener_ = -1;
-    int port_ = 0;
-    std::thread thread_;
-};
-
 TEST_F(URLConnectionTest, AFoldedHeaderLineContinuesItsHeaderAndALineOfBlanksAddsNothing) {
     RawAnswerServer server("HTTP/1.1 200 OK\r\n"
                            "X-Long: first\r\n"
@@ -815,4 +767,37 @@ TEST_F(URLConnectionTest, AFoldedHeaderLineContinuesItsHeaderAndALineOfBlanksAdd
     EXPECT_EQ(recorder->responses[0]->valueForHeaderField("X-Long"), "first and second");
     EXPECT_EQ(recorder->responses[0]->valueForHeaderField("X-Blank"), "kept");
     EXPECT_EQ(recorder->body, "ok");
+}
+
+TEST_F(URLConnectionTest, AnAnswerCutInsideItsHeadFailsAsALostConnection) {
+    const std::string redirect = "HTTP/1.1 302 Found\r\nLocation: /next\r\nContent-Length: 0\r\n"
+                                 "Connection: close\r\n\r\n";
+    // Each case: the answers of the connections in turn, for the asynchronous then the synchronous request.
+    const std::vector<std::vector<std::string>> cases = {
+        {"HTTP/1.1 500 Internal Ser"},
+        {"HTTP/1.1 500 Internal Server Error\r\n"},
+        {"HTTP/1.1 500 Internal Server Error\r\nContent-Type: text/plain\r\n"},
+        {"HTTP/1.1 500 Internal Server Error\r\nContent-Type: text/plain\r\nContent-Length: 4\r\n"},
+        // A whole redirect, then the page it leads to cut after a header.
+        {redirect, "HTTP/1.1 200 OK\r\nX-A: b\r\n", redirect, "HTTP/1.1 200 OK\r\nX-A: b\r\n"},
+    };
+    for (const std::vector<std::string>& answers : cases) {
+        SCOPED_TRACE(testing::PrintToString(answers));
+        RawAnswerServer server(answers);
+        Ref<Recorder> r = start(server.url("/cut"));
+        ASSERT_TRUE(runUntilEnded(r.get()));
+        ASSERT_FALSE(r->events.empty());
+        EXPECT_EQ(r->events.back(), "fail " + std::to_string(kURLErrorNetworkConnectionLost));
+        EXPECT_EQ(std::count(r->events.begin(), r->events.end(), "finish"), 0);
+        EXPECT_EQ(std::count(r->events.begin(), r->events.end(), "response 200"), 0);
+
+        Ref<URLResponse> response;
+        Ref<Error> error;
+        std::optional<Bytes> body = URLConnection::sendSynchronousRequest(
+            URLRequest::make(server.url("/cut")).get(), &response, &error);
+        EXPECT_FALSE(body);
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->code(), kURLErrorNetworkConnectionLost);
+        EXPECT_EQ(error->domain(), kURLErrorDomain);
+    }
 }

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "platform/foundation/Files.h"
+#include "platform/foundation/Strings.h"
 #include "tests/support/TempSandbox.h"
 
 using namespace platform;
@@ -206,3 +208,28 @@ TEST(XMLParserTest, UndeclaredEntitiesResolveThroughTheDelegateOnly) {
     EXPECT_EQ(undefined->events.front(), "document");
     EXPECT_EQ(undefined->events.back(), "error");
 }
+
+namespace xml_parser_test {
+
+// The event parser reads a length, not up to a terminator, and checks every sequence itself: a cut or
+// false one fails the document with one error, and no text handed over holds it.
+TEST(XMLParserTest, CutOrFalseUTF8FailsTheDocument) {
+    const char* endings[] = {"\xDF", "\xE2\x82", "\xF0\x9F\x98", "\x80", "\xC0\xAF", "\xED\xA0\x80", "\xFF"};
+    for (const char* prefix : {"", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"}) {
+        for (const char* ending : endings) {
+            for (bool cutAtTheEnd : {true, false}) {
+                std::string text =
+                    std::string(prefix) + "<r>\r\n<a>&amp;x" + ending + (cutAtTheEnd ? "" : "</a></r>");
+                SCOPED_TRACE(testing::PrintToString(text));
+                Parsed p = parseText(text);
+                EXPECT_FALSE(p.ok);
+                EXPECT_EQ(std::count(p.events.begin(), p.events.end(), "error"), 1);
+                EXPECT_EQ(std::count(p.events.begin(), p.events.end(), "end"), 0);
+                for (const std::string& e : p.events)
+                    EXPECT_TRUE(isValidUtf8(e)) << testing::PrintToString(e);
+            }
+        }
+    }
+}
+
+} // namespace xml_parser_test

@@ -1,5 +1,6 @@
 #include "ClassesUIKit/CJSONDeserializer.h"
 
+#include <cmath>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -51,7 +52,7 @@ TEST(CJSONDeserializerTest, ScalarsKeywordsAndNothing) {
     const Case cases[] = {
         {"  \"s\"", Value("s")},
         {"-12.5e1", Value(-125.0)},
-        {"1e+5", Value(1.0)},
+        {"1e+5", Value(100000.0)},
         {"1-2", Value(1.0)},
         {"true", Value(true)},
         {"false", Value(false)},
@@ -71,6 +72,39 @@ TEST(CJSONDeserializerTest, ScalarsKeywordsAndNothing) {
         Outcome o = read(c.text);
         EXPECT_FALSE(o.error) << c.text;
         EXPECT_EQ(o.value, c.value) << c.text;
+    }
+}
+
+TEST(CJSONDeserializerTest, ExponentsMayBeSigned) {
+    struct Case {
+        const char* text;
+        Value value;
+    };
+    const Case cases[] = {
+        {"1e+5", Value(100000.0)},
+        {"1E+5", Value(100000.0)},
+        {"-2.5e-3", Value(-2.5e-3)},
+        {"1.5e+300", Value(1.5e300)},
+        {"1e+400", Value(HUGE_VAL)},
+        {"[2E+3,-1e+0]", Value(Value::Array{Value(2000.0), Value(-1.0)})},
+        {"{\"a\":1.5e+300,\"b\":7e-1}", Value(Value::Dictionary{{"a", Value(1.5e300)}, {"b", Value(0.7)}})},
+    };
+    for (const Case& c : cases) {
+        Outcome o = read(c.text);
+        EXPECT_FALSE(o.error) << c.text;
+        EXPECT_EQ(o.value, c.value) << c.text;
+    }
+    // A sign with no digit after it, or before the number, is no part of a number.
+    struct Failure {
+        const char* text;
+        int code;
+    };
+    const Failure failures[] = {{"[1e+]", -9}, {"[1e+ 5]", -9}, {"[+1]", -8}, {"{\"a\":1E+}", -5}};
+    for (const Failure& f : failures) {
+        Outcome o = read(f.text);
+        EXPECT_FALSE(o.value) << f.text;
+        ASSERT_TRUE(o.error) << f.text;
+        EXPECT_EQ(o.error->code(), f.code) << f.text;
     }
 }
 

@@ -25,6 +25,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 #include "tests/support/LoopbackServer.h"
+#include "tests/support/RawAnswerServer.h"
 #include "tests/support/TempSandbox.h"
 #include "tests/support/TouchDriver.h"
 
@@ -78,11 +79,13 @@ protected:
         UITest::TearDown();
         NotificationCenter::defaultCenter().reset();
     }
-    void setInfo(bool withHost, bool encrypted = false) {
+    // `port`: the configuration host's, the scripted server's when 0.
+    void setInfo(bool withHost, bool encrypted = false, int port = 0) {
         Value info = Value::dictionary();
         info.set("CFBundleIdentifier", "com.parkdash.game");
         info.set("CFBundleShortVersionString", "1.2");
-        if (withHost) info.set("QuibFrameworkServer", "127.0.0.1:" + std::to_string(server.port()));
+        if (withHost)
+            info.set("QuibFrameworkServer", "127.0.0.1:" + std::to_string(port ? port : server.port()));
         info.set("isQuibFrameworkServerEncrypted", encrypted);
         sandbox.setInfoDictionary(info);
     }
@@ -177,6 +180,25 @@ TEST_F(QuibConfigurationTest, AnUnreachableHostReusesTheExpiredDiskCopyAndNoHost
         "QuibFrameworkServer not defined in info.plist.  Not using server based app configuration."));
     EXPECT_TRUE(local->readPlist("Missing.plist").isNull());
     EXPECT_TRUE(logs.contains("Unable to copy Missing.plist from app bundle"));
+}
+
+TEST_F(QuibConfigurationTest, AnAnswerCutInsideItsHeadKeepsThePreviousCopy) {
+    Value expired = aboutUs("disk");
+    expired.set("expiredDate", Value(Date{Clock::wallTime() - 60}));
+    ASSERT_TRUE(writePropertyListFile(Sandbox::caches() + "/AboutUs.plist", expired));
+    // A failed answer whose head never ends: no response, no body, and no success either.
+    fixtures::RawAnswerServer cut("HTTP/1.1 500 Internal Server Error\r\nContent-Type: text/plain\r\n");
+    setInfo(true, false, cut.port());
+    Ref<QuibConfiguration> c = make<QuibConfiguration>();
+    c->init();
+    EXPECT_EQ(tweet(c.get()), "disk");
+    EXPECT_EQ(cut.connections(), 2) << "the versioned file, then the plain one";
+    Value disk = readPropertyListFile(Sandbox::caches() + "/AboutUs.plist");
+    EXPECT_EQ(disk["Vintaro_ShareScore"]["TwitterTweet"].asString(), "disk");
+
+    EXPECT_TRUE(
+        dictionaryWithEncrpytedContentsAtUrl(cut.url("/com.parkdash.game/AboutUs.plist.enc")).isNull());
+    EXPECT_TRUE(logs.contains("Encrypted configuration: nothing could be read from"));
 }
 
 TEST_F(QuibConfigurationTest, EncryptedModeFetchesTheEncFileAndASimulatorWritesOne) {

@@ -56,6 +56,14 @@ TEST(QJTwitterLibXMLParserTest, ABrokenAnswerEndsWithWhatWasRead) {
               (std::vector<std::string>{
                   "succeeded id-9 2 [{id:1401881,name:\"Ann Lee\",protected:false,friends_count:3,"
                   "statuses_count:40,source_api_request_type:4}]"}));
+    // The reader checks each UTF-8 sequence itself: one cut at the end ends the answer like any fault.
+    for (const char* ending : {"\xDF", "\xE2\x82", "\xF0\x9F\x98"}) {
+        SCOPED_TRACE(testing::PrintToString(ending));
+        EXPECT_EQ(read<QJTwitterUsersLibXMLParser>(cut + "<user><id>2</id><name>&amp;" + ending),
+                  (std::vector<std::string>{
+                      "succeeded id-9 2 [{id:1401881,name:\"Ann Lee\",protected:false,friends_count:3,"
+                      "statuses_count:40,source_api_request_type:4}]"}));
+    }
     // Entities are neither loaded nor expanded.
     EXPECT_EQ(
         read<QJTwitterUsersLibXMLParser>("<!DOCTYPE users [<!ENTITY x SYSTEM \"file:///etc/hostname\">]>"
