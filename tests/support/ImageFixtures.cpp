@@ -155,6 +155,32 @@ struct JpegFail {
 void jpegExit(j_common_ptr cinfo) {
     std::longjmp(reinterpret_cast<JpegFail*>(cinfo->err)->jump, 1);
 }
+
+// The library's part alone, so that no C++ object lives in the frame its error handler jumps back into.
+bool compressJPEG(JSAMPROW* rows, int width, int height, int channels, bool gray, int quality,
+                  unsigned char** buffer, unsigned long* size) {
+    JpegFail err;
+    jpeg_compress_struct cinfo;
+    cinfo.err = jpeg_std_error(&err.manager);
+    err.manager.error_exit = jpegExit;
+    jpeg_create_compress(&cinfo);
+    bool written = false;
+    if (setjmp(err.jump) == 0) {
+        jpeg_mem_dest(&cinfo, buffer, size);
+        cinfo.image_width = JDIMENSION(width);
+        cinfo.image_height = JDIMENSION(height);
+        cinfo.input_components = channels;
+        cinfo.in_color_space = gray ? JCS_GRAYSCALE : JCS_RGB;
+        jpeg_set_defaults(&cinfo);
+        jpeg_set_quality(&cinfo, quality, TRUE);
+        jpeg_start_compress(&cinfo, TRUE);
+        jpeg_write_scanlines(&cinfo, rows, JDIMENSION(height));
+        jpeg_finish_compress(&cinfo);
+        written = true;
+    }
+    jpeg_destroy_compress(&cinfo);
+    return written;
+}
 } // namespace
 
 std::vector<uint8_t> makeJPEG(int width, int height, const PixelSource& pixels, int quality, bool gray) {
@@ -171,30 +197,13 @@ std::vector<uint8_t> makeJPEG(int width, int height, const PixelSource& pixels, 
     for (int y = 0; y < height; ++y)
         rows[size_t(y)] = samples.data() + size_t(y) * width * channels;
 
-    JpegFail err;
-    jpeg_compress_struct cinfo;
-    cinfo.err = jpeg_std_error(&err.manager);
-    err.manager.error_exit = jpegExit;
     unsigned char* buffer = nullptr;
     unsigned long size = 0;
     std::vector<uint8_t> out;
-    jpeg_create_compress(&cinfo);
-    if (setjmp(err.jump) == 0) {
-        jpeg_mem_dest(&cinfo, &buffer, &size);
-        cinfo.image_width = JDIMENSION(width);
-        cinfo.image_height = JDIMENSION(height);
-        cinfo.input_components = channels;
-        cinfo.in_color_space = gray ? JCS_GRAYSCALE : JCS_RGB;
-        jpeg_set_defaults(&cinfo);
-        jpeg_set_quality(&cinfo, quality, TRUE);
-        jpeg_start_compress(&cinfo, TRUE);
-        jpeg_write_scanlines(&cinfo, rows.data(), JDIMENSION(height));
-        jpeg_finish_compress(&cinfo);
+    if (compressJPEG(rows.data(), width, height, channels, gray, quality, &buffer, &size))
         out.assign(buffer, buffer + size);
-    } else {
+    else
         ADD_FAILURE() << "JPEG fixture could not be written";
-    }
-    jpeg_destroy_compress(&cinfo);
     std::free(buffer);
     return out;
 }
