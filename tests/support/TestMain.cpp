@@ -1,15 +1,24 @@
 // Test entry: every test process runs headless in a fresh, temporary sandbox home.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
-// Leaks are checked at exit, so a program run by hand checks them as ctest does. The suppressions name only
-// third-party libraries that keep allocations for the life of the process; their file is compiled in.
+#if defined(__SANITIZE_ADDRESS__) && __has_include(<sanitizer/lsan_interface.h>)
+#include <sanitizer/lsan_interface.h>
+#define PARKDASH_CHECK_LEAKS 1
+#endif
+
+// Leaks are checked when the tests are done (by main, below), so a program run by hand checks them as ctest
+// does. The suppressions name only third-party libraries that keep allocations for the life of the process;
+// their file is compiled in.
 extern "C" const char* __asan_default_options() {
-    return "detect_leaks=1";
+    return "detect_leaks=1:leak_check_at_exit=0";
 }
 
 extern "C" const char* __lsan_default_options() {
@@ -27,6 +36,25 @@ class SeedLine : public testing::EmptyTestEventListener {
     }
 };
 
+#ifdef PARKDASH_CHECK_LEAKS
+// The leak checker stops every thread and reads their stacks; a thread caught while it ends (a loader, a
+// driver's worker) can crash the checker itself. Wait, briefly, until the number of threads holds still.
+void letEndingThreadsEnd() {
+    auto threads = [] {
+        std::error_code ignored;
+        std::filesystem::directory_iterator tasks("/proc/self/task", ignored);
+        return ignored ? 0 : std::distance(tasks, std::filesystem::directory_iterator());
+    };
+    auto last = threads();
+    for (int still = 0, tries = 0; still < 3 && tries < 100; ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        auto now = threads();
+        still = now == last ? still + 1 : 0;
+        last = now;
+    }
+}
+#endif
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -41,5 +69,9 @@ int main(int argc, char** argv) {
     int rc = RUN_ALL_TESTS();
     std::error_code ignored;
     fs::remove_all(pattern, ignored);
+#ifdef PARKDASH_CHECK_LEAKS
+    letEndingThreadsEnd();
+    if (__lsan_do_recoverable_leak_check() != 0) rc = rc ? rc : 1;
+#endif
     return rc;
 }
