@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "tools/assetgen/Interface.h"
+
 namespace assetgen {
 
 namespace {
@@ -39,6 +41,13 @@ std::string xmlEscaped(const std::string& text) {
 } // namespace
 
 void writeDocuments(Output& out) {
+    // The game service's boards, one per level as the game reports them; the first level's is the default.
+    const char* const levelBoards[] = {"amberFallsPark", "mudflatsMeadow", "porcelainPassage", "goldenstream",
+                                       "backdoorbreezeway"};
+    platform::Value boards = platform::Value::array();
+    for (int level = 1; level <= 5; ++level)
+        boards.append(group({{"category", std::string(kBundleIdentifier) + "." + levelBoards[level - 1]},
+                             {"title", levelTitle(level)}}));
     out.writePropertyList("Info.plist",
                           group({
                               {"CFBundleIdentifier", kBundleIdentifier},
@@ -49,6 +58,7 @@ void writeDocuments(Output& out) {
                               {"CFBundleVersion", "1.0"},
                               {"UIInterfaceOrientation", "UIInterfaceOrientationLandscapeRight"},
                               {"UIStatusBarHidden", true},
+                              {"GameServiceLeaderboards", boards},
                           }));
     out.record("file Info.plist");
 
