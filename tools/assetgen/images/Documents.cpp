@@ -2,8 +2,6 @@
 
 #include <utility>
 
-#include "tools/assetgen/Interface.h"
-
 namespace assetgen {
 
 namespace {
@@ -42,12 +40,14 @@ std::string xmlEscaped(const std::string& text) {
 
 void writeDocuments(Output& out) {
     // The game service's boards, one per level as the game reports them; the first level's is the default.
-    const char* const levelBoards[] = {"amberFallsPark", "mudflatsMeadow", "porcelainPassage", "goldenstream",
-                                       "backdoorbreezeway"};
+    const std::pair<const char*, const char*> levelBoards[] = {{"amberFallsPark", "Amber Falls Park"},
+                                                               {"mudflatsMeadow", "Mudflats Meadow"},
+                                                               {"porcelainPassage", "Porcelain Passage"},
+                                                               {"goldenstream", "Goldenstream"},
+                                                               {"backdoorbreezeway", "Backdoor Breezeway"}};
     platform::Value boards = platform::Value::array();
-    for (int level = 1; level <= 5; ++level)
-        boards.append(group({{"category", std::string(kBundleIdentifier) + "." + levelBoards[level - 1]},
-                             {"title", levelTitle(level)}}));
+    for (const auto& [name, title] : levelBoards)
+        boards.append(group({{"category", std::string(kBundleIdentifier) + "." + name}, {"title", title}}));
     out.writePropertyList("Info.plist",
                           group({
                               {"CFBundleIdentifier", kBundleIdentifier},
