@@ -8,12 +8,9 @@
 
 #include "platform/foundation/Selector.h"
 #include "platform/net/Error.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/View.h"
-
-namespace platform {
-class Button;
-class Label;
-} // namespace platform
 
 class SocialLoadErrorView : public platform::View {
 public:
