@@ -240,6 +240,7 @@ TEST_F(SeededRunSharesTest, TheTweetSignsInWithThePinAndSendsOneSignedUpdateWith
     waitFor(game, [&] { return game.app()->controller()->modalViewController() == nullptr; });
     EXPECT_EQ(game.app()->controller()->modalViewController(), nullptr) << "the sign-in screen has gone";
 
+    game.run(0.5); // the sign-in screen's slide is over
     test::saveScreenPNG(game, "share-twitter-confirmation");
     confirmation->pressButtonAtIndex(1);
     auto updates = [&] {
