@@ -341,6 +341,30 @@ TEST_F(SignInScreenTest, APageThatFailsToLoadHidesThePleaseWaitBox) {
     EXPECT_EQ(controller->errorView()->headline(), "Twitter could not be reached.");
 }
 
+// A token answer the engine refuses is explained as well as an unreachable service.
+TEST_F(SignInScreenTest, ARefusedTokenAnswerIsExplained) {
+    struct Case {
+        int status;
+        const char* body;
+    } cases[] = {{401, "Invalid consumer"}, {200, "oauth_token=only-half"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        fake.answer("oauth/request_token", c.status, c.body);
+        engine = QJOAuthTwitterEngine::OAuthTwitterEngineWithDelegate(keeper.get());
+        engine->setConsumerKey("consumer");
+        engine->setConsumerSecret("consumersecret");
+        controller = QJOAuthTwitterController::controllerToEnterCredentialsWithTwitterEngine(engine.get(),
+                                                                                             outcomes.get());
+        ASSERT_TRUE(controller);
+        controller->view();
+        ASSERT_TRUE(controller->loadError());
+        EXPECT_FALSE(controller->errorView()->isHidden());
+        EXPECT_EQ(controller->errorView()->reason(),
+                  "Twitter did not accept the sign-in request. Please check your connection and try again.");
+        EXPECT_TRUE(outcomes->lines.empty());
+    }
+}
+
 // No request token, no page: the screen says why and offers Try Again, which asks for the token again and
 // loads the authorize page once the service answers; the sign-in then goes on as usual.
 TEST_F(SignInScreenTest, WithoutARequestTokenTheScreenSaysWhyAndTryAgainSignsIn) {
