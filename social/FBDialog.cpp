@@ -26,6 +26,7 @@
 #include "platform/ui/Window.h"
 #include "social/FBEndpoints.h"
 #include "social/FBRequest.h"
+#include "social/SocialLoadErrorView.h"
 
 using platform::AffineTransform;
 using platform::Color;
@@ -207,6 +208,7 @@ void FBDialog::layoutParts() {
     Rect web = webView_->frame();
     spinner_->setCenter(
         platform::makePoint(web.origin.x + web.size.width / 2, web.origin.y + web.size.height / 2));
+    if (errorView_) errorView_->setFrame(web);
 }
 
 bool FBDialog::shouldRotateToOrientation(int orientation) const {
@@ -342,7 +344,37 @@ void FBDialog::cancel() {
 }
 
 void FBDialog::cancelPressed(platform::Object*) {
+    // After a load error the player closes a dialog that failed; the delegate hears the error.
+    if (Ref<platform::Error> error = loadError_) {
+        dismissWithError(error.get(), true);
+        return;
+    }
     cancel();
+}
+
+void FBDialog::showLoadError(platform::Error* error) {
+    if (dismissed_) return;
+    loadError_.reset(error);
+    spinner_->stopAnimating();
+    spinner_->setHidden(true);
+    if (!errorView_) {
+        errorView_ = platform::makeView<SocialLoadErrorView>(webView_->frame());
+        errorView_->setTryAgainTarget(this, SEL(FBDialog, tryAgain));
+        insertSubviewAboveSubview(errorView_.get(), webView_.get());
+    }
+    errorView_->setFrame(webView_->frame());
+    errorView_->showError("Facebook", error);
+    errorView_->setHidden(false);
+}
+
+void FBDialog::tryAgain(platform::Object*) {
+    if (dismissed_ || !loadError_) return;
+    Ref<FBDialog> self(this);
+    loadError_ = nullptr;
+    errorView_->setHidden(true);
+    spinner_->setHidden(false);
+    spinner_->startAnimating();
+    load();
 }
 
 void FBDialog::dismiss(bool animated) {
@@ -453,7 +485,7 @@ void FBDialog::webViewDidFailLoadWithError(platform::WebView*, platform::Error* 
     if (error->domain() == platform::kWebKitErrorDomain &&
         error->code() == platform::kWebKitErrorFrameLoadInterrupted)
         return;
-    dismissWithError(error, true);
+    showLoadError(error);
 }
 
 // ---- drawing

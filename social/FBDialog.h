@@ -4,6 +4,10 @@
 // by navigating to an "fbconnect:" URL: "fbconnect:cancel" cancels, any other succeeds. Links the user
 // clicks to other pages open in the external browser (unless the delegate refuses).
 //
+// A page that cannot load (an interrupted load aside) leaves the dialog open and shows why in place of the
+// page, with "Try Again", which loads the dialog's page afresh; closing the dialog then ends it with that
+// load error, so that the player has read why before the delegate hears of the failure.
+//
 // Every dialog ends once, in exactly one of success, cancel or failure; later ends are ignored. Subclasses
 // load their page in `load`. Lengths are points, durations seconds.
 //
@@ -31,6 +35,7 @@ class Notification;
 } // namespace platform
 
 class FBDialog;
+class SocialLoadErrorView;
 
 // Every operation is optional. The implementer derives from platform::Object.
 class FBDialogDelegate {
@@ -80,6 +85,10 @@ public:
     void dismissWithError(platform::Error* error, bool animated);
     void cancel();
     void dismiss(bool animated);
+    // Shows why the page could not load, in place of the page; the dialog stays open.
+    void showLoadError(platform::Error* error);
+    // Loads the page again after a load error.
+    void tryAgain(platform::Object* sender);
 
     bool shouldRotateToOrientation(int orientation) const;
     void sizeToFitOrientation(bool transform);
@@ -111,6 +120,9 @@ public:
     platform::Label* titleLabel() const { return titleLabel_.get(); }
     platform::ImageView* iconView() const { return iconView_.get(); }
     platform::ActivityIndicatorView* spinner() const { return spinner_.get(); }
+    // The load error shown, or null; the view that shows it (null until the first error, hidden after).
+    platform::Error* loadError() const { return loadError_.get(); }
+    SocialLoadErrorView* errorView() const { return errorView_.get(); }
     const std::optional<std::string>& loadingURL() const { return loadingURL_; }
     int orientation() const { return orientation_; }
     bool isShowingKeyboard() const { return showingKeyboard_; }
@@ -138,6 +150,8 @@ private:
     platform::Ref<platform::ImageView> iconView_;
     platform::Ref<platform::Label> titleLabel_;
     platform::Ref<platform::Button> closeButton_;
+    platform::Ref<SocialLoadErrorView> errorView_;
+    platform::Ref<platform::Error> loadError_;
     int orientation_ = 0;
     bool showingKeyboard_ = false;
     bool observing_ = false, dismissed_ = false;

@@ -115,7 +115,12 @@ void FBLoginDialog::requestDidFailWithError(FBRequest*, platform::Error* error) 
     Ref<FBLoginDialog> self(this);
     Ref<platform::Error> kept(error);
     getSessionRequest_ = nullptr;
-    dismissWithError(kept.get(), true);
+    // An unreachable service is shown like a page that could not load: the player sees why and may sign
+    // in again. The service's own refusal ends the dialog.
+    if (kept && kept->domain() == platform::kURLErrorDomain)
+        showLoadError(kept.get());
+    else
+        dismissWithError(kept.get(), true);
 }
 
 void FBLoginDialog::dialogWillDisappear() {

@@ -2,8 +2,9 @@
 // exchanges the token for a session with "facebook.auth.getSession" (or the session's proxy), begins and
 // resumes the session (its delegates hear `sessionDidLogin`) and closes with success. A success URL
 // without a token logs and leaves the dialog open; an answer without a positive "uid" and a
-// "session_key" ends the dialog with an error. A dialog that goes without a session tells the session's
-// delegates `sessionDidNotLogin`. Main thread only.
+// "session_key", or the service's refusal, ends the dialog with an error; an exchange that cannot reach
+// the service shows why in the dialog, as a page that cannot load does. A dialog that goes without a session
+// tells the session's delegates `sessionDidNotLogin`. Main thread only.
 #pragma once
 
 #include "social/FBDialog.h"

@@ -77,6 +77,12 @@ std::string FacebookLoginButton::buttonImageName() const {
 void FacebookLoginButton::touchUpInside(platform::Object*) {
     Ref<FacebookLoginButton> self(this);
     if (!QuibNetworkActivity::sharedInstance()->isNetworkReachableWithAlertMessage()) return;
+    // A button made before the layer had a session (or left without one) logs in on the user's session:
+    // a press must never come to nothing.
+    if (!session_) {
+        FBSession* session = FBSession::session();
+        setSession(session ? session : FacebookSessionManager::sharedInstance()->session());
+    }
     bool shown = false;
     if (session_ && session_->isConnected()) {
         Ref<platform::AlertView> alert = platform::make<platform::AlertView>();

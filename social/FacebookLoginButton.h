@@ -61,6 +61,8 @@ public:
     FBSession* session() const { return session_.get(); }
     void setSession(FBSession* session);
 
+    // Without a session the button first takes the user's session, so that a press always shows either
+    // the login dialog or the logout confirmation (online).
     void touchUpInside(platform::Object*);
     void logout();
     void alertView(platform::AlertView* alertView, int buttonIndex) override;

@@ -14,6 +14,7 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Pasteboard.h"
 #include "social/NSString_TwitterOAuth.h"
+#include "social/SocialLoadErrorView.h"
 
 using namespace platform;
 
@@ -47,8 +48,9 @@ Ref<QJOAuthTwitterController> QJOAuthTwitterController::controllerToEnterCredent
 bool QJOAuthTwitterController::initWithEngine(QJOAuthTwitterEngine* engine, int orientation) {
     PLATFORM_ASSERT(engine, "A sign-in screen needs an engine.");
     engine_.reset(engine);
-    // A second sign-in after a cancelled one keeps the request token already held.
-    if (!engine_->OAuthSetup()) {
+    // A second sign-in after a cancelled one keeps the request token already held; one after a failed
+    // request asks again.
+    if (!engine_->OAuthSetup() || !engine_->authorizeURLRequest()) {
         engine_->requestRequestToken();
     }
     orientation_ = orientation;
@@ -59,9 +61,7 @@ bool QJOAuthTwitterController::initWithEngine(QJOAuthTwitterEngine* engine, int 
     webView_->setAlpha(1);
     webView_->setDelegate(this);
     webView_->setAutoresizingMask(ViewAutoresizingFlexibleWidth | ViewAutoresizingFlexibleHeight);
-    if (auto request = engine_->authorizeURLRequest()) {
-        webView_->loadRequest(request.get());
-    }
+    loadAuthorizePage();
     NotificationCenter::defaultCenter().addObserver(this, SEL(QJOAuthTwitterController, pasteboardChanged),
                                                     kPasteboardChangedNotification, nullptr);
     return true;
@@ -117,6 +117,11 @@ void QJOAuthTwitterController::loadView() {
     blockerView_->addSubview(spinner.get());
     root->addSubview(blockerView_.get());
 
+    errorView_ = makeView<SocialLoadErrorView>(webView_->frame());
+    errorView_->setTryAgainTarget(this, SEL(QJOAuthTwitterController, tryAgain));
+    root->insertSubviewAboveSubview(errorView_.get(), webView_.get());
+    updateErrorView();
+
     auto item = NavigationItem::itemWithTitle(localized("Twitter Info"));
     item->setLeftBarButtonItem(BarButtonItem::itemWithSystemItem(BarButtonSystemItem::Cancel, this,
                                                                  SEL(QJOAuthTwitterController, cancel))
@@ -143,6 +148,39 @@ void QJOAuthTwitterController::fadeBlocker(float alpha) {
 }
 
 // ---- page loading
+
+void QJOAuthTwitterController::loadAuthorizePage() {
+    if (auto request = engine_->authorizeURLRequest()) {
+        loadError_ = nullptr;
+        updateErrorView();
+        webView_->loadRequest(request.get());
+        return;
+    }
+    Ref<Error> why(engine_->tokenError());
+    if (!why) why = Error::make("QJOAuthTwitterEngine", 1, "Twitter did not accept the sign-in request.");
+    showLoadError(why.get());
+}
+
+void QJOAuthTwitterController::showLoadError(Error* error) {
+    loadError_.reset(error);
+    updateErrorView();
+}
+
+void QJOAuthTwitterController::updateErrorView() {
+    if (!errorView_) return;
+    errorView_->setFrame(webView_->frame());
+    if (loadError_) errorView_->showError("Twitter", loadError_.get());
+    errorView_->setHidden(!loadError_);
+}
+
+void QJOAuthTwitterController::tryAgain(Object*) {
+    if (finished_ || !loadError_) return;
+    Ref<QJOAuthTwitterController> keep(this);
+    if (!engine_->authorizeURLRequest()) engine_->requestRequestToken();
+    firstLoad_ = true;
+    webView_->setAlpha(1);
+    loadAuthorizePage();
+}
 
 bool QJOAuthTwitterController::webViewShouldStartLoadWithRequest(WebView*, URLRequest* request,
                                                                  int navigationType) {
@@ -182,12 +220,15 @@ void QJOAuthTwitterController::webViewDidFinishLoad(WebView* webView) {
     webView_->setAlpha(webView_->isLoading() ? 0 : 1);
 }
 
-void QJOAuthTwitterController::webViewDidFailLoadWithError(WebView*, Error*) {
+void QJOAuthTwitterController::webViewDidFailLoadWithError(WebView*, Error* error) {
     // Without this the "Please Wait…" box would cover a page that never comes; Cancel still leads out.
     if (webView_->isLoading()) return;
     loading_ = false;
     fadeBlocker(0);
     webView_->setAlpha(1);
+    if (error &&
+        !(error->domain() == kWebKitErrorDomain && error->code() == kWebKitErrorFrameLoadInterrupted))
+        showLoadError(error);
 }
 
 void QJOAuthTwitterController::scrollPastHeader() {

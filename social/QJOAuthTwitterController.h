@@ -5,7 +5,11 @@
 //
 // Shown modally, or with its view added into another controller's view with tag 1: such a view is removed
 // at once when the screen closes, a modal one is dismissed after 1 s (0 s on Cancel), so that the user
-// sees the last page. The screen reports one outcome only. The token requests block the main thread (up to 10
+// sees the last page. The screen reports one outcome only.
+//
+// When no request token came, or a page cannot load, the screen shows why in place of the page, with
+// "Try Again" (asks for a request token when none is held, then loads the authorize page afresh); Cancel
+// still leads out. The token requests block the main thread (up to 10
 // s each). Main thread only.
 #pragma once
 
@@ -24,6 +28,7 @@ class Notification;
 } // namespace platform
 
 class QJOAuthTwitterController;
+class SocialLoadErrorView;
 
 // Every callback optional. The implementer derives from platform::Object (held weakly).
 class QJOAuthTwitterControllerDelegate {
@@ -60,6 +65,11 @@ public:
     platform::WebView* webView() const { return webView_.get(); }
     platform::View* blockerView() const { return blockerView_.get(); }
     platform::ImageView* backgroundView() const { return backgroundView_.get(); }
+    // Why the page is missing, or null; the view that shows it (made with the screen's view, hidden
+    // while there is no error).
+    platform::Error* loadError() const { return loadError_.get(); }
+    SocialLoadErrorView* errorView() const { return errorView_.get(); }
+    void tryAgain(platform::Object* sender);
     // Made on first use.
     platform::Toolbar* pinCopyPromptBar();
 
@@ -90,6 +100,10 @@ private:
     void scrollPastHeader();
     void fadeBlocker(float alpha);
     void centreBlocker();
+    // Loads the authorize page, or shows why there is none.
+    void loadAuthorizePage();
+    void showLoadError(platform::Error* error);
+    void updateErrorView();
 
     platform::Ref<QJOAuthTwitterEngine> engine_;
     platform::Ref<platform::WebView> webView_;
@@ -102,4 +116,6 @@ private:
     bool firstLoad_ = true;
     bool finished_ = false;
     platform::Ref<platform::Toolbar> pinCopyPromptBar_;
+    platform::Ref<SocialLoadErrorView> errorView_;
+    platform::Ref<platform::Error> loadError_;
 };

@@ -44,6 +44,8 @@ void QJOAuthTwitterEngine::requestURL(const std::string& url, OAToken* token,
                                       OADataFetcher::FinishSelector success,
                                       OADataFetcher::FailSelector fail) {
     if (!platform::URL::make(url)) {
+        tokenError_ = platform::Error::make(platform::kURLErrorDomain, platform::kURLErrorBadURL,
+                                            "The sign-in address is not a valid URL.");
         return;
     }
     auto request = platform::make<OAMutableURLRequest>();
@@ -85,11 +87,19 @@ std::optional<std::string> QJOAuthTwitterEngine::acceptedTokenBody(OAServiceTick
     return body;
 }
 
+namespace {
+platform::Ref<platform::Error> refusedToken() {
+    return platform::Error::make("QJOAuthTwitterEngine", 1, "Twitter did not accept the sign-in request.");
+}
+} // namespace
+
 void QJOAuthTwitterEngine::setRequestToken(OAServiceTicket* ticket, const platform::Bytes& data) {
     auto body = acceptedTokenBody(ticket, data);
     if (!body) {
+        tokenError_ = refusedToken();
         return;
     }
+    tokenError_ = nullptr;
     requestToken_ = platform::make<OAToken>();
     requestToken_->initWithHTTPResponseBody(*body);
     if (pin_ && !pin_->empty()) {
@@ -100,8 +110,10 @@ void QJOAuthTwitterEngine::setRequestToken(OAServiceTicket* ticket, const platfo
 void QJOAuthTwitterEngine::setAccessToken(OAServiceTicket* ticket, const platform::Bytes& data) {
     auto body = acceptedTokenBody(ticket, data);
     if (!body) {
+        tokenError_ = refusedToken();
         return;
     }
+    tokenError_ = nullptr;
     if (pin_ && !pin_->empty() && body->find("oauth_verifier") == std::string::npos) {
         *body += "&oauth_verifier=" + *pin_;
     }
@@ -117,6 +129,10 @@ void QJOAuthTwitterEngine::setAccessToken(OAServiceTicket* ticket, const platfor
 }
 
 void QJOAuthTwitterEngine::outhTicketFailed(OAServiceTicket*, platform::Error* error) {
+    if (error)
+        tokenError_.reset(error);
+    else
+        tokenError_ = platform::Error::make("QJOAuthTwitterEngine", 2, "The sign-in request failed.");
     if (auto* delegate = oauthDelegate()) {
         delegate->twitterOAuthConnectionFailedWithData(error);
     }

@@ -54,6 +54,9 @@ public:
     OAToken* accessToken() const { return accessToken_.get(); }
 
     bool isAuthorized();
+    // Why the last token request got no token (the network's error, or a refusal of the service's own);
+    // null after a token came, and before any request.
+    platform::Error* tokenError() const { return tokenError_.get(); }
     void requestRequestToken();
     void requestAccessToken();
     // Null while the request token has no key. Unsigned: the sign-in screen loads it.
@@ -83,4 +86,5 @@ private:
     std::optional<std::string> pin_;
     platform::Ref<OAConsumer> consumer_;
     platform::Ref<OAToken> requestToken_, accessToken_;
+    platform::Ref<platform::Error> tokenError_;
 };

@@ -8,7 +8,8 @@
 // operation interface below) is recorded as a share action in the metrics client instead (medium 1
 // Facebook, 2 Twitter, 3 e-mail; content 3, the application). Errors the delegate lacks are dropped.
 // A share ends silently when the network is down (the network alert is the only sign), when a Twitter
-// sign-in is cancelled or fails, and when a Facebook login started by a share does not complete.
+// sign-in is cancelled or fails, and when a Facebook login started by a share does not complete; a sign-in
+// screen or login dialog that cannot reach its service has shown the player why before that.
 //
 // Alerts: 9000 Facebook share confirmation, 9001 tweet confirmation.
 //

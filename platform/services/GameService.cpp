@@ -4,6 +4,7 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/foundation/Bundle.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Paths.h"
@@ -50,6 +51,21 @@ void writeStore(const std::string& path, const Value& root) {
 
 Value::Dictionary section(const Value& root, const char* key) {
     return root[key].asDictionary();
+}
+
+// The boards the application declares, in its order; malformed entries are skipped.
+std::vector<LeaderboardInfo> declaredLeaderboards() {
+    std::vector<LeaderboardInfo> boards;
+    const Value& declared = Bundle::main()->objectForInfoDictionaryKey("GameServiceLeaderboards");
+    if (!declared.isArray()) return boards;
+    for (const Value& entry : declared.asArray()) {
+        if (!entry.isDictionary() || !entry["category"].isString() || entry["category"].asString().empty())
+            continue;
+        std::string title = entry["title"].isString() ? entry["title"].asString() : std::string();
+        boards.push_back(
+            {entry["category"].asString(), title.empty() ? entry["category"].asString() : title});
+    }
+    return boards;
 }
 } // namespace
 
@@ -156,6 +172,45 @@ void GameService::waitForCompletions() {
     idle_.wait(lock, [this] { return pending_ == 0; });
 }
 
+std::string GameService::defaultCategory() const {
+    const Value& named = Bundle::main()->objectForInfoDictionaryKey("GameServiceDefaultLeaderboard");
+    if (named.isString() && !named.asString().empty()) return named.asString();
+    std::vector<LeaderboardInfo> declared = declaredLeaderboards();
+    return declared.empty() ? kDefaultCategory : declared.front().category;
+}
+
+std::string GameService::resolvedCategory(const std::string& category) const {
+    return category.empty() ? defaultCategory() : category;
+}
+
+std::vector<LeaderboardInfo> GameService::leaderboards() {
+    std::vector<LeaderboardInfo> boards = declaredLeaderboards();
+    auto known = [&](const std::string& category) {
+        return std::any_of(boards.begin(), boards.end(), [&](auto& b) { return b.category == category; });
+    };
+    const std::string fallback = defaultCategory();
+    if (!known(fallback)) boards.insert(boards.begin(), {fallback, fallback});
+    Value::Dictionary stored;
+    {
+        std::lock_guard lock(mutex_);
+        stored = section(readStore(path()), "scores");
+    }
+    for (const auto& [category, board] : stored)
+        if (!known(category) && board.isDictionary() && !board.asDictionary().empty())
+            boards.push_back({category, category});
+    return boards;
+}
+
+std::vector<int64_t> GameService::latestScores(const std::string& category, const std::string& playerID) {
+    std::lock_guard lock(mutex_);
+    std::vector<int64_t> latest;
+    const Value list = section(readStore(path()), "latest")[category][playerID];
+    if (list.isArray())
+        for (const Value& value : list.asArray())
+            latest.push_back(value.integerValue());
+    return latest;
+}
+
 std::vector<std::pair<std::string, int64_t>> GameService::storedScores(const std::string& category) {
     std::lock_guard lock(mutex_);
     std::vector<std::pair<std::string, int64_t>> scores;
@@ -169,13 +224,23 @@ std::vector<std::pair<std::string, int64_t>> GameService::storedScores(const std
 void GameService::storeScore(const std::string& category, const std::string& playerID, int64_t value) {
     std::lock_guard lock(mutex_);
     Value root = readStore(path());
+    // The player's latest scores, newest first, whatever the best.
+    Value::Dictionary latest = section(root, "latest");
+    Value::Dictionary players = latest[category].asDictionary();
+    Value::Array mine = players[playerID].isArray() ? players[playerID].asArray() : Value::Array{};
+    mine.insert(mine.begin(), Value(value));
+    if (mine.size() > kLatestKept) mine.resize(kLatestKept);
+    players.set(playerID, Value(std::move(mine)));
+    latest.set(category, Value(std::move(players)));
+    root.mutableDictionary()->set("latest", Value(std::move(latest)));
+    // A leaderboard ranks each player's best.
     Value::Dictionary scores = section(root, "scores");
     Value::Dictionary board = scores[category].asDictionary();
-    // A leaderboard keeps each player's best.
-    if (const Value* old = board.find(playerID); old && old->integerValue() >= value) return;
-    board.set(playerID, Value(value));
-    scores.set(category, Value(std::move(board)));
-    root.mutableDictionary()->set("scores", Value(std::move(scores)));
+    if (const Value* old = board.find(playerID); !old || old->integerValue() < value) {
+        board.set(playerID, Value(value));
+        scores.set(category, Value(std::move(board)));
+        root.mutableDictionary()->set("scores", Value(std::move(scores)));
+    }
     writeStore(path(), root);
 }
 
@@ -244,7 +309,7 @@ void Score::reportScoreWithCompletionHandler(std::function<void(Error*)> complet
     Ref<Score> self(this);
     service->complete([service, self, error, completion = std::move(completion)] {
         if (!error) {
-            std::string category = self->category_.empty() ? GameService::kDefaultCategory : self->category_;
+            std::string category = service->resolvedCategory(self->category_);
             service->storeScore(category, LocalPlayer::localPlayer()->playerID(), self->value_);
             service->recordScore(self->category_, self->value_);
         }
@@ -260,7 +325,7 @@ void Leaderboard::loadScoresWithCompletionHandler(
     service->complete([service, self, error, completion = std::move(completion)] {
         std::vector<Ref<Score>> loaded;
         if (!error) {
-            std::string category = self->category_.empty() ? GameService::kDefaultCategory : self->category_;
+            std::string category = service->resolvedCategory(self->category_);
             auto stored = service->storedScores(category);
             std::size_t first = self->range_.location > 0 ? self->range_.location - 1 : 0;
             for (std::size_t i = first; i < stored.size() && i < first + self->range_.length; ++i) {
@@ -318,12 +383,22 @@ void Achievement::resetAchievementsWithCompletionHandler(std::function<void(Erro
     });
 }
 
+const std::string& LeaderboardViewController::shownCategory() const {
+    if (shown_.empty()) shown_ = GameService::shared()->resolvedCategory(category_);
+    return shown_;
+}
+
+std::string LeaderboardViewController::title() const {
+    for (const LeaderboardInfo& board : GameService::shared()->leaderboards())
+        if (board.category == shownCategory()) return board.title;
+    return shownCategory();
+}
+
 std::vector<std::string> LeaderboardViewController::rows() const {
-    std::string category = category_.empty() ? GameService::kDefaultCategory : category_;
     std::vector<std::string> rows;
     auto players = GameService::shared()->players();
     int rank = 0;
-    for (const auto& [id, value] : GameService::shared()->storedScores(category)) {
+    for (const auto& [id, value] : GameService::shared()->storedScores(shownCategory())) {
         std::string name =
             id == LocalPlayer::localPlayer()->playerID() ? LocalPlayer::localPlayer()->alias() : id;
         for (const auto& [pid, alias] : players)
@@ -333,40 +408,99 @@ std::vector<std::string> LeaderboardViewController::rows() const {
     return rows;
 }
 
+std::vector<int64_t> LeaderboardViewController::latestScores() const {
+    return GameService::shared()->latestScores(shownCategory(), LocalPlayer::localPlayer()->playerID());
+}
+
+namespace {
+Ref<Label> whiteLabel(Rect frame, const std::string& text, Ref<Font> font, TextAlignment alignment) {
+    auto label = make<Label>();
+    label->initWithFrame(frame);
+    label->setText(text);
+    label->setFont(font.get());
+    label->setTextColor(Color::whiteColor().get());
+    label->setBackgroundColor(Color::clearColor().get());
+    label->setTextAlignment(alignment);
+    return label;
+}
+} // namespace
+
 void LeaderboardViewController::loadView() {
-    Rect bounds = Screen::mainScreen()->bounds();
     auto root = make<View>();
-    root->initWithFrame(bounds);
+    root->initWithFrame(Screen::mainScreen()->bounds());
     root->setBackgroundColor(Color::colorWithRed(0.16f, 0.2f, 0.28f, 1).get());
-    float width = root->frame().size.width;
-    auto title = make<Label>();
-    title->initWithFrame(Rect{{0, 8}, {width, 30}});
-    title->setText(category_.empty() ? "Leaderboard" : category_);
-    title->setFont(Font::boldSystemFontOfSize(20).get());
-    title->setTextColor(Color::whiteColor().get());
-    title->setBackgroundColor(Color::clearColor().get());
-    title->setTextAlignment(TextAlignmentCenter);
-    root->addSubview(title.get());
+    setView(root.get());
+    build();
+}
+
+void LeaderboardViewController::build() {
+    View* root = view();
+    for (const Ref<View>& old : std::vector<Ref<View>>(root->subviews()))
+        old->removeFromSuperview();
+    const float width = root->frame().size.width, height = root->frame().size.height;
+    root->addSubview(whiteLabel(Rect{{50, 8}, {width - 150, 30}}, title(), Font::boldSystemFontOfSize(20),
+                                TextAlignmentCenter)
+                         .get());
     float y = 50;
     auto lines = rows();
     if (lines.empty()) lines.push_back("No scores yet");
     for (const auto& line : lines) {
-        auto label = make<Label>();
-        label->initWithFrame(Rect{{40, y}, {width - 80, 24}});
-        label->setText(line);
-        label->setFont(Font::systemFontOfSize(17).get());
-        label->setTextColor(Color::whiteColor().get());
-        label->setBackgroundColor(Color::clearColor().get());
-        root->addSubview(label.get());
+        if (y + 24 > height - 40) break;
+        root->addSubview(
+            whiteLabel(Rect{{40, y}, {width - 80, 24}}, line, Font::systemFontOfSize(17), TextAlignmentLeft)
+                .get());
         y += 28;
+    }
+    if (std::vector<int64_t> latest = latestScores(); !latest.empty()) {
+        std::string text = "Your latest scores:";
+        for (std::size_t i = 0; i < latest.size(); ++i)
+            text += (i ? ", " : " ") + std::to_string(latest[i]);
+        root->addSubview(whiteLabel(Rect{{40, y + 8}, {width - 80, 24}}, text, Font::systemFontOfSize(15),
+                                    TextAlignmentLeft)
+                             .get());
+    }
+    struct Arrow {
+        const char* title;
+        float x;
+        int tag;
+        Selector<Object*> action;
+    } arrows[] = {{"<", 8, kPreviousTag, SEL(LeaderboardViewController, showPrevious)},
+                  {">", width - 134, kNextTag, SEL(LeaderboardViewController, showNext)}};
+    const bool others = GameService::shared()->leaderboards().size() > 1;
+    for (const Arrow& arrow : arrows) {
+        Ref<Button> button = Button::buttonWithType(ButtonType::RoundedRect);
+        button->setFrame(Rect{{arrow.x, 8}, {36, 32}});
+        button->setTitle(arrow.title, ControlStateNormal);
+        button->addTarget(this, arrow.action, ControlEventTouchUpInside);
+        button->setTag(arrow.tag);
+        button->setHidden(!others);
+        root->addSubview(button.get());
     }
     Ref<Button> doneButton = Button::buttonWithType(ButtonType::RoundedRect);
     doneButton->setFrame(Rect{{width - 90, 8}, {80, 32}});
     doneButton->setTitle("Done", ControlStateNormal);
     doneButton->addTarget(this, SEL(LeaderboardViewController, done), ControlEventTouchUpInside);
-    doneButton->setTag(1);
+    doneButton->setTag(kDoneTag);
     root->addSubview(doneButton.get());
-    setView(root.get());
+}
+
+void LeaderboardViewController::step(int by) {
+    std::vector<LeaderboardInfo> boards = GameService::shared()->leaderboards();
+    if (boards.size() < 2) return;
+    const auto count = static_cast<int>(boards.size());
+    int at = 0;
+    for (int i = 0; i < count; ++i)
+        if (boards[static_cast<std::size_t>(i)].category == shownCategory()) at = i;
+    shown_ = boards[static_cast<std::size_t>((at + by + count) % count)].category;
+    if (isViewLoaded()) build();
+}
+
+void LeaderboardViewController::showPrevious(Object*) {
+    step(-1);
+}
+
+void LeaderboardViewController::showNext(Object*) {
+    step(1);
 }
 
 void LeaderboardViewController::done(Object*) {

@@ -1,6 +1,11 @@
 // The game service: a local player, leaderboards of 64-bit scores, achievements and a player directory,
 // kept in one property list in the sandbox (Library/GameService.plist).
 //
+// The application declares its leaderboards as the phone's service would have them configured: in its
+// Info.plist, "GameServiceLeaderboards" (an array of dictionaries with "category" and "title") and
+// "GameServiceDefaultLeaderboard" (a category; the first declared board when missing). An empty category
+// names that default board; without a declaration it is the board "default".
+//
 // It stands in for a network service, so every answer is asynchronous: a completion runs on a worker
 // thread of the service (after the scripted delay), never on the calling thread and never before the call
 // that started it has returned. Tests script the outcome of each operation through `GameService`: whether
@@ -129,21 +134,43 @@ public:
     virtual void leaderboardViewControllerDidFinish(class LeaderboardViewController* controller) = 0;
 };
 
-// Shows the stored all-time scores of one leaderboard (the default one when the category is empty) and a
-// Done button, which tells the leaderboard delegate. Main thread only.
+// A leaderboard the screen can show: its category and the title players read.
+struct LeaderboardInfo {
+    std::string category, title;
+    bool operator==(const LeaderboardInfo&) const = default;
+};
+
+// Shows the stored all-time scores of one leaderboard (the default one when the category is empty), the
+// local player's latest scores on it, arrows to the other leaderboards (tags 2 and 3) and a Done button
+// (tag 1), which tells the leaderboard delegate. Main thread only.
 class LeaderboardViewController : public ViewController {
 public:
+    static constexpr int kDoneTag = 1, kPreviousTag = 2, kNextTag = 3;
+
+    // The category asked for; `shownCategory` is the board on screen.
     const std::string& category() const { return category_; }
     void setCategory(std::string category) { category_ = std::move(category); }
     LeaderboardViewControllerDelegate* leaderboardDelegate() const { return delegate_.get(); }
     void setLeaderboardDelegate(LeaderboardViewControllerDelegate* delegate) { delegate_ = delegate; }
     void loadView() override;
     void done(Object* sender);
+    // The other boards, in the service's order, wrapping round; the screen is built again.
+    void showPrevious(Object* sender);
+    void showNext(Object* sender);
+    const std::string& shownCategory() const;
+    // The shown board's title.
+    std::string title() const;
     // The lines shown, rank first ("1. Me 1200").
     std::vector<std::string> rows() const;
+    // The local player's scores on the shown board, latest first.
+    std::vector<int64_t> latestScores() const;
 
 private:
+    void step(int by);
+    void build();
+
     std::string category_;
+    mutable std::string shown_;
     Weak<LeaderboardViewControllerDelegate> delegate_;
 };
 
@@ -155,6 +182,15 @@ public:
     static void reset();
 
     static constexpr const char* kDefaultCategory = "default";
+    // How many of a player's scores a board keeps besides the best.
+    static constexpr std::size_t kLatestKept = 10;
+
+    // The declared leaderboards, then any other board with stored scores (titled by its category).
+    std::vector<LeaderboardInfo> leaderboards();
+    // The board an empty category names.
+    std::string defaultCategory() const;
+    // `category`, or the default board's when it is empty.
+    std::string resolvedCategory(const std::string& category) const;
 
     bool present() const { return present_; }
     void setPresent(bool present) { present_ = present; }
@@ -181,6 +217,8 @@ public:
     Ref<Error> begin(GameServiceOperation operation);
     void complete(std::function<void()> work);
     std::vector<std::pair<std::string, int64_t>> storedScores(const std::string& category);
+    // The player's reported scores on the board, latest first (at most kLatestKept).
+    std::vector<int64_t> latestScores(const std::string& category, const std::string& playerID);
     void storeScore(const std::string& category, const std::string& playerID, int64_t value);
     std::map<std::string, double> storedAchievements();
     void storeAchievement(const std::string& identifier, double percent);

@@ -17,9 +17,11 @@
 #include "game/QuibServices.h"
 #include "platform/services/GameService.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
 #include "tests/game/GeneratedBundle.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/game/GameDriver.h"
+#include "tests/support/game/ScreenCapture.h"
 #include "tests/support/game/ScriptedPlayer.h"
 
 namespace {
@@ -123,6 +125,71 @@ TEST_F(SeededRunServicesTest, AgainstLoopbackServersTheRunIsConfiguredReportedAn
     const std::string metricsBody = metricsServer.requests()[0].body;
     EXPECT_NE(metricsBody.find("<Version>2.0</Version>"), std::string::npos) << metricsBody;
     EXPECT_NE(metricsBody.find("Method=\"Analytics.SendAnalytics\""), std::string::npos) << metricsBody;
+}
+
+// The main menu's trophy names no board: the game service shows its default, the first level's, where two
+// runs of that level were reported; its arrows lead to the other levels' boards.
+TEST_F(SeededRunServicesTest, AfterTwoRunsTheTrophyShowsBothScoresOnTheFirstLevelsBoard) {
+    test::GameDriver game{{test::generatedBundle(), 1, kSeed}};
+    game.setBeforeLaunch([] { game::installQuibServices(); });
+    ASSERT_TRUE(game.launch());
+    const std::string category = game::leaderboardCategory(1);
+    std::vector<int64_t> scores;
+    for (unsigned loads : {kLoads + 1, kLoads}) {
+        ASSERT_TRUE(game.tapButtonAndWait("2030_playbtn.png"));
+        ASSERT_TRUE(game.tapButtonAndWait("2039_btn_level1.png"));
+        ASSERT_TRUE(game.tapButtonAndWait("2025_startbtn.png"));
+        ASSERT_TRUE(GameScene::instance());
+        test::ScriptedPlayer player(game, loads);
+        ASSERT_TRUE(player.playUntilGameOver(240));
+        scores.push_back(GameHUD::getScore());
+        const size_t reported = scores.size();
+        ASSERT_TRUE(game.runUntil(
+            [&] {
+                platform::GameService::shared()->waitForCompletions();
+                return platform::GameService::shared()->latestScores(category, "G:local").size() == reported;
+            },
+            2));
+        ASSERT_TRUE(game.tapButtonAndWait("2027_menubtn.png"));
+    }
+
+    ASSERT_TRUE(game.tapButton("2030_highscorebtn.png"));
+    auto* board =
+        dynamic_cast<platform::LeaderboardViewController*>(game.app()->controller()->modalViewController());
+    ASSERT_TRUE(game.runUntil(
+        [&] {
+            board = dynamic_cast<platform::LeaderboardViewController*>(
+                game.app()->controller()->modalViewController());
+            return board != nullptr;
+        },
+        2));
+    game.run(1);
+    EXPECT_EQ(board->category(), "") << "the trophy names no board";
+    EXPECT_EQ(board->shownCategory(), category);
+    EXPECT_EQ(board->title(), "Amber Falls Park");
+    EXPECT_EQ(board->rows(),
+              std::vector<std::string>{"1. Me  " + std::to_string(std::max(scores[0], scores[1]))});
+    EXPECT_EQ(board->latestScores(), (std::vector<int64_t>{scores[1], scores[0]}))
+        << "both runs, latest first";
+    test::saveScreenPNG(game, "trophy-first-level");
+    // The board covers the game: its dark blue in a corner, white text on the first row's line.
+    const platform::PixelBuffer frame = test::screenPixels(game);
+    const platform::PixelBuffer::RGBA corner = frame.at(2, frame.height - 3);
+    EXPECT_NEAR(corner.r, 41, 8);
+    EXPECT_NEAR(corner.b, 71, 8);
+    int white = 0;
+    for (int y = 52; y < 72; ++y)
+        for (int x = 40; x < 200; ++x)
+            white += frame.at(x, y).r > 200;
+    EXPECT_GT(white, 20);
+
+    auto* next = dynamic_cast<platform::Button*>(
+        board->view()->viewWithTag(platform::LeaderboardViewController::kNextTag));
+    ASSERT_TRUE(next);
+    next->sendActionsForControlEvents(platform::ControlEventTouchUpInside);
+    EXPECT_EQ(board->shownCategory(), game::leaderboardCategory(2));
+    EXPECT_EQ(board->title(), "Mudflats Meadow");
+    EXPECT_TRUE(board->rows().empty());
 }
 
 } // namespace

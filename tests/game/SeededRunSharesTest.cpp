@@ -4,6 +4,7 @@
 // About screen's e-mail Send puts one message with the configured subject in the outbox. Neither delegate
 // listens for a success, so the metrics client records each. With the shipped settings (no endpoints) the
 // shares reach no server and the run hashes as on the silent seams.
+#include <algorithm>
 #include <filesystem>
 #include <map>
 
@@ -31,12 +32,14 @@
 #include "social/FBDialog.h"
 #include "social/FBEndpoints.h"
 #include "social/QJOAuthTwitterController.h"
+#include "social/SocialLoadErrorView.h"
 #include "social/TwitterManager.h"
 #include "social/TwitterSettings.h"
 #include "tests/game/GeneratedBundle.h"
 #include "tests/support/social/FakeFacebook.h"
 #include "tests/support/social/FakeTwitter.h"
 #include "tests/support/game/GameDriver.h"
+#include "tests/support/game/ScreenCapture.h"
 #include "tests/support/game/ScriptedPlayer.h"
 
 namespace fs = std::filesystem;
@@ -135,6 +138,28 @@ platform::AlertView* alertTitled(const std::string& title) {
     return nullptr;
 }
 
+// The view's area on the screen, in pixels of `game`'s frame.
+platform::Rect onScreen(const test::GameDriver& game, platform::View* view) {
+    platform::Rect r = view->convertRectToView(view->bounds(), nullptr);
+    const float s = game.scale();
+    return platform::makeRect(r.origin.x * s, r.origin.y * s, r.size.width * s, r.size.height * s);
+}
+
+// What the player sees of a panel saying why a page is missing: white where the page would be, and the
+// dark ink of its headline.
+void expectPanelSeen(const test::GameDriver& game, SocialLoadErrorView* panel) {
+    const platform::PixelBuffer frame = test::screenPixels(game);
+    const platform::Rect area = onScreen(game, panel);
+    const platform::PixelBuffer::RGBA corner = frame.at(int(area.origin.x) + 4, int(area.origin.y) + 4);
+    EXPECT_GE(std::min({corner.r, corner.g, corner.b}), 250) << "white page area";
+    const platform::Rect headline = onScreen(game, panel->subviews()[0].get());
+    int ink = 0;
+    for (int y = int(headline.origin.y); y < int(headline.origin.y + headline.size.height); ++y)
+        for (int x = int(headline.origin.x); x < int(headline.origin.x + headline.size.width); ++x)
+            ink += frame.at(x, y).r < 80;
+    EXPECT_GT(ink, 50) << "the headline is drawn";
+}
+
 class SeededRunSharesTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -201,6 +226,7 @@ TEST_F(SeededRunSharesTest, TheTweetSignsInWithThePinAndSendsOneSignedUpdateWith
         signIn = dynamic_cast<QJOAuthTwitterController*>(game.app()->controller()->modalViewController());
         return signIn && !signIn->webView()->isLoading() && !signIn->webView()->text().empty();
     })) << "the sign-in form is shown over the game";
+    test::saveScreenPNG(game, "share-twitter-signin");
     ASSERT_TRUE(signIn->webView()->setValueForField("username", "parkfan"));
     ASSERT_TRUE(signIn->webView()->submitForm(0, "allow"));
 
@@ -214,6 +240,8 @@ TEST_F(SeededRunSharesTest, TheTweetSignsInWithThePinAndSendsOneSignedUpdateWith
     waitFor(game, [&] { return game.app()->controller()->modalViewController() == nullptr; });
     EXPECT_EQ(game.app()->controller()->modalViewController(), nullptr) << "the sign-in screen has gone";
 
+    game.run(0.5); // the sign-in screen's slide is over
+    test::saveScreenPNG(game, "share-twitter-confirmation");
     confirmation->pressButtonAtIndex(1);
     auto updates = [&] {
         std::vector<fixtures::FakeTwitterRequest> found;
@@ -291,10 +319,25 @@ TEST_F(SeededRunSharesTest, FacebookLogsInThenOpensTheFeedPageWithTheScoreInTheA
               std::string::npos)
         << attachment;
     EXPECT_EQ(facebook.problems(), std::vector<std::string>{});
-    EXPECT_TRUE(waitFor(game, [&] {
-        FBDialog* feed = openDialog();
+    FBDialog* feed = nullptr;
+    ASSERT_TRUE(waitFor(game, [&] {
+        feed = openDialog();
         return feed && feed->title() == fixtures::FakeFacebook::kStreamTitle;
     })) << "the feed page is shown for the player to edit";
+    game.run(1); // the bounce is over
+    test::saveScreenPNG(game, "share-facebook-feed");
+
+    // The player posts the story: the page's form goes to the service and the page ends the dialog.
+    Ref<FBDialog> posting(feed);
+    ASSERT_TRUE(posting->webView()->submitForm(0, "allow"));
+    EXPECT_TRUE(waitFor(game, [&] { return posting->isDismissed(); }));
+    bool posted = false;
+    for (const auto& r : facebook.server().requests())
+        posted = posted || (r.method == "POST" && r.path == "/fake/end?page=stream" &&
+                            r.body.find("allow=") != std::string::npos);
+    EXPECT_TRUE(posted);
+    game.run(1);
+    EXPECT_EQ(openDialog(), nullptr);
 }
 
 TEST_F(SeededRunSharesTest, TheAboutScreensEmailSendPutsOneMessageWithTheConfiguredSubjectInTheOutbox) {
@@ -334,9 +377,10 @@ TEST_F(SeededRunSharesTest, TheAboutScreensEmailSendPutsOneMessageWithTheConfigu
 }
 
 // As shipped the services have no endpoints: no name is looked up and nothing is sent. The tweet's sign-in
-// screen shows no page and Cancel ends the share; the Facebook login dialog ends at once; the run plays as
-// on the silent seams.
-TEST_F(SeededRunSharesTest, WithNoEndpointsTheSharesEndAtOnceAndTheRunHashesAsOnTheSilentSeams) {
+// screen and the Facebook login dialog each say, where their page would be, that the service could not be
+// reached, with Try Again; Cancel and the close button end the shares. The run plays as on the silent
+// seams.
+TEST_F(SeededRunSharesTest, WithNoEndpointsTheSharesSayWhyAndTheRunHashesAsOnTheSilentSeams) {
     uint64_t silent = 0;
     {
         test::GameDriver game{{test::generatedBundle(), 1, kSeed}};
@@ -359,26 +403,56 @@ TEST_F(SeededRunSharesTest, WithNoEndpointsTheSharesEndAtOnceAndTheRunHashesAsOn
         [&] {
             signIn.reset(
                 dynamic_cast<QJOAuthTwitterController*>(game.app()->controller()->modalViewController()));
-            return signIn && !signIn->webView()->isLoading();
+            return signIn && !signIn->webView()->isLoading() && signIn->loadError();
         },
         30))
-        << "the sign-in screen is up and its page has failed";
+        << "the sign-in screen is up and says why its page is missing";
     EXPECT_EQ(signIn->webView()->text(), "") << "no page came";
+    SocialLoadErrorView* twitterPanel = signIn->errorView();
+    ASSERT_TRUE(twitterPanel);
+    EXPECT_FALSE(twitterPanel->isHidden());
+    EXPECT_EQ(twitterPanel->headline(), "Twitter could not be reached.");
+    EXPECT_EQ(twitterPanel->reason(), "A server with the specified hostname could not be found. Please check "
+                                      "your connection and try again.");
+    EXPECT_FALSE(twitterPanel->tryAgainButton()->isHidden());
+    game.run(1);
+    test::saveScreenPNG(game, "share-twitter-unreachable");
+    expectPanelSeen(game, twitterPanel);
     signIn->cancel(nullptr); // its Cancel still leads out
     game.run(1);
     EXPECT_EQ(game.app()->controller()->modalViewController(), nullptr) << "one screen: the share has ended";
     EXPECT_FALSE(TwitterManager::instance()->IsLoggedIn());
+
     ASSERT_TRUE(game.tapButton("2029_facebookbtn.png"));
-    EXPECT_TRUE(waitFor(
+    auto openDialog = [&]() -> FBDialog* {
+        for (const platform::Ref<platform::View>& view : game.app()->window()->subviews())
+            if (auto* dialog = dynamic_cast<FBDialog*>(view.get()); dialog && !dialog->isDismissed())
+                return dialog;
+        return nullptr;
+    };
+    Ref<FBDialog> login;
+    ASSERT_TRUE(waitFor(
         game,
         [&] {
-            for (const platform::Ref<platform::View>& view : game.app()->window()->subviews())
-                if (auto* dialog = dynamic_cast<FBDialog*>(view.get()); dialog && !dialog->isDismissed())
-                    return false;
-            return true;
+            login.reset(openDialog());
+            return login && login->loadError();
         },
         30))
-        << "the login dialog ends";
+        << "the login dialog is up and says why its page is missing";
+    SocialLoadErrorView* facebookPanel = login->errorView();
+    ASSERT_TRUE(facebookPanel);
+    EXPECT_EQ(facebookPanel->headline(), "Facebook could not be reached.");
+    game.run(1); // the bounce is over
+    test::saveScreenPNG(game, "share-facebook-unreachable");
+    expectPanelSeen(game, facebookPanel);
+    // Trying again while still unreachable says why again; closing ends the share.
+    facebookPanel->tryAgainButton()->sendActionsForControlEvents(platform::ControlEventTouchUpInside);
+    EXPECT_TRUE(waitFor(
+        game, [&] { return login->loadError() != nullptr; }, 30));
+    EXPECT_FALSE(login->isDismissed());
+    login->closeButton()->sendActionsForControlEvents(platform::ControlEventTouchUpInside);
+    game.run(1);
+    EXPECT_EQ(openDialog(), nullptr);
     EXPECT_EQ(alertTitled("Tweet Confirmation"), nullptr);
     EXPECT_EQ(::QuibMetrics::existing()->uploadsInFlight(), 0u);
 }

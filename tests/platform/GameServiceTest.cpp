@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -14,8 +15,10 @@
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/Thread.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/Renderer.h"
 #include "tests/support/RenderFixtures.h"
+#include "tests/support/TempSandbox.h"
 #include "tests/support/TouchDriver.h"
 
 using namespace platform;
@@ -232,6 +235,86 @@ TEST_F(GameServiceTest, TheLeaderboardScreenShowsStoredScoresAndDoneTellsItsDele
 
     auto fallback = make<LeaderboardViewController>();
     EXPECT_EQ(fallback->rows(), (std::vector<std::string>{"1. Me  9"}));
+}
+
+Value declaredBoards(std::initializer_list<std::pair<const char*, const char*>> boards) {
+    Value list = Value::array();
+    for (const auto& [category, title] : boards)
+        list.append(Value(Value::Dictionary{{"category", category}, {"title", title}}));
+    return list;
+}
+
+// An unnamed board is the one the application declares as default (or its first); the screen shows it
+// with the player's latest scores and steps round every board, the undeclared ones with scores included.
+TEST_F(GameServiceTest, AnUnnamedBoardIsTheDeclaredDefaultAndTheScreenStepsToTheOthers) {
+    struct Case {
+        Value info;
+        std::string expectedDefault;
+    } cases[] = {
+        {Value(Value::Dictionary{{"GameServiceLeaderboards",
+                                  declaredBoards({{"park.one", "Park One"}, {"park.two", "Park Two"}})}}),
+         "park.one"},
+        {Value(Value::Dictionary{{"GameServiceLeaderboards",
+                                  declaredBoards({{"park.one", "Park One"}, {"park.two", "Park Two"}})},
+                                 {"GameServiceDefaultLeaderboard", "park.two"}}),
+         "park.two"},
+        {Value::dictionary(), GameService::kDefaultCategory},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expectedDefault);
+        fixtures::TempSandbox sandbox;
+        sandbox.setInfoDictionary(c.info);
+        clean();
+        signIn();
+        EXPECT_EQ(service()->defaultCategory(), c.expectedDefault);
+        report("", 12);
+        report("", 9);
+        report("park.loose", 3);
+        EXPECT_EQ(service()->storedScores(c.expectedDefault),
+                  (std::vector<std::pair<std::string, int64_t>>{{"G:local", 12}}));
+
+        auto controller = make<LeaderboardViewController>();
+        ASSERT_NE(controller->view(), nullptr);
+        EXPECT_EQ(controller->shownCategory(), c.expectedDefault);
+        EXPECT_EQ(controller->rows(), (std::vector<std::string>{"1. Me  12"}));
+        EXPECT_EQ(controller->latestScores(), (std::vector<int64_t>{9, 12})) << "both runs, latest first";
+        bool latestShown = false;
+        for (const Ref<View>& view : controller->view()->subviews())
+            if (auto* label = dynamic_cast<Label*>(view.get()))
+                latestShown = latestShown || label->text() == "Your latest scores: 9, 12";
+        EXPECT_TRUE(latestShown);
+
+        // Every board once round, in the service's order, the board with scores but no declaration last.
+        std::vector<LeaderboardInfo> boards = service()->leaderboards();
+        ASSERT_GE(boards.size(), 2u);
+        EXPECT_EQ(boards.back(), (LeaderboardInfo{"park.loose", "park.loose"}));
+        auto* next =
+            dynamic_cast<Button*>(controller->view()->viewWithTag(LeaderboardViewController::kNextTag));
+        ASSERT_NE(next, nullptr);
+        EXPECT_FALSE(next->isHidden());
+        std::vector<std::string> seen{controller->shownCategory()};
+        for (std::size_t i = 0; i < boards.size(); ++i) {
+            auto* button =
+                dynamic_cast<Button*>(controller->view()->viewWithTag(LeaderboardViewController::kNextTag));
+            ASSERT_NE(button, nullptr);
+            button->sendActionsForControlEvents(ControlEventTouchUpInside);
+            seen.push_back(controller->shownCategory());
+        }
+        EXPECT_EQ(seen.front(), seen.back()) << "it wraps round";
+        std::vector<std::string> all;
+        for (const LeaderboardInfo& board : boards)
+            all.push_back(board.category);
+        EXPECT_TRUE(std::is_permutation(all.begin(), all.end(), seen.begin()));
+        controller->showPrevious(nullptr);
+        EXPECT_EQ(controller->shownCategory(), seen[seen.size() - 2]);
+        if (c.expectedDefault == "park.one") {
+            controller->showNext(nullptr);
+            controller->showNext(nullptr);
+            EXPECT_EQ(controller->title(), "Park Two");
+            EXPECT_EQ(controller->rows(), (std::vector<std::string>{})) << "nothing was reported there";
+        }
+        clean();
+    }
 }
 
 } // namespace

@@ -23,6 +23,7 @@
 #include "social/FBLoginDialog.h"
 #include "social/FBPermissionDialog.h"
 #include "social/FBStreamDialog.h"
+#include "social/SocialLoadErrorView.h"
 #include "tests/social/FBDialogTesting.h"
 #include "tests/support/RenderFixtures.h"
 
@@ -360,16 +361,16 @@ TEST_F(FBDialogTest, AnyOtherPermissionSucceedsWithoutTouchingTheSession) {
     EXPECT_TRUE(listener->events.empty());
 }
 
-TEST_F(FBDialogTest, AnInterruptedLoadIsIgnoredAndAnyOtherFailureEndsTheDialog) {
+TEST_F(FBDialogTest, AnInterruptedLoadIsIgnoredAndAnyOtherFailureShowsWhyUntilTheDialogIsClosed) {
     struct Case {
         const char* domain;
         int code;
-        bool ends;
+        bool shown;
     };
     const Case cases[] = {
         {platform::kWebKitErrorDomain, platform::kWebKitErrorFrameLoadInterrupted, false},
         {platform::kWebKitErrorDomain, 101, true},
-        {"NSURLErrorDomain", 102, true},
+        {platform::kURLErrorDomain, platform::kURLErrorCannotFindHost, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.domain) + " " + std::to_string(c.code));
@@ -377,12 +378,70 @@ TEST_F(FBDialogTest, AnInterruptedLoadIsIgnoredAndAnyOtherFailureEndsTheDialog) 
         ASSERT_TRUE(dialog->initWithSession(session.get()));
         recorder->events.clear();
         dialog->setDelegate(recorder.get());
-        dialog->webViewDidFailLoadWithError(dialog->webView(),
-                                            platform::Error::make(c.domain, c.code, "x").get());
-        EXPECT_EQ(recorder->events, c.ends ? std::vector<std::string>{"fail " + std::to_string(c.code)}
-                                           : std::vector<std::string>{});
-        EXPECT_EQ(dialog->isDismissed(), c.ends);
+        dialog->webViewDidFailLoadWithError(
+            dialog->webView(), platform::Error::make(c.domain, c.code, "The page is gone").get());
+        EXPECT_FALSE(dialog->isDismissed()) << "the player reads why first";
+        EXPECT_TRUE(recorder->events.empty());
+        EXPECT_EQ(dialog->errorView() && !dialog->errorView()->isHidden(), c.shown);
+        if (c.shown) {
+            EXPECT_EQ(dialog->errorView()->headline(), "Facebook could not be reached.");
+            EXPECT_EQ(dialog->errorView()->reason(),
+                      "The page is gone. Please check your connection and try again.");
+        }
+        dialog->closeButton()->sendActionsForControlEvents(platform::ControlEventTouchUpInside);
+        EXPECT_EQ(recorder->events, c.shown ? std::vector<std::string>{"fail " + std::to_string(c.code)}
+                                            : std::vector<std::string>{"cancel"});
+        EXPECT_TRUE(dialog->isDismissed());
     }
+}
+
+// With the site unreachable the login dialog says so where its page would be; Try Again, once the site
+// answers, loads the page and the sign-in goes on to its end.
+TEST_F(FBDialogTest, AnUnreachableLoginPageShowsWhyAndTryAgainSignsIn) {
+    FBEndpoints endpoints = FBEndpoints::current();
+    FBEndpoints::reset();
+    Ref<FBLoginDialog> dialog = make<FBLoginDialog>();
+    ASSERT_TRUE(dialog->initWithSession(session.get()));
+    dialog->setDelegate(recorder.get());
+    dialog->show();
+    ASSERT_TRUE(waitFor([&] { return dialog->loadError() != nullptr; }));
+    advanceAndRun(1); // the bounce is over
+    EXPECT_FALSE(dialog->isDismissed());
+    EXPECT_EQ(dialog->superview(), window.get());
+    ASSERT_TRUE(dialog->errorView());
+    EXPECT_FALSE(dialog->errorView()->isHidden());
+    EXPECT_EQ(dialog->errorView()->headline(), "Facebook could not be reached.");
+    EXPECT_EQ(dialog->errorView()->reason(),
+              "A server with the specified hostname could not be found. Please "
+              "check your connection and try again.");
+    EXPECT_TRUE(dialog->spinner()->isHidden());
+    EXPECT_TRUE(recorder->events.empty());
+    EXPECT_TRUE(listener->events.empty());
+
+    Ref<platform::Image> frame = platform::Renderer::renderView(window.get());
+    ASSERT_TRUE(frame);
+    fixtures::saveRender(frame.get(), "facebook-login-unreachable");
+    // The message lies on white where the page would be, framed by the dialog's blue title bar.
+    const platform::Rect web = dialog->convertRectToView(dialog->webView()->frame(), window.get());
+    EXPECT_TRUE(fixtures::near(fixtures::pixelAt(frame.get(), int(web.origin.x) + 3, int(web.origin.y) + 3),
+                               {255, 255, 255, 255}, 4));
+    const platform::Rect headline =
+        dialog->errorView()->convertRectToView(dialog->errorView()->subviews()[0]->frame(), window.get());
+    bool ink = false;
+    for (int x = int(headline.origin.x); x < int(headline.origin.x + headline.size.width) && !ink; ++x)
+        for (int y = int(headline.origin.y); y < int(headline.origin.y + headline.size.height) && !ink; ++y)
+            ink = fixtures::pixelAt(frame.get(), x, y).r < 80;
+    EXPECT_TRUE(ink) << "the headline is drawn";
+
+    FBEndpoints::set(endpoints);
+    dialog->errorView()->tryAgainButton()->sendActionsForControlEvents(platform::ControlEventTouchUpInside);
+    EXPECT_TRUE(dialog->errorView()->isHidden());
+    EXPECT_EQ(dialog->loadError(), nullptr);
+    ASSERT_TRUE(waitForTitle(dialog.get(), FakeFacebook::kLoginTitle));
+    ASSERT_TRUE(dialog->webView()->submitForm(0, "allow"));
+    ASSERT_TRUE(waitFor([&] { return !recorder->events.empty(); }));
+    EXPECT_EQ(recorder->events, (std::vector<std::string>{"succeed"}));
+    EXPECT_TRUE(session->isConnected());
 }
 
 TEST_F(FBDialogTest, TheDialogFitsTheApplicationFrameInEachOrientation) {

@@ -234,6 +234,19 @@ TEST_F(FacebookLoginButtonTest, ACancelledLoginReportsAFailureAndEnablesTheButto
     EXPECT_EQ(loginPosts, 0);
 }
 
+TEST_F(FacebookLoginButtonTest, APressWithoutASessionLogsInOnTheUsersSession) {
+    Ref<ButtonListener> listener = make<ButtonListener>();
+    Ref<FacebookLoginButton> button = makeButton(listener.get());
+    button->setSession(nullptr);
+    button->sendActionsForControlEvents(platform::ControlEventTouchUpInside);
+    EXPECT_EQ(button->session(), session.get());
+    ASSERT_TRUE(button->dialog()) << "the login dialog shows";
+    EXPECT_EQ(button->dialog()->session(), session.get());
+    ASSERT_TRUE(answerDialog(FakeFacebook::kLoginTitle, "cancel"));
+    ASSERT_TRUE(waitFor([&] { return listener->events.size() >= 3; }));
+    EXPECT_EQ(listener->events, (std::vector<std::string>{"pressed shown", "cancel", "failed"}));
+}
+
 TEST_F(FacebookLoginButtonTest, ASuccessfulLoginDialogIsRecordedAsAFacebookLogin) {
     QuibMetrics::createSingleton("key");
     Ref<ButtonListener> listener = make<ButtonListener>();

@@ -17,6 +17,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 #include "social/NSString_TwitterOAuth.h"
+#include "social/SocialLoadErrorView.h"
 #include "social/TwitterSettings.h"
 #include "tests/support/social/FakeTwitter.h"
 #include "tests/support/LoopbackServer.h"
@@ -334,6 +335,78 @@ TEST_F(SignInScreenTest, APageThatFailsToLoadHidesThePleaseWaitBox) {
     EXPECT_EQ(blocker->alpha(), 0);
     EXPECT_EQ(web->alpha(), 1);
     EXPECT_TRUE(outcomes->lines.empty());
+    // In place of the page, why it is missing.
+    ASSERT_TRUE(controller->loadError());
+    EXPECT_FALSE(controller->errorView()->isHidden());
+    EXPECT_EQ(controller->errorView()->headline(), "Twitter could not be reached.");
+}
+
+// A token answer the engine refuses is explained as well as an unreachable service.
+TEST_F(SignInScreenTest, ARefusedTokenAnswerIsExplained) {
+    struct Case {
+        int status;
+        const char* body;
+    } cases[] = {{401, "Invalid consumer"}, {200, "oauth_token=only-half"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        fake.answer("oauth/request_token", c.status, c.body);
+        engine = QJOAuthTwitterEngine::OAuthTwitterEngineWithDelegate(keeper.get());
+        engine->setConsumerKey("consumer");
+        engine->setConsumerSecret("consumersecret");
+        controller = QJOAuthTwitterController::controllerToEnterCredentialsWithTwitterEngine(engine.get(),
+                                                                                             outcomes.get());
+        ASSERT_TRUE(controller);
+        controller->view();
+        ASSERT_TRUE(controller->loadError());
+        EXPECT_FALSE(controller->errorView()->isHidden());
+        EXPECT_EQ(controller->errorView()->reason(),
+                  "Twitter did not accept the sign-in request. Please check your connection and try again.");
+        EXPECT_TRUE(outcomes->lines.empty());
+    }
+}
+
+// No request token, no page: the screen says why and offers Try Again, which asks for the token again and
+// loads the authorize page once the service answers; the sign-in then goes on as usual.
+TEST_F(SignInScreenTest, WithoutARequestTokenTheScreenSaysWhyAndTryAgainSignsIn) {
+    assetgen::Output out(sandbox.bundle());
+    assetgen::writeTwitterImages(out);
+    Bundle::purgeMain();
+    engine->setRequestTokenURL("https://api.twitter.invalid/oauth/request_token");
+    controller =
+        QJOAuthTwitterController::controllerToEnterCredentialsWithTwitterEngine(engine.get(), outcomes.get());
+    ASSERT_TRUE(controller);
+    controller->view();
+    EXPECT_EQ(controller->webView()->text(), "");
+    ASSERT_TRUE(controller->loadError());
+    SocialLoadErrorView* panel = controller->errorView();
+    ASSERT_TRUE(panel);
+    EXPECT_FALSE(panel->isHidden());
+    EXPECT_EQ(panel->frame(), controller->webView()->frame());
+    EXPECT_EQ(panel->headline(), "Twitter could not be reached.");
+    EXPECT_EQ(panel->reason(), "A server with the specified hostname could not be found. Please check your "
+                               "connection and try again.");
+    Ref<Image> frame = Renderer::renderView(controller->view());
+    ASSERT_TRUE(frame);
+    fixtures::saveRender(frame.get(), "twitter_signin_unreachable");
+    EXPECT_TRUE(fixtures::near(fixtures::pixelAt(frame.get(), 5, 60), {255, 255, 255, 255}, 4));
+    const Rect button = panel->convertRectToView(panel->tryAgainButton()->frame(), controller->view());
+    EXPECT_GT(button.origin.y, panel->frame().origin.y);
+    EXPECT_LT(button.origin.y + button.size.height, panel->frame().origin.y + panel->frame().size.height);
+
+    // A second press while still unreachable asks again and still says why.
+    panel->tryAgainButton()->sendActionsForControlEvents(ControlEventTouchUpInside);
+    EXPECT_TRUE(controller->loadError());
+    EXPECT_EQ(requestsTo("oauth/request_token", "POST"), 0);
+
+    engine->setRequestTokenURL(fake.url("oauth/request_token"));
+    panel->tryAgainButton()->sendActionsForControlEvents(ControlEventTouchUpInside);
+    EXPECT_EQ(controller->loadError(), nullptr);
+    EXPECT_TRUE(panel->isHidden());
+    ASSERT_TRUE(waitForPage());
+    EXPECT_EQ(requestsTo("oauth/request_token", "POST"), 1);
+    allow();
+    ASSERT_TRUE(waitForOutcome());
+    EXPECT_EQ(outcomes->lines, std::vector<std::string>{"authenticated parkfan"});
 }
 
 TEST_F(SignInScreenTest, ThePleaseWaitBoxShowsWhileAPageLoads) {

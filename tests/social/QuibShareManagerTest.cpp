@@ -17,6 +17,7 @@
 #include "social/FBEndpoints.h"
 #include "social/FacebookStreamDialog.h"
 #include "social/QJOAuthTwitterController.h"
+#include "social/SocialLoadErrorView.h"
 #include "social/TwitterManager.h"
 #include "social/TwitterSettings.h"
 #include "tests/social/FacebookControlsTesting.h"
@@ -621,12 +622,16 @@ TEST_F(QuibShareManagerTest, WithNoEndpointsNothingLeavesTheMachineAndTheSharesE
     ASSERT_TRUE(waitFor([&] { return root->events.size() > 1; }));
     EXPECT_EQ(root->events, (std::vector<std::string>{"twitter error null", "facebook error null"}));
 
-    // Logged out, the login page does not load and the share ends there.
+    // Logged out, the login page does not load: the dialog says why, and closing it ends the share.
     session->logout();
     platform::AlertView::resetVisibleAlerts();
     manager->shareViaFacebook();
-    ASSERT_TRUE(waitFor([&] { return !openDialog(); }));
+    FBDialog* login = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (login = openDialog()) && login->loadError(); }));
+    EXPECT_EQ(login->errorView()->headline(), "Facebook could not be reached.");
+    login->closeButton()->sendActionsForControlEvents(platform::ControlEventTouchUpInside);
     dismissAll();
+    EXPECT_FALSE(openDialog());
     EXPECT_TRUE(platform::AlertView::visibleAlerts().empty());
     EXPECT_EQ(root->events.size(), 2u);
 

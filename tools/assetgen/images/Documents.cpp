@@ -39,6 +39,15 @@ std::string xmlEscaped(const std::string& text) {
 } // namespace
 
 void writeDocuments(Output& out) {
+    // The game service's boards, one per level as the game reports them; the first level's is the default.
+    const std::pair<const char*, const char*> levelBoards[] = {{"amberFallsPark", "Amber Falls Park"},
+                                                               {"mudflatsMeadow", "Mudflats Meadow"},
+                                                               {"porcelainPassage", "Porcelain Passage"},
+                                                               {"goldenstream", "Goldenstream"},
+                                                               {"backdoorbreezeway", "Backdoor Breezeway"}};
+    platform::Value boards = platform::Value::array();
+    for (const auto& [name, title] : levelBoards)
+        boards.append(group({{"category", std::string(kBundleIdentifier) + "." + name}, {"title", title}}));
     out.writePropertyList("Info.plist",
                           group({
                               {"CFBundleIdentifier", kBundleIdentifier},
@@ -49,6 +58,7 @@ void writeDocuments(Output& out) {
                               {"CFBundleVersion", "1.0"},
                               {"UIInterfaceOrientation", "UIInterfaceOrientationLandscapeRight"},
                               {"UIStatusBarHidden", true},
+                              {"GameServiceLeaderboards", boards},
                           }));
     out.record("file Info.plist");
 
