@@ -265,9 +265,23 @@ void paperStrip(cairo_t* cr, double, double) {
 void chooseLevel(cairo_t* cr) {
     parkBackdrop(cr, 110);
     title(cr, "Choose a park", 200, 40, 32);
-    drawText(cr, "Swipe for more parks", W / 2, 296, 13, kInk.withAlpha(0.75));
-    triangle(cr, W / 2 + 96, 296, 10, kInk.withAlpha(0.75));
-    triangle(cr, W / 2 + 106, 296, 10, kInk.withAlpha(0.45));
+}
+
+// The level choice's hint: a sprite of its own, so that the last page can go without it.
+void swipeHint(cairo_t* cr, double w, double h) {
+    roundedRectPath(cr, 1, 2, w - 2, h - 3, (h - 3) / 2);
+    setColour(cr, Colour{0, 0, 0, 0.16});
+    cairo_fill(cr);
+    roundedRectPath(cr, 1, 1, w - 2, h - 4, (h - 4) / 2);
+    setColour(cr, kCream.withAlpha(0.9));
+    cairo_fill_preserve(cr);
+    setColour(cr, Colour::hex(0xC9B48A));
+    cairo_set_line_width(cr, 1.2);
+    cairo_stroke(cr);
+    const double cy = (h - 3) / 2 + 1;
+    drawText(cr, "Swipe for more parks", w / 2 - 17, cy, 13, kInk);
+    triangle(cr, w - 30, cy, 10, kOrange);
+    triangle(cr, w - 19, cy, 10, kOrange.withAlpha(0.55));
 }
 
 void levelCard(cairo_t* cr, int level, bool pressed) {
@@ -469,6 +483,7 @@ void writeInterface(Output& out) {
         for (bool pressed : {false, true})
             mainButtons.add("2039_btn_level" + std::to_string(level) + (pressed ? "_down.png" : ".png"), 136,
                             116, [=](cairo_t* cr, double, double) { levelCard(cr, level, pressed); });
+    mainButtons.add("2039_swipehint.png", 212, 28, swipeHint);
     mainButtons.write(out);
 
     out.picture("2030_bkgrd.png", W, H, [](cairo_t* cr, double, double) { mainMenu(cr); });
