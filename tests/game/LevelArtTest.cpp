@@ -12,6 +12,7 @@
 #include "engine/CCSprite.h"
 #include "engine/CCScene.h"
 #include "engine/CCSpriteFrameCache.h"
+#include "game/GameHUD.h"
 #include "game/LevelGeometry.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/GeometryStrings.h"
@@ -219,6 +220,10 @@ INSTANTIATE_TEST_SUITE_P(Scales, LevelArtTest, ::testing::Values(1, 2));
 // The previews: the engine draws each level as a run would show it, and the main menu.
 class LevelPreviewTest : public test::GeneratedBundleFixture {
 protected:
+    void TearDown() override {
+        GameHUD::resetStatistics(); // the score display's figures
+        GeneratedBundleFixture::TearDown();
+    }
     std::string write(const std::string& name) {
         platform::PixelBuffer frame = pixels();
         auto image = platform::Image::imageWithPixels(frame.rgba, frame.width, frame.height,
@@ -277,19 +282,16 @@ TEST_F(LevelPreviewTest, EachLevelWithItsToiletsAndAPersonOfEachKindAndTheMainMe
             }
             // The play screen's controls and score display.
             cache->addSpriteFramesWithFile("buttons.plist");
-            auto area = frame("2032_UI_scorearea.png", 0, 0, s);
-            area->setPosition(CGPointMake(480 * s - area->contentSize().width / 2,
-                                          320 * s - area->contentSize().height / 2));
-            scene->addChild(area.get(), 10, -1);
-            const char* figures[] = {"12", "30"};
-            for (int row = 0; row < 2; ++row) {
-                auto label = CCBitmapFontAtlas::bitmapFontAtlasWithString(figures[row], "playscreen.fnt");
-                ASSERT_TRUE(label);
-                label->setAnchorPoint(CGPointMake(0.5f, 0));
-                const float t = label->contentSize().height;
-                label->setPosition(CGPointMake((480 - 52) * s, 320 * s - t - (row ? 15 : 2) * s));
-                scene->addChild(label.get(), 10, -1);
+            GameHUD::resetStatistics();
+            for (int loads : {30, 12}) {
+                GameHUD::resetScore();
+                for (int i = 0; i < loads; ++i)
+                    GameHUD::increaseScore();
             }
+            auto hud = GameHUD::hud();
+            ASSERT_TRUE(hud);
+            hud->updateScoreLabel();
+            scene->addChild(hud.get(), 10, -1);
             scene->addChild(frame("2032_UI_pausebtn.png", 480 - 21, 320 - 15, s).get(), 50, -1);
             const float low = level == 1;
             scene->addChild(frame("2032_ffbtn_bkgrd.png", 19, low ? 6 : 311, s).get(), 50, -1);

@@ -435,18 +435,38 @@ void writeInterface(Output& out) {
         pill(cr, 32, 26, kGreen, true,
              [](cairo_t* cr, double cx, double cy) { triangle(cr, cx + 1, cy, 11, kCream); });
     });
-    buttons.add("2032_UI_scorearea.png", 112, 32, [](cairo_t* cr, double, double) {
-        cairo_new_path(cr);
-        cairo_move_to(cr, 112, 0);
-        cairo_line_to(cr, 0, 0);
-        cairo_line_to(cr, 0, 20);
-        cairo_arc_negative(cr, 12, 20, 12, M_PI, M_PI / 2);
-        cairo_line_to(cr, 112, 32);
+    // The score's band: solid and dark under the cream digits, so the score reads at a glance over any
+    // scenery. It ends above the best score (drawn smaller, 35 points below the top, outlined over the park)
+    // to leave the toilets near the corner in sight; the best score's star stands beside it.
+    buttons.add("2032_UI_scorearea.png", 106, 45, [](cairo_t* cr, double w, double) {
+        const double h = 31, r = 14;
+        auto edge = [&](double inset) {
+            cairo_new_path(cr);
+            cairo_move_to(cr, w, -1);
+            cairo_line_to(cr, inset, -1);
+            cairo_line_to(cr, inset, h - r);
+            cairo_arc_negative(cr, r, h - r, r - inset, M_PI, M_PI / 2);
+            cairo_line_to(cr, w, h - inset);
+        };
+        edge(0);
         cairo_close_path(cr);
-        setColour(cr, Colour::hex(0x2B2118, 0.55));
+        setColour(cr, kInk.darker(0.2));
         cairo_fill(cr);
-        roll(cr, 14, 8.5, 5.5);
-        star(cr, 14, 21.5, 6, kGold);
+        edge(2.5);
+        cairo_close_path(cr);
+        cairo_pattern_t* shade = cairo_pattern_create_linear(0, 0, 0, h);
+        cairo_pattern_add_color_stop_rgb(shade, 0, 0.27, 0.21, 0.16);
+        cairo_pattern_add_color_stop_rgb(shade, 1, kInk.r, kInk.g, kInk.b);
+        cairo_set_source(cr, shade);
+        cairo_fill(cr);
+        cairo_pattern_destroy(shade);
+        edge(1.5);
+        setColour(cr, kGold);
+        cairo_set_line_width(cr, 1.5);
+        cairo_stroke(cr);
+        roll(cr, 22, 15.5, 8);
+        star(cr, 36, 36, 7, kInk);
+        star(cr, 36, 36, 5.2, kGold);
     });
     // Menu and overlay buttons.
     textButton(buttons, "2025_backbtn", 64, 36, kOrange, "Back", 14);
