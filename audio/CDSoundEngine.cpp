@@ -62,8 +62,8 @@ bool CDSoundEngine::initOpenAL() {
         if (!gMixerRateSet) gMixerRate = kDefaultMixerRate;
         rate = gMixerRate;
     }
-    // The mixer rate is chosen when the context is created.
-    output_ = platform::AudioOutput::open(static_cast<int>(rate));
+    // The mixer rate is chosen when the device opens; music may have opened the shared output first.
+    output_ = platform::AudioOutput::shared(static_cast<int>(rate));
     if (!output_) return false;
     context_ = output_->context();
     alcMakeContextCurrent(context_);
@@ -464,5 +464,5 @@ CDSoundEngine::~CDSoundEngine() {
     alGetError();
     buffers_.clear();
     alcSetThreadContext(previous == context_ ? nullptr : previous);
-    output_ = nullptr; // destroys the context and closes the device
+    output_ = nullptr; // the last holder of the shared output closes the device
 }

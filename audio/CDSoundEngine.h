@@ -1,12 +1,12 @@
 // Plays short sounds through OpenAL: a fixed set of sources divided into groups, and a growable table of
 // buffers addressed by small integer sound ids.
 //
-// Ownership: the engine owns its device and context, its sources and buffers. Sound sources it hands out
-// belong to the caller and may outlive it.
-// Threads: the main thread, except that buffers may be loaded on other threads (the asynchronous loader
-// does); one lock guards the tables and the OpenAL calls.
-// Errors: OpenAL errors are never raised; operations store the code in `lastErrorCode` and answer false,
-// null or a sentinel. Unknown sound or group ids are refused the same way.
+// Ownership: the engine shares the process's audio output (music plays through the same device) and uses
+// its first context, whose listener gain is the engine's master gain; it owns its sources and buffers. Sound
+// sources it hands out belong to the caller and may outlive it. Threads: the main thread, except that buffers
+// may be loaded on other threads (the asynchronous loader does); one lock guards the tables and the OpenAL
+// calls. Errors: OpenAL errors are never raised; operations store the code in `lastErrorCode` and answer
+// false, null or a sentinel. Unknown sound or group ids are refused the same way.
 #pragma once
 
 #include <AL/al.h>
@@ -66,7 +66,8 @@ public:
     CDSoundEngine() = default;
     ~CDSoundEngine() override;
 
-    // Opens the output (see platform::AudioOutput for the device used) and makes its context current.
+    // Takes the shared output (see platform::AudioOutput for the device used) and makes its first context
+    // current.
     // Always succeeds: without a device the engine exists but is not functioning, and refuses everything.
     bool init();
 

@@ -1,5 +1,7 @@
 #include "game/ChooseLevelMenuu.h"
 
+#include "engine/CCIntervalAction.h"
+#include "engine/CCSprite.h"
 #include "engine/CCTextureCache.h"
 #include "game/CCScrollLayer.h"
 #include "game/GameHUD.h"
@@ -69,6 +71,14 @@ bool ChooseLevelMenuu::init() {
         scroll_ = scroll.get();
     }
 
+    if (platform::Ref<CCSprite> hint = game::frameSprite("2039_swipehint.png")) {
+        hint->setPosition(CGPoint{size.width / 2, 24 * s});
+        addChild(hint.get());
+        hint_ = hint.get();
+        hintShown_ = true;
+        schedule(SEL(ChooseLevelMenuu, updateHint));
+    }
+
     game::loadFrameList("buttonsMainMenu.plist");
     game::loadFrameList("buttons.plist");
     game::addButton(this, "2025_backbtn.png", "2025_backbtn_down.png", this, SEL(ChooseLevelMenuu, onBack),
@@ -76,6 +86,15 @@ bool ChooseLevelMenuu::init() {
     if (!GameSounds::player()->isBackgroundMusicPlaying())
         GameSounds::player()->playBackgroundMusic("song1.mp3");
     return true;
+}
+
+void ChooseLevelMenuu::updateHint(ccTime) {
+    // The page under way counts at once, so the hint is gone before the last page settles.
+    const bool show = !scroll_ || scroll_->currentScreen() < scroll_->totalScreens();
+    if (show == hintShown_) return;
+    hintShown_ = show;
+    hint_->stopAllActions();
+    hint_->runAction(CCFadeTo::actionWithDuration(0.2f, show ? 255 : 0).get());
 }
 
 void ChooseLevelMenuu::chooseLevel(int level) {

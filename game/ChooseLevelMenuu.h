@@ -1,14 +1,15 @@
 // The level-choice screen: five level buttons on three swiped pages and a back button; entering it starts
-// "song1.mp3" unless music plays already. Its class owns the current level: one process-wide value that the
-// scenery, toilets, spawn points, sounds, score file and leaderboard names read. 0 until the player first
-// chooses a level, and then read as 1. The frame lists it loads stay cached for the play scene.
-// Main thread only.
+// "song1.mp3" unless music plays already. A "swipe for more" hint shows while a page follows the current one.
+// Its class owns the current level: one process-wide value that the scenery, toilets, spawn points, sounds,
+// score file and leaderboard names read. 0 until the player first chooses a level, and then read as 1. The
+// frame lists it loads stay cached for the play scene. Main thread only.
 #pragma once
 
 #include "engine/CCLayer.h"
 #include "engine/CCScene.h"
 
 class CCScrollLayer;
+class CCSprite;
 
 class ChooseLevelMenuu : public CCLayer {
 public:
@@ -32,9 +33,14 @@ public:
     void onBack(platform::Object* sender);
 
     CCScrollLayer* scrollLayer() const { return scroll_; }
+    CCSprite* swipeHint() const { return hint_; }
+    // Every frame: fades the hint out on the last page and in again on the others.
+    void updateHint(ccTime dt);
 
 private:
     void chooseLevel(int level);
 
     CCScrollLayer* scroll_ = nullptr;
+    CCSprite* hint_ = nullptr;
+    bool hintShown_ = true;
 };

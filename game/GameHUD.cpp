@@ -30,6 +30,7 @@ const char* const kBestScore = "bestScore";
 const char* const kRunsPlayed = "runsPlayed";
 const char* const kAvgLoads = "avgLoads";
 const char* const kLoadsCompleted = "loadsCompleted";
+constexpr float kBestScoreScale = 0.6f;
 } // namespace
 
 Ref<GameHUD> GameHUD::hud() {
@@ -61,6 +62,9 @@ bool GameHUD::init() {
     const float t = scoreLabel_->contentSize().height;
     scoreLabel_->setPosition(CGPointMake(win.width - 52 * s, win.height - t - 2 * s));
     bestScoreLabel_->setPosition(CGPointMake(win.width - 52 * s, win.height - t - 15 * s));
+    // The rows stand 13 points apart and the score's digits are taller than that: the best score, the lesser
+    // figure, is drawn smaller (from its foot) so that the two never touch.
+    bestScoreLabel_->setScale(kBestScoreScale);
     addChild(scoreLabel_.get());
     addChild(bestScoreLabel_.get());
     updateScoreLabel();

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "audio/SimpleAudioEngine.h"
 #include "game/AppDelegate.h"
 #include "game/QuibServices.h"
 #include "platform/ui/Screen.h"
@@ -29,5 +30,7 @@ int main(int argc, char** argv) {
     host->run();
     application->setDelegate(nullptr);
     delegate = nullptr;
+    // The sound device must be closed before the process ends, or the audio library warns of it.
+    SimpleAudioEngine::end();
     return 0;
 }

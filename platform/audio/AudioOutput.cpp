@@ -4,6 +4,7 @@
 #include <AL/al.h>
 #include <AL/alext.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -18,7 +19,17 @@ namespace platform {
 
 namespace {
 std::atomic<AudioDeviceMode> gDeviceMode{AudioDeviceMode::Default};
+std::atomic<int> gOpenDevices{0};
 constexpr int kPacingFrames = 1024;
+
+std::mutex& sharedLock() {
+    static auto* lock = new std::mutex();
+    return *lock;
+}
+Weak<AudioOutput>& sharedOutput() {
+    static auto* output = new Weak<AudioOutput>();
+    return *output;
+}
 } // namespace
 
 // Renders and drops the mix in real time for a fallback loopback device.
@@ -36,12 +47,27 @@ AudioDeviceMode AudioOutput::deviceMode() {
     return gDeviceMode;
 }
 
+int AudioOutput::openDeviceCount() {
+    return gOpenDevices;
+}
+
+Ref<AudioOutput> AudioOutput::shared(int rate) {
+    std::lock_guard<std::mutex> lock(sharedLock());
+    // An output left over from another device mode (tests switch it) is not handed out.
+    if (Ref<AudioOutput> output = sharedOutput().lock(); output && output->mode_ == deviceMode())
+        return output;
+    Ref<AudioOutput> output = open(rate);
+    if (output) sharedOutput() = output;
+    return output;
+}
+
 Ref<AudioOutput> AudioOutput::open(int rate) {
     if (deviceMode() == AudioDeviceMode::None) {
         log("Audio: no output device");
         return nullptr;
     }
     auto output = adopt(new AudioOutput());
+    output->mode_ = deviceMode();
     if (deviceMode() == AudioDeviceMode::Loopback) {
         if (!output->openDevice(rate, true)) return nullptr;
         return output;
@@ -56,12 +82,26 @@ Ref<AudioOutput> AudioOutput::open(int rate) {
 bool AudioOutput::openDevice(int rate, bool loopback) {
     rate_ = rate > 0 ? rate : 44100;
     loopback_ = loopback;
-    if (loopback) {
-        device_ = alcLoopbackOpenDeviceSOFT(nullptr);
-        if (!device_) {
-            log("Audio: no loopback device (error 0x%x)", alcGetError(nullptr));
-            return false;
-        }
+    device_ = loopback ? alcLoopbackOpenDeviceSOFT(nullptr) : alcOpenDevice(nullptr);
+    if (!device_) {
+        if (loopback) log("Audio: no loopback device (error 0x%x)", alcGetError(nullptr));
+        return false;
+    }
+    ++gOpenDevices;
+    context_ = newContext();
+    if (!context_) {
+        log("Audio: no context on the output device (error 0x%x)", alcGetError(device_));
+        alcCloseDevice(device_);
+        --gOpenDevices;
+        device_ = nullptr;
+        return false;
+    }
+    return true;
+}
+
+// Every context asks for the same format, so that adding one never changes the device's mix.
+ALCcontext* AudioOutput::newContext() {
+    if (loopback_) {
         const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
                                      ALC_STEREO_SOFT,
                                      ALC_FORMAT_TYPE_SOFT,
@@ -69,20 +109,29 @@ bool AudioOutput::openDevice(int rate, bool loopback) {
                                      ALC_FREQUENCY,
                                      rate_,
                                      0};
-        context_ = alcCreateContext(device_, attributes);
-    } else {
-        device_ = alcOpenDevice(nullptr);
-        if (!device_) return false;
-        const ALCint attributes[] = {ALC_FREQUENCY, rate_, 0};
-        context_ = alcCreateContext(device_, attributes);
+        return alcCreateContext(device_, attributes);
     }
-    if (!context_) {
-        log("Audio: no context on the output device (error 0x%x)", alcGetError(device_));
-        alcCloseDevice(device_);
-        device_ = nullptr;
-        return false;
+    const ALCint attributes[] = {ALC_FREQUENCY, rate_, 0};
+    return alcCreateContext(device_, attributes);
+}
+
+ALCcontext* AudioOutput::createContext() {
+    ALCcontext* context = newContext();
+    if (!context) {
+        log("Audio: no further context on the output device (error 0x%x)", alcGetError(device_));
+        return nullptr;
     }
-    return true;
+    extraContexts_.push_back(context);
+    return context;
+}
+
+void AudioOutput::destroyContext(ALCcontext* context) {
+    auto it = std::find(extraContexts_.begin(), extraContexts_.end(), context);
+    if (it == extraContexts_.end()) return;
+    extraContexts_.erase(it);
+    if (alcGetCurrentContext() == context) alcMakeContextCurrent(nullptr);
+    if (alcGetThreadContext() == context) alcSetThreadContext(nullptr);
+    alcDestroyContext(context);
 }
 
 void AudioOutput::startPacing() {
@@ -116,12 +165,17 @@ AudioOutput::~AudioOutput() {
         pacer_->thread.join();
         delete pacer_;
     }
+    while (!extraContexts_.empty())
+        destroyContext(extraContexts_.back());
     if (context_) {
         if (alcGetCurrentContext() == context_) alcMakeContextCurrent(nullptr);
         if (alcGetThreadContext() == context_) alcSetThreadContext(nullptr);
         alcDestroyContext(context_);
     }
-    if (device_) alcCloseDevice(device_);
+    if (device_) {
+        alcCloseDevice(device_);
+        --gOpenDevices;
+    }
 }
 
 } // namespace platform

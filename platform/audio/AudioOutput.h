@@ -1,4 +1,8 @@
-// An OpenAL device with one context on it (errors: see platform/audio/Audio.h).
+// An OpenAL device with its contexts (errors: see platform/audio/Audio.h).
+//
+// Everything that plays shares one output (`shared`): real sound hardware may refuse a second device, and
+// then whoever opened second would be silent. A client whose listener must stay its own (music is not
+// scaled by the effects' listener gain) adds a context on the same device; the device mixes them all.
 //
 // The device is the default one, or a loopback device when tests ask for it: nothing is heard and the
 // mix advances only when `render` is called, so a test can read exactly what was played. When the
@@ -9,6 +13,7 @@
 #include <AL/alc.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/foundation/Object.h"
 
@@ -26,11 +31,20 @@ public:
 
     // Opens a device and a stereo context mixing at `rate` Hz. Null, with a log line, on failure.
     static Ref<AudioOutput> open(int rate);
+    // The process's one output of the current device mode: opened at `rate` by the first caller, closed
+    // when the last holder lets it go; later callers get it at the rate it has. Null as `open`. Any thread.
+    static Ref<AudioOutput> shared(int rate);
+    // How many devices the outputs hold open now (any thread).
+    static int openDeviceCount();
     ~AudioOutput() override;
 
     ALCdevice* device() const { return device_; }
     ALCcontext* context() const { return context_; }
     int rate() const { return rate_; }
+    // A further context on the device, with a listener of its own. The output owns it until
+    // `destroyContext` or its own end. Null, with a log line, on failure.
+    ALCcontext* createContext();
+    void destroyContext(ALCcontext* context);
     // True for a test loopback device (the one `render` may be called on).
     bool isLoopback() const { return loopback_ && !paced_; }
 
@@ -41,10 +55,13 @@ public:
 private:
     AudioOutput() = default;
     bool openDevice(int rate, bool loopback);
+    ALCcontext* newContext();
     void startPacing();
 
     ALCdevice* device_ = nullptr;
     ALCcontext* context_ = nullptr;
+    std::vector<ALCcontext*> extraContexts_;
+    AudioDeviceMode mode_ = AudioDeviceMode::Default;
     int rate_ = 0;
     bool loopback_ = false, paced_ = false;
     struct Pacer;

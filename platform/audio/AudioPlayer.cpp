@@ -40,12 +40,14 @@ private:
 };
 } // namespace
 
-// The output all players share, the list of live players and the feeder thread. One lock guards all of
-// it and every OpenAL call on the players' context.
+// The players' context on the shared output, the list of live players and the feeder thread. One lock
+// guards all of it and every OpenAL call on the players' context.
 struct PlayerMixer {
     std::mutex mutex;
     std::condition_variable wake;
     Ref<AudioOutput> output;
+    // The players' own, so that the effects' listener gain leaves music alone.
+    ALCcontext* context = nullptr;
     std::vector<Weak<AudioPlayer>> players;
     std::thread thread;
     bool stopping = false;
@@ -71,9 +73,12 @@ struct PlayerMixer {
     // Called with the lock held.
     bool attachLocked(AudioPlayer* player) {
         if (!output) {
-            output = AudioOutput::open(kMixerRate);
-            if (!output) return false;
-            ContextScope scope(output->context());
+            Ref<AudioOutput> shared = AudioOutput::shared(kMixerRate);
+            ALCcontext* created = shared ? shared->createContext() : nullptr;
+            if (!created) return false;
+            output = std::move(shared);
+            context = created;
+            ContextScope scope(context);
             alDistanceModel(AL_NONE);
         }
         players.emplace_back(player);
@@ -83,7 +88,11 @@ struct PlayerMixer {
 
     void detachLocked(AudioPlayer* player) {
         std::erase_if(players, [player](const Weak<AudioPlayer>& w) { return w.identity() == player || !w; });
-        if (players.empty()) output = nullptr;
+        if (players.empty() && output) {
+            output->destroyContext(context);
+            context = nullptr;
+            output = nullptr;
+        }
     }
 
     std::vector<Ref<AudioPlayer>> livePlayers() {
@@ -102,7 +111,7 @@ struct PlayerMixer {
         for (auto& player : livePlayers()) {
             std::lock_guard<std::mutex> lock(mutex);
             if (!output) continue;
-            ContextScope scope(output->context());
+            ContextScope scope(context);
             // Queued before the lock is let go, so that whoever sees the player stopped finds the news
             // already on its way. The closure's reference is not the last one: `player` outlives the lock.
             if (player->pumpLocked()) {
@@ -159,7 +168,7 @@ AudioPlayer::~AudioPlayer() {
     PlayerMixer& mixer = PlayerMixer::shared();
     std::lock_guard<std::mutex> lock(mixer.mutex);
     if (source_ && mixer.output) {
-        ContextScope scope(mixer.output->context());
+        ContextScope scope(mixer.context);
         alSourceStop(source_);
         alSourcei(source_, AL_BUFFER, 0);
         alDeleteSources(1, &source_);
@@ -314,7 +323,7 @@ bool AudioPlayer::pumpLocked() {
 bool AudioPlayer::prepareToPlay() {
     PlayerMixer& mixer = PlayerMixer::shared();
     std::lock_guard<std::mutex> lock(mixer.mutex);
-    ContextScope scope(mixer.output->context());
+    ContextScope scope(mixer.context);
     ensureSourceLocked();
     startStreamLocked();
     return source_ != 0;
@@ -325,7 +334,7 @@ bool AudioPlayer::play() {
     bool ok;
     {
         std::lock_guard<std::mutex> lock(mixer.mutex);
-        ContextScope scope(mixer.output->context());
+        ContextScope scope(mixer.context);
         ok = playLocked();
     }
     mixer.wake.notify_all();
@@ -335,7 +344,7 @@ bool AudioPlayer::play() {
 void AudioPlayer::pause() {
     PlayerMixer& mixer = PlayerMixer::shared();
     std::lock_guard<std::mutex> lock(mixer.mutex);
-    ContextScope scope(mixer.output->context());
+    ContextScope scope(mixer.context);
     pauseLocked();
 }
 
@@ -351,7 +360,7 @@ bool AudioPlayer::isPlaying() const {
 double AudioPlayer::currentTime() const {
     PlayerMixer& mixer = PlayerMixer::shared();
     std::lock_guard<std::mutex> lock(mixer.mutex);
-    ContextScope scope(mixer.output->context());
+    ContextScope scope(mixer.context);
     std::int64_t frame;
     int loop;
     currentPositionLocked(frame, loop);
@@ -361,7 +370,7 @@ double AudioPlayer::currentTime() const {
 void AudioPlayer::setCurrentTime(double seconds) {
     PlayerMixer& mixer = PlayerMixer::shared();
     std::lock_guard<std::mutex> lock(mixer.mutex);
-    ContextScope scope(mixer.output->context());
+    ContextScope scope(mixer.context);
     std::int64_t frame = std::clamp<std::int64_t>(static_cast<std::int64_t>(seconds * rate_), 0, frames_);
     bool wasPlaying = playing_;
     pauseLocked();
@@ -388,7 +397,7 @@ void AudioPlayer::setVolume(float volume) {
     std::lock_guard<std::mutex> lock(mixer.mutex);
     volume_ = std::clamp(volume, 0.0f, 1.0f);
     if (source_) {
-        ContextScope scope(mixer.output->context());
+        ContextScope scope(mixer.context);
         alSourcef(source_, AL_GAIN, volume_);
     }
 }
@@ -428,7 +437,7 @@ void AudioPlayer::beginInterruptionOfAll() {
         {
             std::lock_guard<std::mutex> lock(mixer.mutex);
             if (!player->playing_ || !mixer.output) continue;
-            ContextScope scope(mixer.output->context());
+            ContextScope scope(mixer.context);
             player->pauseLocked();
             player->interrupted_ = true;
         }

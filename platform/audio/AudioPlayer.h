@@ -1,9 +1,10 @@
 // A player for one audio file, streamed from disk (errors: see platform/audio/Audio.h).
 //
-// Every player plays through one OpenAL context of its own kind, apart from any context the application
-// makes current, on an output opened with the first player (default or loopback device, see
-// AudioOutput). A feeder thread decodes the file into a few buffers queued on the player's source. The
-// delegate hears of the end of playback and of interruptions through the main run loop.
+// Every player plays through one OpenAL context of the players' own, apart from any context the
+// application makes current, on the process's shared output (default or loopback device, see
+// AudioOutput): music and effects come out of one device. A feeder thread decodes the file into a few buffers
+// queued on the player's source. The delegate hears of the end of playback and of interruptions through the
+// main run loop.
 //
 // Threads: main thread, except `renderForTesting`.
 #pragma once

@@ -63,6 +63,29 @@ TEST_F(SimpleAudioEngineTest, AnUnreadablePathAnswersMutedAndIsTriedAgainLater) 
     EXPECT_EQ(sourceState(handle), AL_STOPPED);
 }
 
+TEST_F(SimpleAudioEngineTest, EffectsAndMusicPlayThroughOneDevice) {
+    int before = platform::AudioOutput::openDeviceCount();
+    SimpleAudioEngine* facade = SimpleAudioEngine::sharedEngine();
+    facade->playBackgroundMusic(fixtures::writeSound("music.wav", {.frames = 22050, .amplitude = 0.25}));
+    std::string effect =
+        fixtures::writeSound("effect.wav", {.frames = 22050, .frequency = 630, .amplitude = 0.25});
+    facade->preloadEffect(effect);
+    ASSERT_TRUE(isSource(facade->playEffect(effect)));
+    EXPECT_EQ(platform::AudioOutput::openDeviceCount(), before + 1);
+
+    int both = peak(render(0.1));
+    // The effects' volume is their listener's gain: the music, in a context of its own, plays on.
+    facade->setEffectsVolume(0);
+    render(0.03);
+    int music = peak(render(0.1));
+    EXPECT_GT(music, 3000);
+    EXPECT_GT(both, music + 2000) << both;
+
+    SimpleAudioEngine::end();
+    drainRunLoop();
+    EXPECT_EQ(platform::AudioOutput::openDeviceCount(), before);
+}
+
 TEST_F(SimpleAudioEngineTest, UnloadedEffectsGiveTheirBufferToTheNextFile) {
     SimpleAudioEngine* facade = SimpleAudioEngine::sharedEngine();
     CDSoundEngine* engine = CDAudioManager::existingSharedManager()->soundEngine();

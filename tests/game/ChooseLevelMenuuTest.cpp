@@ -1,10 +1,13 @@
 // The current level: 1 before any choice, and a change of level (only a change) makes the statistics
-// reload.
+// reload. The "swipe for more" hint shows only where a page follows.
 #include <gtest/gtest.h>
 
+#include "engine/CCSprite.h"
+#include "game/CCScrollLayer.h"
 #include "tests/game/GameTesting.h"
+#include "tests/game/MenuTesting.h"
 
-namespace {
+namespace choose_level_menuu_test {
 
 TEST(ChooseLevelMenuu, TheLevelIsOneBeforeAnyChoice) {
     GameStateGuard guard;
@@ -37,4 +40,43 @@ TEST(ChooseLevelMenuu, OnlyAChangeOfLevelForcesTheStatisticsReload) {
     }
 }
 
-} // namespace
+class ChooseLevelHintTest : public test::MenuFixture {
+protected:
+    // Dark pixels where the hint stands (centred 24 points above the bottom): its text and arrows.
+    int hintInk() const {
+        platform::PixelBuffer frame = pixels();
+        int dark = 0;
+        for (int y = frame.height - 34; y < frame.height - 14; ++y)
+            for (int x = frame.width / 2 - 90; x < frame.width / 2 + 90; ++x) {
+                platform::PixelBuffer::RGBA c = frame.at(x, y);
+                dark += c.r + c.g + c.b < 200;
+            }
+        return dark;
+    }
+};
+
+TEST_F(ChooseLevelHintTest, TheSwipeHintShowsOnlyWhereAPageFollows) {
+    launch();
+    show(ChooseLevelMenuu::scene());
+    ChooseLevelMenuu* choice = screen<ChooseLevelMenuu>();
+    ASSERT_TRUE(choice && choice->swipeHint());
+    EXPECT_GT(hintInk(), 150);
+    saveFrame("choose-level-page1");
+    const struct {
+        int page;
+        bool shown;
+    } steps[] = {{2, true}, {3, false}, {2, true}, {3, false}, {1, true}};
+    for (const auto& step : steps) {
+        choice->scrollLayer()->moveToPage(step.page);
+        refreshes(30);
+        SCOPED_TRACE(step.page);
+        EXPECT_EQ(choice->swipeHint()->opacity(), step.shown ? 255 : 0);
+        if (step.shown)
+            EXPECT_GT(hintInk(), 150);
+        else
+            EXPECT_EQ(hintInk(), 0);
+        saveFrame("choose-level-page" + std::to_string(step.page));
+    }
+}
+
+} // namespace choose_level_menuu_test

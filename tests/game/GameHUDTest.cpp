@@ -11,8 +11,10 @@
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Sandbox.h"
+#include "engine/CCLayer.h"
 #include "tests/game/GameTesting.h"
 #include "tests/game/GeneratedBundle.h"
+#include "tools/assetgen/images/Palette.h"
 
 namespace {
 
@@ -248,6 +250,47 @@ TEST_F(GameHUDDisplayTest, TheBestLabelAndTheHighscoreEventFollowABeatenBestWith
     EXPECT_TRUE(GameHUD::newBestScore());
     GameHUD::saveBestScore();
     EXPECT_EQ(metrics->events, (std::vector<std::pair<std::string, std::string>>{{"highscore", "3"}}));
+}
+
+TEST_F(GameHUDDisplayTest, TheScoreReadsAtAGlanceAtOneX) {
+    playRun(96);
+    playRun(47);
+    auto hud = GameHUD::hud();
+    ASSERT_TRUE(hud);
+    hud->updateScoreLabel();
+    // Over light lawn, where a see-through band would lose its contrast.
+    auto scene = CCScene::node();
+    scene->addChild(CCColorLayer::layerWithColor(ccColor4B{170, 215, 120, 255}).get());
+    scene->addChild(hud.get());
+    director->runWithScene(scene.get());
+    refreshes(2);
+    ASSERT_EQ(hud->scoreLabel()->string(), "47");
+    ASSERT_EQ(hud->bestScoreLabel()->string(), "96");
+
+    // The rows of cream digit ink in the labels' column, from the top of the 480 x 320 frame.
+    platform::PixelBuffer frame = pixels();
+    ASSERT_EQ(frame.width, 480);
+    auto cream = [](platform::PixelBuffer::RGBA c) { return c.r > 215 && c.g > 205 && c.b > 180; };
+    std::vector<bool> inked(60);
+    for (int y = 0; y < 60; ++y)
+        for (int x = 480 - 52 - 22; x < 480 - 52 + 22; ++x)
+            inked[y] = inked[y] || cream(frame.at(x, y));
+    auto firstFrom = [&](int y, bool value) {
+        while (y < 60 && inked[y] != value)
+            ++y;
+        return y;
+    };
+    const int scoreTop = firstFrom(0, true), scoreEnd = firstFrom(scoreTop, false);
+    const int bestTop = firstFrom(scoreEnd, true), bestEnd = firstFrom(bestTop, false);
+    EXPECT_GE(scoreEnd - scoreTop, 14) << "the score's digits, in points";
+    EXPECT_LT(scoreEnd, bestTop) << "the score and the best score touch";
+    EXPECT_GE(bestEnd - bestTop, 7) << "the best score's digits";
+    EXPECT_LT(bestEnd, 45) << "the best score stays in the corner";
+
+    // The band under the score is solid and dark: left of its digits.
+    platform::PixelBuffer::RGBA band = frame.at(480 - 75, 10);
+    const assetgen::Colour under{band.r / 255.0, band.g / 255.0, band.b / 255.0};
+    EXPECT_GE(assetgen::contrastRatio(under, assetgen::kCream), 7.0);
 }
 
 } // namespace

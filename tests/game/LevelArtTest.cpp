@@ -1,8 +1,8 @@
 // The level pictures against the level geometry, on generated pixels: every obstacle triangle's centroid
 // shows an obstacle colour, every toilet and every spawn's way in shows walkable ground; persons, toilet
 // icons and the drawn path read against the ground. The test also writes preview PNGs of each level (with
-// toilets and a person of each kind) and of the main menu at 480 × 320 and 960 × 640 under the build
-// folder's "previews".
+// toilets and a person of each kind), of the main menu and of the how-to page at 480 × 320 and 960 × 640
+// under the build folder's "previews".
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,6 +12,7 @@
 #include "engine/CCSprite.h"
 #include "engine/CCScene.h"
 #include "engine/CCSpriteFrameCache.h"
+#include "game/GameHUD.h"
 #include "game/LevelGeometry.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/GeometryStrings.h"
@@ -169,6 +170,35 @@ TEST_P(LevelArtTest, ObstaclesShowWhereThePhysicsHasThemAndToiletsAndWaysInAreWa
     }
 }
 
+// A finished (grey) person waits by the door for a path out: an arrow ahead of it, in the way it faces
+// (up in the frame), says so. A person on the way in has none.
+TEST_P(LevelArtTest, AFinishedPersonShowsAnArrowAheadAndAWalkingOneDoesNot) {
+    const int scale = GetParam();
+    const std::string sprites = scale == 1 ? "sprites.plist" : "sprites@2x.plist";
+    Picture sheet = load(scaled("sprites.png", scale));
+    for (const char* stem : {"2020_guy", "2020_girl", "2020_wc"})
+        for (bool grey : {false, true}) {
+            const std::string frame = std::string(stem) + "3" + (grey ? "_gray.png" : ".png");
+            const platform::Rect r = frameRect(sprites, frame);
+            int count = 0;
+            double sumX = 0;
+            for (int y = int(r.origin.y); y < int(r.origin.y + r.size.height / 4); ++y)
+                for (int x = int(r.origin.x); x < int(r.origin.x + r.size.width); ++x) {
+                    Colour c = sheet.at(x, y);
+                    if (c.a > 0.8 && c.g > 0.75 && c.r < 0.6 && c.b < 0.6) {
+                        ++count;
+                        sumX += x + 0.5 - r.origin.x;
+                    }
+                }
+            if (!grey) {
+                EXPECT_EQ(count, 0) << frame;
+                continue;
+            }
+            ASSERT_GE(count, 12 * scale * scale) << frame;
+            EXPECT_NEAR(sumX / count, r.size.width / 2, 1.5 * scale) << frame;
+        }
+}
+
 TEST_P(LevelArtTest, PersonsAndToiletIconsStandOutFromEveryGroundAndToiletKindsDifferInHue) {
     const int scale = GetParam();
     const std::string sprites = scale == 1 ? "sprites.plist" : "sprites@2x.plist";
@@ -219,6 +249,10 @@ INSTANTIATE_TEST_SUITE_P(Scales, LevelArtTest, ::testing::Values(1, 2));
 // The previews: the engine draws each level as a run would show it, and the main menu.
 class LevelPreviewTest : public test::GeneratedBundleFixture {
 protected:
+    void TearDown() override {
+        GameHUD::resetStatistics(); // the score display's figures
+        GeneratedBundleFixture::TearDown();
+    }
     std::string write(const std::string& name) {
         platform::PixelBuffer frame = pixels();
         auto image = platform::Image::imageWithPixels(frame.rgba, frame.width, frame.height,
@@ -277,19 +311,16 @@ TEST_F(LevelPreviewTest, EachLevelWithItsToiletsAndAPersonOfEachKindAndTheMainMe
             }
             // The play screen's controls and score display.
             cache->addSpriteFramesWithFile("buttons.plist");
-            auto area = frame("2032_UI_scorearea.png", 0, 0, s);
-            area->setPosition(CGPointMake(480 * s - area->contentSize().width / 2,
-                                          320 * s - area->contentSize().height / 2));
-            scene->addChild(area.get(), 10, -1);
-            const char* figures[] = {"12", "30"};
-            for (int row = 0; row < 2; ++row) {
-                auto label = CCBitmapFontAtlas::bitmapFontAtlasWithString(figures[row], "playscreen.fnt");
-                ASSERT_TRUE(label);
-                label->setAnchorPoint(CGPointMake(0.5f, 0));
-                const float t = label->contentSize().height;
-                label->setPosition(CGPointMake((480 - 52) * s, 320 * s - t - (row ? 15 : 2) * s));
-                scene->addChild(label.get(), 10, -1);
+            GameHUD::resetStatistics();
+            for (int loads : {30, 12}) {
+                GameHUD::resetScore();
+                for (int i = 0; i < loads; ++i)
+                    GameHUD::increaseScore();
             }
+            auto hud = GameHUD::hud();
+            ASSERT_TRUE(hud);
+            hud->updateScoreLabel();
+            scene->addChild(hud.get(), 10, -1);
             scene->addChild(frame("2032_UI_pausebtn.png", 480 - 21, 320 - 15, s).get(), 50, -1);
             const float low = level == 1;
             scene->addChild(frame("2032_ffbtn_bkgrd.png", 19, low ? 6 : 311, s).get(), 50, -1);
@@ -321,6 +352,19 @@ TEST_F(LevelPreviewTest, EachLevelWithItsToiletsAndAPersonOfEachKindAndTheMainMe
         director->runWithScene(scene.get());
         refreshes(2);
         write("mainmenu@" + std::to_string(int(s)) + "x.png");
+
+        // The how-to page with its back button.
+        useScale(s);
+        CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("buttons.plist");
+        auto howTo = CCScene::node();
+        auto instructions = CCSprite::spriteWithFile("2028_instructions.png");
+        ASSERT_TRUE(instructions);
+        instructions->setAnchorPoint(CGPointMake(0, 0));
+        howTo->addChild(instructions.get(), 0, -1);
+        howTo->addChild(frame("2025_backbtn.png", 480 - 45, 320 - 39, s).get(), 1, -1);
+        director->runWithScene(howTo.get());
+        refreshes(2);
+        write("howto@" + std::to_string(int(s)) + "x.png");
 
         // The level screen with its statistics, and the game-over overlay with its texts, over level 2.
         useScale(s);

@@ -69,3 +69,62 @@ TEST(AudioOutputTest, LoopbackRendersExactlyWhatPlays) {
     output = nullptr;
     EXPECT_EQ(alcGetCurrentContext(), nullptr);
 }
+
+TEST(AudioOutputTest, SharedOutputIsOneDeviceWhileHeld) {
+    ScopedDeviceMode mode(AudioDeviceMode::Loopback);
+    int before = AudioOutput::openDeviceCount();
+    auto first = AudioOutput::shared(22050);
+    auto second = AudioOutput::shared(44100);
+    ASSERT_TRUE(first && first->isLoopback());
+    EXPECT_EQ(second, first);
+    EXPECT_EQ(second->rate(), 22050);
+    EXPECT_EQ(AudioOutput::openDeviceCount(), before + 1);
+
+    // An output of another mode is not handed out in place of the one asked for.
+    AudioOutput::setDeviceMode(AudioDeviceMode::Default);
+    auto other = AudioOutput::shared(44100);
+    ASSERT_TRUE(other);
+    EXPECT_FALSE(other->isLoopback());
+    EXPECT_EQ(AudioOutput::openDeviceCount(), before + 2);
+    other = nullptr;
+    AudioOutput::setDeviceMode(AudioDeviceMode::Loopback);
+
+    first = second = nullptr;
+    EXPECT_EQ(AudioOutput::openDeviceCount(), before);
+    auto next = AudioOutput::shared(44100);
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->rate(), 44100);
+}
+
+TEST(AudioOutputTest, AnAddedContextHasAListenerOfItsOwn) {
+    ScopedDeviceMode mode(AudioDeviceMode::Loopback);
+    auto output = AudioOutput::shared(22050);
+    ASSERT_TRUE(output);
+    ALCcontext* added = output->createContext();
+    ASSERT_TRUE(added);
+    EXPECT_NE(added, output->context());
+    ASSERT_TRUE(alcMakeContextCurrent(output->context()));
+    alListenerf(AL_GAIN, 0.0f);
+
+    ASSERT_TRUE(alcMakeContextCurrent(added));
+    std::vector<std::int16_t> tone(4096);
+    for (size_t i = 0; i < tone.size(); ++i)
+        tone[i] = (i / 8) % 2 ? 12000 : -12000;
+    ALuint buffer, source;
+    alGenBuffers(1, &buffer);
+    alBufferData(buffer, AL_FORMAT_MONO16, tone.data(), ALsizei(tone.size() * 2), 22050);
+    alGenSources(1, &source);
+    alSourcei(source, AL_BUFFER, ALint(buffer));
+    alSourcePlay(source);
+    std::vector<std::int16_t> out(2 * 256);
+    output->render(out.data(), 256);
+    EXPECT_GT(peak(out), 4000);
+
+    alDeleteSources(1, &source);
+    alDeleteBuffers(1, &buffer);
+    output->destroyContext(added);
+    EXPECT_EQ(alcGetCurrentContext(), nullptr);
+    output->render(out.data(), 256); // the fade-out of what was playing
+    output->render(out.data(), 256);
+    EXPECT_LE(peak(out), 2);
+}

@@ -156,6 +156,40 @@ double personFrameSize(int kind) {
     return kind == 2 ? 34 : 32;
 }
 
+namespace {
+// Room on every side of a grey frame, so that the figure stays centred on the person.
+constexpr double kLeaveMargin = 8;
+} // namespace
+
+double personFrameSize(int kind, bool unloaded) {
+    return personFrameSize(kind) + (unloaded ? 2 * kLeaveMargin : 0);
+}
+
+void drawPersonFrame(cairo_t* cr, int kind, double phase, bool unloaded) {
+    if (!unloaded) {
+        drawPerson(cr, personFrameSize(kind), kind, phase, false);
+        return;
+    }
+    const double size = personFrameSize(kind, true), cx = size / 2;
+    cairo_save(cr);
+    cairo_translate(cr, kLeaveMargin, kLeaveMargin);
+    drawPerson(cr, personFrameSize(kind), kind, phase, true);
+    cairo_restore(cr);
+    // A bright arrow ahead: done, and wanting to go the way it faces. It turns with the person.
+    cairo_new_path(cr);
+    cairo_move_to(cr, cx - 6, 8.5);
+    cairo_line_to(cr, cx, 2.5);
+    cairo_line_to(cr, cx + 6, 8.5);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    setColour(cr, Colour::hex(0x1E3A1E));
+    cairo_set_line_width(cr, 4.6);
+    cairo_stroke_preserve(cr);
+    setColour(cr, Colour::hex(0x6FE07A));
+    cairo_set_line_width(cr, 2.4);
+    cairo_stroke(cr);
+}
+
 void drawPerson(cairo_t* cr, double size, int kind, double phase, bool unloaded) {
     if (kind == 2)
         wheelchair(cr, size, phase, unloaded);
@@ -173,9 +207,9 @@ void writeFigures(Output& out) {
         for (bool unloaded : {false, true}) {
             const int n = walkFrameCount(kind, unloaded);
             for (int i = 0; i < n; ++i) {
-                const double size = personFrameSize(kind);
+                const double size = personFrameSize(kind, unloaded);
                 sprites.add(walkFrameName(kind, i, unloaded), size, size, [=](cairo_t* cr, double, double) {
-                    drawPerson(cr, size, kind, double(i) / n, unloaded);
+                    drawPersonFrame(cr, kind, double(i) / n, unloaded);
                 });
             }
         }

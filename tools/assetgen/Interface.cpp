@@ -214,6 +214,18 @@ void figure(cairo_t* cr, double cx, double cy, double scale, int kind) {
     cairo_restore(cr);
 }
 
+// A person as the play screen shows it (a grey one with its arrow), turned `degrees` clockwise from up.
+void figureFacing(cairo_t* cr, double cx, double cy, double scale, int kind, bool unloaded, double degrees) {
+    const double size = personFrameSize(kind, unloaded);
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_rotate(cr, degrees * M_PI / 180);
+    cairo_scale(cr, scale, scale);
+    cairo_translate(cr, -size / 2, -size / 2);
+    drawPersonFrame(cr, kind, 0.1, unloaded);
+    cairo_restore(cr);
+}
+
 void toilet(cairo_t* cr, double cx, double cy, double scale, int type) {
     cairo_save(cr);
     cairo_translate(cr, cx - kToiletWidth * scale / 2, cy - kToiletHeight * scale / 2);
@@ -265,9 +277,23 @@ void paperStrip(cairo_t* cr, double, double) {
 void chooseLevel(cairo_t* cr) {
     parkBackdrop(cr, 110);
     title(cr, "Choose a park", 200, 40, 32);
-    drawText(cr, "Swipe for more parks", W / 2, 296, 13, kInk.withAlpha(0.75));
-    triangle(cr, W / 2 + 96, 296, 10, kInk.withAlpha(0.75));
-    triangle(cr, W / 2 + 106, 296, 10, kInk.withAlpha(0.45));
+}
+
+// The level choice's hint: a sprite of its own, so that the last page can go without it.
+void swipeHint(cairo_t* cr, double w, double h) {
+    roundedRectPath(cr, 1, 2, w - 2, h - 3, (h - 3) / 2);
+    setColour(cr, Colour{0, 0, 0, 0.16});
+    cairo_fill(cr);
+    roundedRectPath(cr, 1, 1, w - 2, h - 4, (h - 4) / 2);
+    setColour(cr, kCream.withAlpha(0.9));
+    cairo_fill_preserve(cr);
+    setColour(cr, Colour::hex(0xC9B48A));
+    cairo_set_line_width(cr, 1.2);
+    cairo_stroke(cr);
+    const double cy = (h - 3) / 2 + 1;
+    drawText(cr, "Swipe for more parks", w / 2 - 17, cy, 13, kInk);
+    triangle(cr, w - 30, cy, 10, kOrange);
+    triangle(cr, w - 19, cy, 10, kOrange.withAlpha(0.55));
 }
 
 void levelCard(cairo_t* cr, int level, bool pressed) {
@@ -311,36 +337,117 @@ void levelScreen(cairo_t* cr, int level) {
     panel(cr, 12, 212, 222, 94);
 }
 
+// A dashed path as the player draws it, ending in an arrowhead.
+void drawnPath(cairo_t* cr, const std::vector<Pt>& points, bool arrow) {
+    cairo_new_path(cr);
+    cairo_move_to(cr, points[0].x, points[0].y);
+    for (size_t i = 1; i + 2 < points.size(); i += 3)
+        cairo_curve_to(cr, points[i].x, points[i].y, points[i + 1].x, points[i + 1].y, points[i + 2].x,
+                       points[i + 2].y);
+    setColour(cr, kPathLine.withAlpha(0.85));
+    cairo_set_line_width(cr, 3.2);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    const double dash[] = {6, 4.5};
+    cairo_set_dash(cr, dash, 2, 0);
+    cairo_stroke(cr);
+    cairo_set_dash(cr, nullptr, 0, 0);
+    if (!arrow) return;
+    const Pt& end = points.back();
+    const Pt& before = points[points.size() - 2];
+    const double a = std::atan2(end.y - before.y, end.x - before.x);
+    cairo_new_path(cr);
+    cairo_move_to(cr, end.x + std::cos(a) * 7, end.y + std::sin(a) * 7);
+    cairo_line_to(cr, end.x + std::cos(a + 2.4) * 7, end.y + std::sin(a + 2.4) * 7);
+    cairo_line_to(cr, end.x + std::cos(a - 2.4) * 7, end.y + std::sin(a - 2.4) * 7);
+    cairo_close_path(cr);
+    setColour(cr, kPathLine.withAlpha(0.95));
+    cairo_fill(cr);
+}
+
+// Lines of text centred on `cx`, the first at `top`.
+void lines(cairo_t* cr, std::initializer_list<const char*> texts, double cx, double top, double size,
+           Colour colour = kInk) {
+    double y = top;
+    for (const char* text : texts) {
+        drawText(cr, text, cx, y, size, colour);
+        y += size * 1.32;
+    }
+}
+
+void stepNumber(cairo_t* cr, int n, double cx, double cy) {
+    fillCircle(cr, cx, cy, 9, kOrange);
+    drawText(cr, std::to_string(n), cx, cy, 11.5, kCream, kInk.withAlpha(0.5), 0.7);
+}
+
 void howTo(cairo_t* cr) {
     parkBackdrop(cr, 70);
-    title(cr, "How to play", 200, 38, 30);
-    panel(cr, 16, 72, 448, 236);
-    // 1: draw a path from a person to a toilet.
-    figure(cr, 60, 130, 1.4, 0);
-    setColour(cr, kPathLine.withAlpha(0.8));
-    cairo_set_line_width(cr, 3);
-    cairo_move_to(cr, 78, 122);
-    cairo_curve_to(cr, 110, 95, 140, 150, 170, 118);
-    cairo_stroke(cr);
-    toilet(cr, 192, 112, 0.8, 3);
-    drawText(cr, "Touch a person and draw", 330, 104, 13, kInk);
-    drawText(cr, "a path to a toilet.", 330, 122, 13, kInk);
-    // 2: colours match.
-    const int kinds[] = {0, 1, 2};
-    const int toiletTypes[] = {3, 4, 5};
-    for (int i = 0; i < 3; ++i) {
-        figure(cr, 44 + i * 66, 190, 1.1, kinds[i]);
-        toilet(cr, 70 + i * 66, 186, 0.6, toiletTypes[i]);
+    title(cr, "How to play", 200, 36, 30);
+    panel(cr, 14, 64, 452, 250);
+    const Colour rule = Colour::hex(0xC9B48A, 0.7);
+    for (double y : {122.0, 190.0, 258.0}) {
+        cairo_move_to(cr, 34, y);
+        cairo_line_to(cr, 446, y);
     }
-    toilet(cr, 236, 186, 0.6, 6);
-    drawText(cr, "Match the colours!", 356, 176, 13, kInk);
-    drawText(cr, "Purple: men and women.", 356, 194, 13, kInk);
-    // 3: keep them apart, mind the glow.
-    fillCircle(cr, 60, 262, 17, Colour::hex(0xFF8A30, 0.45));
-    figure(cr, 60, 262, 1.1, 1);
-    figure(cr, 100, 262, 1.1, 0);
-    drawText(cr, "Don't let them bump into each other.", 280, 254, 13, kInk);
-    drawText(cr, "Glowing people can't wait long!", 280, 272, 13, kInk);
+    setColour(cr, rule);
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+    const double textX = 358, size = 12.5;
+
+    // 1: lead a person to a toilet of their colour.
+    stepNumber(cr, 1, 30, 80);
+    figureFacing(cr, 62, 94, 1.15, 0, false, 90);
+    drawnPath(cr, {{80, 94}, {112, 70}, {140, 118}, {172, 92}}, true);
+    toilet(cr, 206, 92, 0.62, 3);
+    lines(cr, {"Touch a person and draw", "a path to a toilet."}, textX, 84, size);
+
+    // 2: who may use which toilet: the teal one takes anyone, wheelchair users need it.
+    stepNumber(cr, 2, 30, 138);
+    const struct {
+        int type;
+        double x;
+        std::vector<int> kinds;
+    } toilets[] = {{3, 58, {0}}, {4, 102, {1}}, {6, 152, {0, 1}}, {5, 222, {0, 1, 2}}};
+    for (const auto& t : toilets) {
+        toilet(cr, t.x, 144, 0.5, t.type);
+        double fx = t.x - (double(t.kinds.size()) - 1) * 11.5;
+        for (int kind : t.kinds) {
+            figure(cr, fx, 175, kind == 2 ? 0.78 : 0.84, kind);
+            fx += 23;
+        }
+    }
+    lines(cr, {"Match the colours!", "Purple: men and women.", "Teal: anyone at all."}, textX, 140, size);
+
+    // 3: the way out. A finished person steps out of the door and waits: lead it out of the park.
+    stepNumber(cr, 3, 30, 206);
+    toilet(cr, 56, 224, 0.62, 4);
+    figureFacing(cr, 100, 224, 1.15, 1, true, 90);
+    drawnPath(cr, {{120, 224}, {150, 204}, {180, 246}, {234, 224}}, true);
+    // The park's edge, a fence with a gap the path leaves through.
+    const Colour wood = Colour::hex(0x8A5A32);
+    for (auto [from, to] : {std::pair{196.0, 213.0}, std::pair{235.0, 252.0}}) {
+        for (double y : {from, to}) {
+            roundedRectPath(cr, 226, y - 3, 6, 6, 1.5);
+            setColour(cr, wood.darker(0.15));
+            cairo_fill(cr);
+        }
+        for (double dx : {-1.5, 1.5}) {
+            cairo_move_to(cr, 229 + dx, from);
+            cairo_line_to(cr, 229 + dx, to);
+        }
+        setColour(cr, wood);
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+    }
+    lines(cr, {"Done? Lead them out of", "the park, or the next one", "bumps into them at the door!"}, textX,
+          208, size);
+
+    // 4: keep them apart, mind the glow.
+    fillCircle(cr, 62, 286, 17, Colour::hex(0xFF8A30, 0.45));
+    stepNumber(cr, 4, 30, 274);
+    figureFacing(cr, 62, 286, 1.0, 1, false, 90);
+    figureFacing(cr, 104, 286, 1.0, 0, false, -90);
+    drawText(cr, "!", 83, 278, 15, Colour::hex(0xE8452C), kInk.withAlpha(0.6), 0.8);
+    lines(cr, {"Don't let them bump.", "Glowing people can't wait!"}, textX, 278, size);
 }
 
 void options(cairo_t* cr) {
@@ -421,18 +528,38 @@ void writeInterface(Output& out) {
         pill(cr, 32, 26, kGreen, true,
              [](cairo_t* cr, double cx, double cy) { triangle(cr, cx + 1, cy, 11, kCream); });
     });
-    buttons.add("2032_UI_scorearea.png", 112, 32, [](cairo_t* cr, double, double) {
-        cairo_new_path(cr);
-        cairo_move_to(cr, 112, 0);
-        cairo_line_to(cr, 0, 0);
-        cairo_line_to(cr, 0, 20);
-        cairo_arc_negative(cr, 12, 20, 12, M_PI, M_PI / 2);
-        cairo_line_to(cr, 112, 32);
+    // The score's band: solid and dark under the cream digits, so the score reads at a glance over any
+    // scenery. It ends above the best score (drawn smaller, 35 points below the top, outlined over the park)
+    // to leave the toilets near the corner in sight; the best score's star stands beside it.
+    buttons.add("2032_UI_scorearea.png", 106, 45, [](cairo_t* cr, double w, double) {
+        const double h = 31, r = 14;
+        auto edge = [&](double inset) {
+            cairo_new_path(cr);
+            cairo_move_to(cr, w, -1);
+            cairo_line_to(cr, inset, -1);
+            cairo_line_to(cr, inset, h - r);
+            cairo_arc_negative(cr, r, h - r, r - inset, M_PI, M_PI / 2);
+            cairo_line_to(cr, w, h - inset);
+        };
+        edge(0);
         cairo_close_path(cr);
-        setColour(cr, Colour::hex(0x2B2118, 0.55));
+        setColour(cr, kInk.darker(0.2));
         cairo_fill(cr);
-        roll(cr, 14, 8.5, 5.5);
-        star(cr, 14, 21.5, 6, kGold);
+        edge(2.5);
+        cairo_close_path(cr);
+        cairo_pattern_t* shade = cairo_pattern_create_linear(0, 0, 0, h);
+        cairo_pattern_add_color_stop_rgb(shade, 0, 0.27, 0.21, 0.16);
+        cairo_pattern_add_color_stop_rgb(shade, 1, kInk.r, kInk.g, kInk.b);
+        cairo_set_source(cr, shade);
+        cairo_fill(cr);
+        cairo_pattern_destroy(shade);
+        edge(1.5);
+        setColour(cr, kGold);
+        cairo_set_line_width(cr, 1.5);
+        cairo_stroke(cr);
+        roll(cr, 22, 15.5, 8);
+        star(cr, 36, 36, 7, kInk);
+        star(cr, 36, 36, 5.2, kGold);
     });
     // Menu and overlay buttons.
     textButton(buttons, "2025_backbtn", 64, 36, kOrange, "Back", 14);
@@ -469,6 +596,7 @@ void writeInterface(Output& out) {
         for (bool pressed : {false, true})
             mainButtons.add("2039_btn_level" + std::to_string(level) + (pressed ? "_down.png" : ".png"), 136,
                             116, [=](cairo_t* cr, double, double) { levelCard(cr, level, pressed); });
+    mainButtons.add("2039_swipehint.png", 212, 28, swipeHint);
     mainButtons.write(out);
 
     out.picture("2030_bkgrd.png", W, H, [](cairo_t* cr, double, double) { mainMenu(cr); });

@@ -115,7 +115,8 @@ void writeFont(Output& out, const FontSpec& spec) {
 } // namespace
 
 void writeFonts(Output& out) {
-    writeFont(out, {"playscreen", 13, 1.6, kCream});
+    // The score of the play screen: digits 14.6 points high, to be read at a glance while playing.
+    writeFont(out, {"playscreen", 20, 2.0, kCream});
     writeFont(out, {"levelscreen", 13, 1.6, kCream});
 }
 
