@@ -9,16 +9,10 @@
 
 #include <gtest/gtest.h>
 
-#if defined(__SANITIZE_ADDRESS__) && __has_include(<sanitizer/lsan_interface.h>)
-#include <sanitizer/lsan_interface.h>
-#define PARKDASH_CHECK_LEAKS 1
-#endif
-
-// Leaks are checked when the tests are done (by main, below), so a program run by hand checks them as ctest
-// does. The suppressions name only third-party libraries that keep allocations for the life of the process;
-// their file is compiled in.
+// Leaks are checked at exit, so a program run by hand checks them as ctest does. The suppressions name only
+// third-party libraries that keep allocations for the life of the process; their file is compiled in.
 extern "C" const char* __asan_default_options() {
-    return "detect_leaks=1:leak_check_at_exit=0";
+    return "detect_leaks=1";
 }
 
 extern "C" const char* __lsan_default_options() {
@@ -36,9 +30,10 @@ class SeedLine : public testing::EmptyTestEventListener {
     }
 };
 
-#ifdef PARKDASH_CHECK_LEAKS
-// The leak checker stops every thread and reads their stacks; a thread caught while it ends (a loader, a
-// driver's worker) can crash the checker itself. Wait, briefly, until the number of threads holds still.
+#ifdef __SANITIZE_ADDRESS__
+// The leak checker, at exit, stops every thread and reads their stacks; a thread caught while it ends (a
+// loader, a driver's worker) can crash the checker itself. Wait, briefly, until the number of threads holds
+// still.
 void letEndingThreadsEnd() {
     auto threads = [] {
         std::error_code ignored;
@@ -69,9 +64,8 @@ int main(int argc, char** argv) {
     int rc = RUN_ALL_TESTS();
     std::error_code ignored;
     fs::remove_all(pattern, ignored);
-#ifdef PARKDASH_CHECK_LEAKS
+#ifdef __SANITIZE_ADDRESS__
     letEndingThreadsEnd();
-    if (__lsan_do_recoverable_leak_check() != 0) rc = rc ? rc : 1;
 #endif
     return rc;
 }
