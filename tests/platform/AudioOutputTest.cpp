@@ -9,9 +9,10 @@
 
 #include "platform/foundation/Exception.h"
 
+namespace audio_output_test {
+
 using namespace platform;
 
-namespace {
 struct ScopedDeviceMode {
     explicit ScopedDeviceMode(AudioDeviceMode mode) { AudioOutput::setDeviceMode(mode); }
     ~ScopedDeviceMode() { AudioOutput::setDeviceMode(AudioDeviceMode::Default); }
@@ -23,7 +24,6 @@ int peak(const std::vector<std::int16_t>& samples) {
         p = std::max(p, std::abs(int(s)));
     return p;
 }
-} // namespace
 
 TEST(AudioOutputTest, DefaultDeviceOpensWithoutASoundCard) {
     // The tests run with the null driver, as on a machine without sound hardware.
@@ -69,3 +69,5 @@ TEST(AudioOutputTest, LoopbackRendersExactlyWhatPlays) {
     output = nullptr;
     EXPECT_EQ(alcGetCurrentContext(), nullptr);
 }
+
+} // namespace audio_output_test

@@ -18,9 +18,9 @@
 #include "tests/support/RenderFixtures.h"
 #include "tests/support/TouchDriver.h"
 
-using namespace platform;
+namespace game_service_test {
 
-namespace {
+using namespace platform;
 
 class GameServiceTest : public test::UITest {
 protected:
@@ -234,4 +234,4 @@ TEST_F(GameServiceTest, TheLeaderboardScreenShowsStoredScoresAndDoneTellsItsDele
     EXPECT_EQ(fallback->rows(), (std::vector<std::string>{"1. Me  9"}));
 }
 
-} // namespace
+} // namespace game_service_test

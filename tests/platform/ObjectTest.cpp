@@ -8,9 +8,9 @@
 #include "platform/foundation/Selector.h"
 #include "tests/support/Assertions.h"
 
-using namespace platform;
+namespace object_test {
 
-namespace {
+using namespace platform;
 
 struct Tracked : Object {
     explicit Tracked(int* deaths) : deaths_(deaths) {}
@@ -29,8 +29,6 @@ struct Protocol {
 struct Implementer : Object, Protocol {
     int answer() override { return 42; }
 };
-
-} // namespace
 
 TEST(ObjectTest, CountStartsAtOneAndReleaseFrees) {
     int deaths = 0;
@@ -145,8 +143,6 @@ TEST(ClockTest, SleepAdvancesAManualClock) {
     EXPECT_DOUBLE_EQ(Clock::now() - before, 0.5);
 }
 
-namespace {
-
 struct Lonely : Protocol { // implements the protocol without being an Object
     int answer() override { return 0; }
 };
@@ -179,8 +175,6 @@ template <class P>
 concept Deletable = requires(P p) {
     delete p;
 };
-
-} // namespace
 
 TEST(ObjectTest, ARawPointerBecomesARefOnlyExplicitly) {
     static_assert(std::is_constructible_v<Ref<Tracked>, Tracked*>);
@@ -258,3 +252,5 @@ TEST(SelectorTest, ATargetOfAnotherClassAsserts) {
     EXPECT_EQ(tracked->pings, 1);
     EXPECT_EQ(child->pings, 1);
 }
+
+} // namespace object_test

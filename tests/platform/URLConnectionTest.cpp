@@ -19,11 +19,11 @@
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/ManualClockFixture.h"
 
+namespace url_connection_test {
+
 using namespace platform;
 using fixtures::LoopbackAnswer;
 using fixtures::LoopbackServer;
-
-namespace {
 
 // Records every delegate call as a line ("redirect 302 <url>", "response 200", "data", "finish",
 // "fail -1004").
@@ -96,8 +96,6 @@ protected:
     RunLoop& loop = RunLoop::main();
     std::vector<Ref<URLConnection>> connections;
 };
-
-} // namespace
 
 TEST_F(URLConnectionTest, GetAndPostArriveWithMethodPathBodyAndHeaders) {
     LoopbackServer server;
@@ -624,8 +622,6 @@ TEST_F(URLConnectionTest, ASynchronousRequestIsBoundedByItsTimeOut) {
     EXPECT_EQ(error->code(), kURLErrorTimedOut);
 }
 
-namespace {
-
 // Answers challenges through their sender as told: now, or keeps them for the test to answer later.
 struct ChallengeRecorder : Recorder {
     enum Answer { Credential, Without, Cancel, Later } answer = Later;
@@ -651,8 +647,6 @@ struct ChallengeRecorder : Recorder {
     Ref<URLAuthenticationChallenge> pending;
     std::int64_t portions = 0, lastSent = 0, lastExpected = 0;
 };
-
-} // namespace
 
 TEST_F(URLConnectionTest, AChallengeSenderUsesACredentialGoesOnWithoutOrCancels) {
     LoopbackServer server;
@@ -816,3 +810,5 @@ TEST_F(URLConnectionTest, AFoldedHeaderLineContinuesItsHeaderAndALineOfBlanksAdd
     EXPECT_EQ(recorder->responses[0]->valueForHeaderField("X-Blank"), "kept");
     EXPECT_EQ(recorder->body, "ok");
 }
+
+} // namespace url_connection_test

@@ -8,9 +8,9 @@
 #include "platform/foundation/Files.h"
 #include "tests/support/TempSandbox.h"
 
-using namespace platform;
+namespace xml_parser_test {
 
-namespace {
+using namespace platform;
 
 // Writes each event as one line.
 class Recorder : public Object, public XMLParserDelegate {
@@ -59,8 +59,6 @@ Parsed parseText(const std::string& text, const std::string& abortAt = "") {
     EXPECT_EQ(p->parserError(), r->error.get());
     return {ok, r->events, r->error};
 }
-
-} // namespace
 
 TEST(XMLParserTest, DeliversEventsInDocumentOrder) {
     Parsed p = parseText("<?xml version=\"1.0\"?>\n<r a=\"1\" b=\"x &amp; &lt;y&gt; &#38;&#x41;\">"
@@ -171,8 +169,6 @@ TEST(XMLParserTest, ParsesOnceAndOutlivesItsDelegate) {
     EXPECT_FALSE(p->parse());
 }
 
-namespace {
-
 // Resolves "nbsp" to a space and "dash" to two bytes; every other name stays undefined.
 class EntityResolver : public Recorder {
 public:
@@ -185,8 +181,6 @@ public:
         return std::nullopt;
     }
 };
-
-} // namespace
 
 TEST(XMLParserTest, UndeclaredEntitiesResolveThroughTheDelegateOnly) {
     Ref<EntityResolver> r = make<EntityResolver>();
@@ -206,3 +200,5 @@ TEST(XMLParserTest, UndeclaredEntitiesResolveThroughTheDelegateOnly) {
     EXPECT_EQ(undefined->events.front(), "document");
     EXPECT_EQ(undefined->events.back(), "error");
 }
+
+} // namespace xml_parser_test
