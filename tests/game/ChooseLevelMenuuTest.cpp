@@ -4,7 +4,7 @@
 
 #include "tests/game/GameTesting.h"
 
-namespace {
+namespace choose_level_menuu_test {
 
 TEST(ChooseLevelMenuu, TheLevelIsOneBeforeAnyChoice) {
     GameStateGuard guard;
@@ -37,4 +37,4 @@ TEST(ChooseLevelMenuu, OnlyAChangeOfLevelForcesTheStatisticsReload) {
     }
 }
 
-} // namespace
+} // namespace choose_level_menuu_test

@@ -14,7 +14,7 @@
 #include "tests/game/GameTesting.h"
 #include "tests/game/GeneratedBundle.h"
 
-namespace {
+namespace game_hud_test {
 
 struct RecordingMetrics : game::QuibMetrics {
     std::vector<std::pair<std::string, std::string>> events;
@@ -250,4 +250,4 @@ TEST_F(GameHUDDisplayTest, TheBestLabelAndTheHighscoreEventFollowABeatenBestWith
     EXPECT_EQ(metrics->events, (std::vector<std::pair<std::string, std::string>>{{"highscore", "3"}}));
 }
 
-} // namespace
+} // namespace game_hud_test

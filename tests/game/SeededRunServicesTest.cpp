@@ -22,7 +22,7 @@
 #include "tests/support/game/GameDriver.h"
 #include "tests/support/game/ScriptedPlayer.h"
 
-namespace {
+namespace seeded_run_services_test {
 
 constexpr unsigned kSeed = 20261212;
 constexpr unsigned kLoads = 3;
@@ -125,4 +125,4 @@ TEST_F(SeededRunServicesTest, AgainstLoopbackServersTheRunIsConfiguredReportedAn
     EXPECT_NE(metricsBody.find("Method=\"Analytics.SendAnalytics\""), std::string::npos) << metricsBody;
 }
 
-} // namespace
+} // namespace seeded_run_services_test

@@ -39,10 +39,10 @@
 #include "tests/support/game/GameDriver.h"
 #include "tests/support/game/ScriptedPlayer.h"
 
+namespace seeded_run_shares_test {
+
 namespace fs = std::filesystem;
 using platform::Ref;
-
-namespace {
 
 constexpr unsigned kSeed = 20261212;
 constexpr unsigned kLoads = 3;
@@ -383,4 +383,4 @@ TEST_F(SeededRunSharesTest, WithNoEndpointsTheSharesEndAtOnceAndTheRunHashesAsOn
     EXPECT_EQ(::QuibMetrics::existing()->uploadsInFlight(), 0u);
 }
 
-} // namespace
+} // namespace seeded_run_shares_test
