@@ -218,7 +218,7 @@ TEST(ObjectTest, ADestructorTakingAReferenceToItsObjectAssertsOnceTheObjectIsGon
     weak = object;
     SelfRetaining::lockedWhileDying = true;
     EXPECT_EQ(test::assertionMessage([&] { object->release(); }),
-              "An object of class (anonymous namespace)::SelfRetaining took a new reference to itself in its "
+              "An object of class object_test::SelfRetaining took a new reference to itself in its "
               "destructor.");
     EXPECT_EQ(deaths, 1); // destroyed once, not again when the reference it took went away
     EXPECT_FALSE(SelfRetaining::lockedWhileDying);
@@ -243,8 +243,8 @@ TEST(SelectorTest, ATargetOfAnotherClassAsserts) {
     const std::vector<Case> cases = {
         {tracked.get(), ""},
         {child.get(), ""}, // a subclass answers its base's selectors
-        {stranger.get(), "The selector ping of (anonymous namespace)::Tracked was sent to an object of class "
-                         "(anonymous namespace)::Implementer."},
+        {stranger.get(), "The selector ping of object_test::Tracked was sent to an object of class "
+                         "object_test::Implementer."},
         {nullptr, "The selector ping was sent to a null target."},
     };
     for (const Case& c : cases)
