@@ -8,10 +8,10 @@
 #include "platform/foundation/Log.h"
 #include "tests/support/SoundFixtures.h"
 
+namespace cd_audio_data_test {
+
 using fixtures::SoundSpec;
 using fixtures::writeSound;
-
-namespace {
 
 constexpr int kMp3 = SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III;
 
@@ -36,8 +36,6 @@ std::string writeAs(const std::string& name, const SoundSpec& spec) {
     std::filesystem::rename(written, path);
     return path;
 }
-
-} // namespace
 
 TEST(CDAudioDataTest, DecoderIsChosenByExtension) {
     struct Case {
@@ -99,3 +97,5 @@ TEST(CDAudioDataTest, MissingFilesDecodeToNothing) {
         EXPECT_TRUE(logs.contains("cannot read")) << path;
     }
 }
+
+} // namespace cd_audio_data_test

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace {
+namespace cd_audio_interrupt_target_group_test {
 
 // Records every value it is given.
 class Probe : public platform::Object, public CDAudioInterruptProtocol {
@@ -22,8 +22,6 @@ public:
     bool enabled_ = true, mute_ = false;
     std::string calls;
 };
-
-} // namespace
 
 TEST(CDAudioInterruptTargetGroupTest, MembersFollowTheGroup) {
     auto group = platform::make<CDAudioInterruptTargetGroup>();
@@ -49,3 +47,5 @@ TEST(CDAudioInterruptTargetGroupTest, MembersFollowTheGroup) {
     EXPECT_TRUE(first->mute());
     EXPECT_FALSE(late->mute());
 }
+
+} // namespace cd_audio_interrupt_target_group_test

@@ -8,10 +8,10 @@
 #include "platform/ui/Application.h"
 #include "tests/audio/AudioManagerTesting.h"
 
+namespace cd_audio_manager_test {
+
 using platform::AudioSession;
 using platform::AudioSessionCategory;
-
-namespace {
 
 class CompletionListener : public platform::Object {
 public:
@@ -22,8 +22,6 @@ public:
 void post(const char* name) {
     platform::NotificationCenter::defaultCenter().postNotificationName(name, nullptr);
 }
-
-} // namespace
 
 TEST_F(AudioManagerTest, ModesChooseTheCategoryAndWhetherMusicPlays) {
     struct Case {
@@ -288,3 +286,5 @@ TEST_F(AudioManagerTest, DeviceCountsAsMutedWithoutARoute) {
     AudioSession::shared().setAudioRoute(std::nullopt);
     EXPECT_TRUE(manager->isDeviceMuted());
 }
+
+} // namespace cd_audio_manager_test

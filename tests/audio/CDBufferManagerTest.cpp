@@ -4,7 +4,7 @@
 
 #include "tests/audio/SoundEngineTesting.h"
 
-namespace {
+namespace cd_buffer_manager_test {
 
 class CDBufferManagerTest : public SoundEngineTest {
 protected:
@@ -17,8 +17,6 @@ protected:
     static std::string file(const std::string& name) { return fixtures::writeSound(name); }
     platform::Ref<CDBufferManager> manager;
 };
-
-} // namespace
 
 TEST_F(CDBufferManagerTest, LoadsEachPathOnceAndReusesFreedIdsLastFirst) {
     std::string a = file("a.wav"), b = file("b.wav"), c = file("c.wav");
@@ -57,3 +55,5 @@ TEST_F(CDBufferManagerTest, AFailedLoadGivesItsIdBackAndIsTriedAgain) {
     EXPECT_EQ(manager->bufferForFile(file("after.wav"), true), -1);
     EXPECT_EQ(manager->bufferForFile(late, true), 0);
 }
+
+} // namespace cd_buffer_manager_test

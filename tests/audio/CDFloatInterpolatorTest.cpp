@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace cd_float_interpolator_test {
+
 TEST(CDFloatInterpolatorTest, Curves) {
     struct Case {
         int type;
@@ -36,3 +38,5 @@ TEST(CDFloatInterpolatorTest, Curves) {
     EXPECT_FLOAT_EQ(rising->interpolate(0.5f), 0.03025f);
     EXPECT_EQ(rising->interpolate(1.0f), 1.0f);
 }
+
+} // namespace cd_float_interpolator_test

@@ -4,9 +4,9 @@
 
 #include "tests/audio/AudioManagerTesting.h"
 
-using platform::AudioSession;
+namespace cd_long_audio_source_test {
 
-namespace {
+using platform::AudioSession;
 
 class SourceRecorder : public platform::Object, public CDLongAudioSourceDelegate {
 public:
@@ -25,8 +25,6 @@ protected:
     }
     platform::Ref<SourceRecorder> recorder = platform::make<SourceRecorder>();
 };
-
-} // namespace
 
 TEST_F(CDLongAudioSourceTest, SameFileRestartsOnTheSamePlayerAndAnotherReplacesIt) {
     std::string first = tone("first.wav", 1.0), second = tone("second.wav", 1.0);
@@ -165,3 +163,5 @@ TEST_F(CDLongAudioSourceTest, PlayersRestartAfterAnInterruptionUnlessTheyAreMusi
     EXPECT_FALSE(music->isPlaying());
     EXPECT_TRUE(other->isPlaying());
 }
+
+} // namespace cd_long_audio_source_test

@@ -9,7 +9,7 @@
 #include "audio/CDSoundSourcePitchBender.h"
 #include "tests/audio/SoundEngineTesting.h"
 
-namespace {
+namespace cd_property_modifier_test {
 
 template <class Modifier>
 platform::Ref<Modifier> modifier(platform::Object* target, int type, float start, float end) {
@@ -31,8 +31,6 @@ protected:
         return source;
     }
 };
-
-} // namespace
 
 TEST_F(CDPropertyModifierTest, SoundSourceModifiersDriveTheirPropertyAndStopAtTheEnd) {
     struct Case {
@@ -127,3 +125,5 @@ TEST_F(CDPropertyModifierTest, ValuesReachTheInterpolatorAndOtherTargetsAreLeftA
     EXPECT_EQ(engine->masterGain(), gain);
     EXPECT_TRUE(source->isPlaying());
 }
+
+} // namespace cd_property_modifier_test

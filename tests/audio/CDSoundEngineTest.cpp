@@ -7,6 +7,8 @@
 #include "platform/foundation/Log.h"
 #include "tests/audio/SoundEngineTesting.h"
 
+namespace cd_sound_engine_test {
+
 using platform::AudioDeviceMode;
 using platform::LogCapture;
 
@@ -377,3 +379,5 @@ TEST_F(SoundEngineTest, LoaderKeepsTheEngineAlive) {
     // The last reference goes on the main loop once the loader is done.
     ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return !weak; }, 30));
 }
+
+} // namespace cd_sound_engine_test

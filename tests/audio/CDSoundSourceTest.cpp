@@ -2,6 +2,8 @@
 
 #include "tests/audio/SoundEngineTesting.h"
 
+namespace cd_sound_source_test {
+
 class SoundSourceTest : public SoundEngineTest {
 protected:
     void SetUp() override {
@@ -128,3 +130,5 @@ TEST_F(SoundSourceTest, MutedSourceRendersSilence) {
     source->setMute(false);
     EXPECT_GT(peak(render(8192), 2 * 4096), 8000);
 }
+
+} // namespace cd_sound_source_test

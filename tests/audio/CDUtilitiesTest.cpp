@@ -8,6 +8,8 @@
 #include "platform/foundation/Bundle.h"
 #include "tests/support/SoundFixtures.h"
 
+namespace cd_utilities_test {
+
 namespace fs = std::filesystem;
 
 class CDUtilitiesTest : public ::testing::Test {
@@ -37,3 +39,5 @@ TEST_F(CDUtilitiesTest, ResolvesWithTheEngineFileRules) {
     for (const auto& c : cases)
         EXPECT_EQ(CDUtilities::fullPathFromRelativePath(c.given), c.expected) << c.given;
 }
+
+} // namespace cd_utilities_test

@@ -5,10 +5,10 @@
 #include "audio/CDSoundEngine.h"
 #include "tests/audio/AudioManagerTesting.h"
 
+namespace shared_instances_test {
+
 using platform::Object;
 using platform::Ref;
-
-namespace {
 
 struct Shared {
     const char* name;
@@ -17,8 +17,6 @@ struct Shared {
 };
 
 class SharedInstancesTest : public AudioManagerTest {};
-
-} // namespace
 
 TEST_F(SharedInstancesTest, APurgeLetsGoOnceAndTheNextUseMakesANewInstance) {
     const Shared shared[] = {
@@ -55,3 +53,5 @@ TEST_F(SharedInstancesTest, AFacadeHeldPastItsEndLeavesItsSuccessorWorking) {
     EXPECT_NE(source, kCDSoundMuted);
     EXPECT_NE(source, kCDNoSource);
 }
+
+} // namespace shared_instances_test

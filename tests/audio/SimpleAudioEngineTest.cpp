@@ -10,7 +10,7 @@
 #include "platform/foundation/Exception.h"
 #include "tests/audio/AudioManagerTesting.h"
 
-namespace {
+namespace simple_audio_engine_test {
 
 class SimpleAudioEngineTest : public AudioManagerTest {
 protected:
@@ -24,8 +24,6 @@ protected:
 bool isSource(ALuint handle) {
     return handle != kCDSoundMuted && handle != kCDNoSource;
 }
-
-} // namespace
 
 TEST_F(SimpleAudioEngineTest, IsOneFacadeOverTheSharedManager) {
     SimpleAudioEngine* facade = SimpleAudioEngine::sharedEngine();
@@ -167,3 +165,5 @@ TEST_F(SimpleAudioEngineTest, MuteAndEnableArePassedOnOnlyWhenTheyChange) {
     facade->setEnabled(true);
     EXPECT_TRUE(manager->enabled());
 }
+
+} // namespace simple_audio_engine_test

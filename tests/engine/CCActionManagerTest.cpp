@@ -13,7 +13,7 @@
 #include "NodeTestSupport.h"
 #include "platform/foundation/Exception.h"
 
-namespace {
+namespace cc_action_manager_test {
 
 class CCActionManagerTest : public EngineFixture {
 protected:
@@ -458,4 +458,4 @@ TEST_F(CCActionManagerTest, PurgeReleasesEveryNodeAndLeavesTheScheduler) {
     EXPECT_EQ(action->steps, 0);
 }
 
-} // namespace
+} // namespace cc_action_manager_test

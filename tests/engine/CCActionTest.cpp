@@ -6,7 +6,7 @@
 #include "platform/foundation/Exception.h"
 #include "platform/foundation/Log.h"
 
-namespace {
+namespace cc_action_test {
 
 class CCActionTest : public EngineFixture {};
 
@@ -147,4 +147,4 @@ TEST_F(CCActionTest, RepeatForeverCopiesAndReversesItsInnerAction) {
     EXPECT_EQ(CCRepeatForever::actionWithAction(nullptr), nullptr);
 }
 
-} // namespace
+} // namespace cc_action_test

@@ -8,7 +8,7 @@
 #include "platform/foundation/Exception.h"
 #include "tests/engine/SpriteTestSupport.h"
 
-namespace {
+namespace cc_animate_test {
 
 class CCAnimateTest : public SpriteTest {
 protected:
@@ -112,4 +112,4 @@ TEST_F(CCAnimateTest, NeedsAnAnimationAndASprite) {
     EXPECT_THROW(animate->startWithTarget(CCNode::node().get()), platform::AssertionFailure);
 }
 
-} // namespace
+} // namespace cc_animate_test

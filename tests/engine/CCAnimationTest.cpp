@@ -8,7 +8,7 @@
 #include "tests/engine/SpriteTestSupport.h"
 #include "tests/support/ImageFixtures.h"
 
-namespace {
+namespace cc_animation_test {
 
 using CCAnimationTest = SpriteTest;
 
@@ -83,4 +83,4 @@ TEST_F(CCAnimationTest, FramesFromFilesShowTheWholeImageThroughTheTextureCache) 
     EXPECT_EQ(missing->rect(), CGRectZero);
 }
 
-} // namespace
+} // namespace cc_animation_test

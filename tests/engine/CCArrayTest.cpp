@@ -10,10 +10,10 @@
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/Log.h"
 
+namespace cc_array_test {
+
 using platform::Object;
 using platform::Ref;
-
-namespace {
 
 // Records its name into a shared list when it dies, so tests see release order.
 struct Item : Object {
@@ -32,8 +32,6 @@ struct CCArrayTest : ::testing::Test {
     Ref<Item> item(const std::string& name) { return platform::adopt(new Item(name, &deaths)); }
     std::vector<std::string> deaths;
 };
-
-} // namespace
 
 TEST_F(CCArrayTest, GrowthDoublesUntilTheElementsFit) {
     struct Case {
@@ -257,8 +255,6 @@ TEST_F(CCArrayTest, NullElementsAreStored) {
     EXPECT_EQ(array->count(), 0u);
 }
 
-namespace {
-
 // An archivable element.
 struct Tag : Object, platform::Coding {
     std::string name;
@@ -292,8 +288,6 @@ Ref<CCArray> roundTrip(Object* root) {
     platform::Bytes bytes = platform::KeyedArchiver::archivedDataWithRootObject(platform::Value(root));
     return platform::KeyedUnarchiver::unarchiveObjectWithData(bytes).objectAs<CCArray>();
 }
-
-} // namespace
 
 TEST(CCArrayCodingTest, RoundTripKeepsOrderAndIdentityWithCapacityEqualToCount) {
     ASSERT_TRUE(tagRegistered);
@@ -333,3 +327,5 @@ TEST(CCArrayCodingTest, MalformedElementsAreRejectedWithALogLine) {
         EXPECT_TRUE(logs.contains("CCArray: "));
     }
 }
+
+} // namespace cc_array_test

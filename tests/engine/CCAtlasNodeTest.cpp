@@ -6,9 +6,9 @@
 #include "platform/foundation/Log.h"
 #include "tests/engine/AtlasTestSupport.h"
 
-using platform::Ref;
+namespace cc_atlas_node_test {
 
-namespace {
+using platform::Ref;
 
 // Reads the colour the node hands GL.
 class AtlasProbe : public CCAtlasNode {
@@ -83,4 +83,4 @@ TEST_F(CCAtlasNodeTest, MissingOrTooSmallImagesMakeNoNodeAndTheBaseHasNoQuads) {
     }
 }
 
-} // namespace
+} // namespace cc_atlas_node_test

@@ -9,7 +9,7 @@
 #include "tests/engine/TextureTestSupport.h"
 #include "tests/support/ImageFixtures.h"
 
-namespace {
+namespace cc_bitmap_font_atlas_test {
 
 // Line height 20. 'A' and 'V' kern by -2; 'Y' hangs 25 pixels below the top of its line; the digits are
 // 6 wide and advance by 7.
@@ -52,8 +52,6 @@ protected:
         return static_cast<CCSprite*>(label->getChildByTag(tag));
     }
 };
-
-} // namespace
 
 TEST_F(BitmapFontAtlasTest, LinesStackFromTheTopAndATrailingNewlineAddsNone) {
     struct Case {
@@ -202,3 +200,5 @@ TEST_F(BitmapFontAtlasTest, UnreadableDescriptionsAndMissingImagesGiveNoLabel) {
     EXPECT_TRUE(log.contains("no font description from absent.fnt"));
     EXPECT_TRUE(log.contains("no font image"));
 }
+
+} // namespace cc_bitmap_font_atlas_test

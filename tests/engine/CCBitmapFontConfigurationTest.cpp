@@ -7,7 +7,7 @@
 #include "platform/foundation/Strings.h"
 #include "tests/engine/TextureTestSupport.h"
 
-namespace {
+namespace cc_bitmap_font_configuration_test {
 
 const char* const kCommon = "common lineHeight=20 base=16 scaleW=64 scaleH=64 pages=1 packed=0\n";
 const char* const kPage = "page id=0 file=\"font.png\"\n";
@@ -37,8 +37,6 @@ protected:
     EngineDefaultsReset defaults_;
     fixtures::TempSandbox sandbox_;
 };
-
-} // namespace
 
 TEST_F(BitmapFontConfigurationTest, ReadsLineHeightImageGlyphsAndKerningByFieldPosition) {
     std::string image = sandbox_.addBundleFile("font.png", "x");
@@ -230,3 +228,5 @@ TEST_F(BitmapFontCacheDirectorTest, TheDirectorsPurgeEmptiesTheCache) {
     ASSERT_TRUE(after);
     EXPECT_NE(after.get(), before.get());
 }
+
+} // namespace cc_bitmap_font_configuration_test

@@ -8,7 +8,7 @@
 #include "ActionTestSupport.h"
 #include "engine/CCCamera.h"
 
-namespace {
+namespace cc_camera_action_test {
 
 class CCCameraActionTest : public EngineFixture {};
 
@@ -137,4 +137,4 @@ TEST_F(CCCameraActionTest, OrbitRunByTheManagerCopiesAndReverses) {
     node->onExit();
 }
 
-} // namespace
+} // namespace cc_camera_action_test

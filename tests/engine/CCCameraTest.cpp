@@ -6,7 +6,7 @@
 
 #include "NodeTestSupport.h"
 
-namespace {
+namespace cc_camera_test {
 
 TEST(CCCameraTest, StartsRestoredAndCleanWithItsOwnEyeDistance) {
     auto camera = make<CCCamera>();
@@ -60,4 +60,4 @@ TEST(CCCameraTest, DescriptionShowsTheCentre) {
                                static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(camera.get()))));
 }
 
-} // namespace
+} // namespace cc_camera_test

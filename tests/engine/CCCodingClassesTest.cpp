@@ -7,6 +7,8 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/PropertyList.h"
 
+namespace cc_coding_classes_test {
+
 using platform::Value;
 
 TEST(CCCodingClassesTest, TheCallRegistersArraysAndMayBeRepeated) {
@@ -55,3 +57,5 @@ TEST(CCCodingClassesTest, AnArrayArchivedInsideItselfIsRefusedAndNothingLeaks) {
     for (unsigned i = 0; i < decoded->count(); ++i)
         EXPECT_NE(decoded->objectAtIndex(i), decoded.get());
 }
+
+} // namespace cc_coding_classes_test

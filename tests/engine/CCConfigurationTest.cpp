@@ -5,6 +5,8 @@
 #include "platform/foundation/Exception.h"
 #include "tests/engine/TextureTestSupport.h"
 
+namespace cc_configuration_test {
+
 using ConfigurationTest = TextureTest;
 
 TEST(CCConfigurationVersion, PacksOneBytePerComponent) {
@@ -81,3 +83,5 @@ TEST_F(ConfigurationTest, LoadingBundleIsTheMainBundleUntilSet) {
     configuration->setLoadingBundle(nullptr);
     EXPECT_EQ(configuration->loadingBundle()->bundlePath(), sandbox_.bundle());
 }
+
+} // namespace cc_configuration_test

@@ -11,7 +11,7 @@
 #include "tests/support/TempSandbox.h"
 #include "tools/assetgen/images/FPSImages.h"
 
-namespace {
+namespace cc_director_fps_test {
 
 class DirectorFPSTest : public test::DirectorFixture {
 protected:
@@ -85,4 +85,4 @@ TEST_F(DirectorFPSTest, TheLabelShowsTheFrameRateInTheCornerOnlyWhileDisplayFPSI
         EXPECT_EQ(frame.at(x, frame.height - 12).r, 0) << "nothing right of the four characters";
 }
 
-} // namespace
+} // namespace cc_director_fps_test

@@ -24,10 +24,10 @@
 #include "tests/support/engine/DirectorFixture.h"
 #include "tests/support/TouchDriver.h"
 
+namespace cc_director_test {
+
 using platform::make;
 using platform::Ref;
-
-namespace {
 
 using EventLog = std::vector<std::string>;
 
@@ -713,4 +713,4 @@ TEST_F(CCDirectorTest, TouchesAndWindowPointsConvertIntoNodeSpace) {
     touches.up();
 }
 
-} // namespace
+} // namespace cc_director_test

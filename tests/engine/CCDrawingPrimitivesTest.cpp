@@ -4,7 +4,7 @@
 
 #include "tests/support/engine/DirectorFixture.h"
 
-namespace {
+namespace cc_drawing_primitives_test {
 
 // A scene that draws one thick horizontal line in red at y = 100 from x = 40 to 440.
 class LineScene : public CCScene {
@@ -41,4 +41,4 @@ TEST_F(CCDrawingPrimitivesTest, LineIsDrawnInTheCurrentColourAndTheDrawingStateI
     EXPECT_EQ(frame.at(20, row), (platform::PixelBuffer::RGBA{0, 0, 0, 255})); // before the origin
 }
 
-} // namespace
+} // namespace cc_drawing_primitives_test

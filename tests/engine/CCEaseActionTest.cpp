@@ -9,7 +9,7 @@
 
 #include "ActionTestSupport.h"
 
-namespace {
+namespace cc_ease_action_test {
 
 class CCEaseActionTest : public EngineFixture {};
 
@@ -339,4 +339,4 @@ TEST_F(CCEaseActionTest, OvershootingFadesAndTintsSaturate) {
     }
 }
 
-} // namespace
+} // namespace cc_ease_action_test

@@ -4,15 +4,13 @@
 
 #include "tests/engine/TextureTestSupport.h"
 
-namespace {
+namespace cc_file_utils_test {
 
 class FileUtilsTest : public ::testing::Test {
 protected:
     EngineDefaultsReset defaults_;
     fixtures::TempSandbox sandbox_;
 };
-
-} // namespace
 
 TEST(CCFileUtilsHiRes, InsertsBeforeTheLastDotOfTheLastComponent) {
     struct Case {
@@ -85,3 +83,5 @@ TEST_F(FileUtilsTest, TabletVariantPrefersUpperCaseIPad) {
         EXPECT_EQ(CCFileUtils::deviceSpecificFileName(c.name), c.expected) << c.name;
     }
 }
+
+} // namespace cc_file_utils_test

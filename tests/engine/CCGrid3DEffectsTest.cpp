@@ -12,15 +12,12 @@
 
 #include "engine/CCActionManager.h"
 #include "platform/foundation/Exception.h"
+#include "tests/engine/EngineTypesTesting.h"
 #include "tests/engine/GridTestSupport.h"
 
+namespace cc_grid3d_effects_test {
+
 using namespace gridtest;
-
-inline bool operator==(const ccVertex3F& a, const ccVertex3F& b) {
-    return a.x == b.x && a.y == b.y && a.z == b.z;
-}
-
-namespace {
 
 constexpr float kTwoPi = 6.2831855f;
 
@@ -347,4 +344,4 @@ TEST_F(CCGrid3DEffectsTest, AFlipDrawsThePictureMirroredAtItsEnd) {
     }
 }
 
-} // namespace
+} // namespace cc_grid3d_effects_test

@@ -14,9 +14,9 @@
 #include "platform/foundation/Log.h"
 #include "tests/engine/GridTestSupport.h"
 
-using namespace gridtest;
+namespace cc_grid_action_test {
 
-namespace {
+using namespace gridtest;
 
 class CCGridActionTest : public GridTest {
 protected:
@@ -314,4 +314,4 @@ TEST_F(CCGridActionTest, TheBaseGridActionHasNoGridOfItsOwn) {
               "GridBase / Abstract class needs implementation");
 }
 
-} // namespace
+} // namespace cc_grid_action_test

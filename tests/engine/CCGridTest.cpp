@@ -13,9 +13,9 @@
 #include "platform/foundation/Log.h"
 #include "tests/engine/GridTestSupport.h"
 
-using namespace gridtest;
+namespace cc_grid_test {
 
-namespace {
+using namespace gridtest;
 
 class CCGridTest : public GridTest {};
 
@@ -348,4 +348,4 @@ TEST_F(CCGridTest, FlatGridsDrawThePictureAsItIs) {
     }
 }
 
-} // namespace
+} // namespace cc_grid_test

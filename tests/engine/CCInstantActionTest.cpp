@@ -5,7 +5,7 @@
 #include "NodeTestSupport.h"
 #include "engine/CCWinSize.h"
 
-namespace {
+namespace cc_instant_action_test {
 
 class CCInstantActionTest : public EngineFixture {
 protected:
@@ -222,4 +222,4 @@ TEST_F(CCInstantActionTest, FollowEndsWhenTheFollowedNodeLeavesTheStage) {
     layer->onExit();
 }
 
-} // namespace
+} // namespace cc_instant_action_test

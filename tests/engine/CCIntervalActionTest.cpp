@@ -9,7 +9,7 @@
 #include "ActionTestSupport.h"
 #include "engine/CCInstantAction.h"
 
-namespace {
+namespace cc_interval_action_test {
 
 class CCIntervalActionTest : public EngineFixture {};
 
@@ -623,4 +623,4 @@ TEST_F(CCIntervalActionTest, RepeatForeverOfAnIntervalActionBeginsEachCycleInThe
     node->onExit();
 }
 
-} // namespace
+} // namespace cc_interval_action_test

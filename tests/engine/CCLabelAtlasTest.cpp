@@ -4,9 +4,9 @@
 
 #include "tests/engine/AtlasTestSupport.h"
 
-using platform::Ref;
+namespace cc_label_atlas_test {
 
-namespace {
+using platform::Ref;
 
 class CCLabelAtlasTest : public AtlasTest {
 protected:
@@ -104,4 +104,4 @@ TEST_F(CCLabelAtlasTest, HalfOpacityDrawsHalfTheColourWithPremultipliedAlpha) {
     EXPECT_NEAR(t.a, 128, 1);
 }
 
-} // namespace
+} // namespace cc_label_atlas_test

@@ -8,9 +8,9 @@
 #include "platform/ui/Font.h"
 #include "tests/engine/AtlasTestSupport.h"
 
-using platform::Ref;
+namespace cc_label_test {
 
-namespace {
+using platform::Ref;
 
 class CCLabelTest : public AtlasTest {};
 
@@ -82,4 +82,4 @@ TEST_F(CCLabelTest, PlainInitIsRefusedAndTheDescriptionNamesTheFont) {
         << label->description();
 }
 
-} // namespace
+} // namespace cc_label_test

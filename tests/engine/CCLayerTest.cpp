@@ -16,14 +16,15 @@
 #include "platform/foundation/Exception.h"
 #include "platform/ui/Window.h"
 #include "tests/support/engine/DirectorFixture.h"
+#include "tests/engine/EngineTypesTesting.h"
 #include "tests/support/TouchDriver.h"
+
+namespace cc_layer_test {
 
 using platform::make;
 using platform::Ref;
 using platform::Touch;
 using platform::TouchSet;
-
-namespace {
 
 using Log = std::vector<std::string>;
 
@@ -118,8 +119,6 @@ protected:
 };
 
 using Objects = std::vector<const platform::Object*>;
-
-} // namespace
 
 TEST_F(CCLayerTest, TouchRegistrationLastsWhileTheLayerIsOnTheStage) {
     auto layer = Probe::make("l", &log);
@@ -290,11 +289,6 @@ TEST_F(CCLayerTest, ColorLayerKeepsItsQuadInStepWithItsSizeColourAndOpacity) {
     EXPECT_EQ(vertices(), (std::vector<float>{0, 0, 30, 0, 0, 40, 30, 40}));
 }
 
-static void PrintTo(const ccBlendFunc& blend, std::ostream* os) {
-    *os << "{" << blend.src << ", " << blend.dst << "}";
-}
-
-namespace {
 // Sets a blend function during the frame, where the layers after it draw.
 class BlendSetter : public CCNode {
 public:
@@ -308,7 +302,6 @@ ccBlendFunc currentBlend() {
     glGetIntegerv(GL_BLEND_DST, &dst);
     return ccBlendFunc{static_cast<uint32_t>(src), static_cast<uint32_t>(dst)};
 }
-} // namespace
 
 TEST_F(CCLayerTest, ColorLayerBlendsByItsOpacityOrItsOwnFunctionAndRestoresTheDefault) {
     struct Case {
@@ -419,3 +412,5 @@ TEST_F(CCLayerTest, MultiplexLayerGivesUpAReleasedLayerForGood) {
     EXPECT_EQ(second->parent(), multiplex.get());
     EXPECT_EQ(multiplex->enabledLayer(), 1u);
 }
+
+} // namespace cc_layer_test

@@ -15,12 +15,12 @@
 #include "platform/foundation/Log.h"
 #include "tests/engine/AtlasTestSupport.h"
 
+namespace cc_menu_item_test {
+
 using menutest::FakeLabel;
 using menutest::Log;
 using menutest::Recorder;
 using menutest::RGBANode;
-
-namespace {
 
 class CCMenuItemTest : public EngineFixture {};
 
@@ -393,4 +393,4 @@ TEST_F(CCMenuItemResourceTest, ImageItemsLoadTheirSpritesAndNeedTheNormalOne) {
     EXPECT_TRUE(log.contains("CCMenuItemImage: cannot load the image gone.png"));
 }
 
-} // namespace
+} // namespace cc_menu_item_test

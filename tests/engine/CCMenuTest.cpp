@@ -18,6 +18,8 @@
 #include "tests/support/engine/DirectorFixture.h"
 #include "tests/support/TouchDriver.h"
 
+namespace cc_menu_test {
+
 using menutest::FakeLabel;
 using menutest::Log;
 using menutest::Recorder;
@@ -25,8 +27,6 @@ using platform::make;
 using platform::Ref;
 using platform::Touch;
 using platform::TouchSet;
-
-namespace {
 
 // A layer behind the menus that claims every touch it is offered, to see what the menu let through.
 class Fallback : public CCLayer {
@@ -390,4 +390,4 @@ TEST_F(CCMenuTest, GridAlignmentsCheckTheCountsAgainstTheItems) {
     }
 }
 
-} // namespace
+} // namespace cc_menu_test

@@ -7,9 +7,9 @@
 #include "platform/foundation/Log.h"
 #include "tests/engine/EffectsTestSupport.h"
 
-using platform::Ref;
+namespace cc_motion_streak_test {
 
-namespace {
+using platform::Ref;
 
 constexpr ccColor4B kRed{255, 0, 0, 255};
 
@@ -20,8 +20,6 @@ protected:
         addImage("strip.png", 8, 8, {255, 255, 255, 255});
     }
 };
-
-} // namespace
 
 TEST_F(CCMotionStreakTest, AStreakAddsAPointOnlyOnceItHasMovedFartherThanTheMinimumSegment) {
     auto scene = runScene();
@@ -94,3 +92,5 @@ TEST_F(CCMotionStreakTest, AStreakFadesTowardsItsTail) {
     EXPECT_TRUE(isClear(start));
     EXPECT_TRUE(isClear(at(240, 160)));
 }
+
+} // namespace cc_motion_streak_test

@@ -8,7 +8,7 @@
 #include "engine/Support/CGPointExtension.h"
 #include "platform/foundation/Exception.h"
 
-namespace {
+namespace cc_node_test {
 
 class CCNodeTest : public EngineFixture {};
 
@@ -505,4 +505,4 @@ TEST_F(CCNodeTest, RemoveAllChildrenTellsEveryChildBeforeReleasingAny) {
     }
 }
 
-} // namespace
+} // namespace cc_node_test

@@ -6,10 +6,10 @@
 #include "tests/engine/TextureTestSupport.h"
 #include "tests/support/ImageFixtures.h"
 
+namespace cc_pvr_texture_test {
+
 using platform::make;
 using platform::Ref;
-
-namespace {
 
 using PVRTextureTest = TextureTest;
 
@@ -24,8 +24,6 @@ std::vector<size_t> levelSizes(const CCPVRTexture& texture) {
         sizes.push_back(level.size());
     return sizes;
 }
-
-} // namespace
 
 TEST(CCPVRTextureUnpack, SplitsLevelsByTheFormatTable) {
     struct Case {
@@ -182,3 +180,5 @@ TEST_F(PVRTextureTest, FileURLsOnly) {
     EXPECT_EQ(CCPVRTexture::pvrTextureWithContentsOfURL(path), nullptr);
     EXPECT_EQ(CCPVRTexture::pvrTextureWithContentsOfFile(path + ".missing"), nullptr);
 }
+
+} // namespace cc_pvr_texture_test

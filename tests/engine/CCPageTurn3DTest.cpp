@@ -8,9 +8,9 @@
 
 #include "tests/engine/GridTestSupport.h"
 
-using namespace gridtest;
+namespace cc_page_turn3d_test {
 
-namespace {
+using namespace gridtest;
 
 class CCPageTurn3DTest : public GridTest {
 protected:
@@ -67,4 +67,4 @@ TEST_F(CCPageTurn3DTest, EveryUpdateGivesNumbersAndTheLastWrapsThePageAway) {
     EXPECT_EQ(CCAction::copyOf(turn.get())->gridSize(), ccg(16, 12));
 }
 
-} // namespace
+} // namespace cc_page_turn3d_test

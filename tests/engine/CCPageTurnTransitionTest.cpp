@@ -4,9 +4,9 @@
 
 #include "tests/engine/GridTestSupport.h"
 
-using namespace gridtest;
+namespace cc_page_turn_transition_test {
 
-namespace {
+using namespace gridtest;
 
 class CCPageTurnTransitionTest : public GridTest {};
 
@@ -45,4 +45,4 @@ TEST_F(CCPageTurnTransitionTest, ThePageHasSixteenCellsAlongTheLongerSide) {
     }
 }
 
-} // namespace
+} // namespace cc_page_turn_transition_test

@@ -7,9 +7,9 @@
 #include "tests/support/Assertions.h"
 #include "tests/support/engine/DirectorFixture.h"
 
-using platform::Ref;
+namespace cc_parallax_node_test {
 
-namespace {
+using platform::Ref;
 
 class CCParallaxNodeTest : public test::DirectorFixture {
 protected:
@@ -21,8 +21,6 @@ protected:
         return children;
     }
 };
-
-} // namespace
 
 TEST_F(CCParallaxNodeTest, ChildrenFollowTheNodeAtTheirOwnRatio) {
     struct Case {
@@ -127,3 +125,5 @@ TEST_F(CCParallaxNodeTest, ChildrenComeOnlyWithARatioAndAnOffset) {
               "");
     EXPECT_EQ(parallax->parallaxArray()->count, 0u);
 }
+
+} // namespace cc_parallax_node_test

@@ -8,9 +8,9 @@
 #include "tests/engine/ParticleTestSupport.h"
 #include "tools/assetgen/images/ParticleImages.h"
 
-using platform::Ref;
+namespace cc_particle_examples_test {
 
-namespace {
+using platform::Ref;
 
 class ParticleExamplesTest : public ParticleRendererTest {
 protected:
@@ -23,8 +23,6 @@ protected:
 template <class T> Ref<CCParticleSystem> make() {
     return T::node();
 }
-
-} // namespace
 
 TEST_F(ParticleExamplesTest, PresetValuesAtTheStandardWindow) {
     ASSERT_EQ(director->winSize(), CGSizeMake(480, 320));
@@ -101,3 +99,5 @@ TEST_F(ParticleExamplesTest, TheExplosionEmitsItsWholePoolWithinItsFirstSteps) {
     explosion->update(0.5f);
     EXPECT_EQ(explosion->particleCount(), 700) << "none die before 3 s, none are added";
 }
+
+} // namespace cc_particle_examples_test

@@ -19,10 +19,10 @@
 #include "tests/support/TMXFixtures.h"
 #include "tests/support/TempSandbox.h"
 
+namespace cc_particle_system_test {
+
 using platform::Ref;
 using platform::Value;
-
-namespace {
 
 // Records what the renderer is handed.
 class RecordingEmitter : public CCParticleSystem {
@@ -66,8 +66,6 @@ protected:
 float near(float a, float b) {
     return std::fabs(a - b);
 }
-
-} // namespace
 
 TEST_F(ParticleSystemTest, EmitsByRateAndCarriesTheRemainder) {
     auto e = emitter(100, 10, 10);
@@ -317,8 +315,6 @@ TEST_F(ParticleSystemTest, BlendRules) {
 
 // ---- The description reader.
 
-namespace {
-
 Value::Dictionary gravityDescription() {
     return Value::Dictionary{
         {"maxParticles", 50},
@@ -365,8 +361,6 @@ Value::Dictionary gravityDescription() {
         {"textureFileName", "dot.png"},
     };
 }
-
-} // namespace
 
 TEST_F(ParticleSystemTest, ReadsEveryKeyOfADescription) {
     std::vector<uint8_t> png =
@@ -528,3 +522,5 @@ TEST_F(ParticleSystemTest, SurvivesByteFlipsOfADescription) {
         e->update(0.1f);
     }
 }
+
+} // namespace cc_particle_system_test

@@ -8,9 +8,9 @@
 #include "tests/engine/ParticleTestSupport.h"
 #include "tests/support/Assertions.h"
 
-using platform::Ref;
+namespace cc_point_particle_system_test {
 
-namespace {
+using platform::Ref;
 
 class PointParticleSystemTest : public ParticleRendererTest {
 protected:
@@ -20,8 +20,6 @@ protected:
         return system;
     }
 };
-
-} // namespace
 
 TEST_F(PointParticleSystemTest, SettersRefuseWhatPointsCannotShow) {
     auto system = points(1);
@@ -94,3 +92,5 @@ TEST_F(PointParticleSystemTest, AnEmptySystemDrawsNothing) {
     EXPECT_EQ(system->particleIdx(), 0);
     EXPECT_EQ(at(frame, 100, 100), at(frame, 300, 250));
 }
+
+} // namespace cc_point_particle_system_test

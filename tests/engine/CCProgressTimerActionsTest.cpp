@@ -6,9 +6,9 @@
 #include "tests/engine/EffectsTestSupport.h"
 #include "tests/support/Assertions.h"
 
-using platform::Ref;
+namespace cc_progress_timer_actions_test {
 
-namespace {
+using platform::Ref;
 
 class CCProgressTimerActionsTest : public EffectsTest {
 protected:
@@ -29,8 +29,6 @@ protected:
         return seen;
     }
 };
-
-} // namespace
 
 TEST_F(CCProgressTimerActionsTest, ProgressToStartsFromTheTimerAndAFullTimerFromEmpty) {
     struct Case {
@@ -82,3 +80,5 @@ TEST_F(CCProgressTimerActionsTest, TheTargetMustBeAProgressTimer) {
         EXPECT_EQ(test::assertionMessage([&] { action->startWithTarget(node.get()); }),
                   "A progress action needs a CCProgressTimer target");
 }
+
+} // namespace cc_progress_timer_actions_test

@@ -7,9 +7,9 @@
 
 #include "tests/engine/EffectsTestSupport.h"
 
-using platform::Ref;
+namespace cc_progress_timer_test {
 
-namespace {
+using platform::Ref;
 
 class CCProgressTimerTest : public EffectsTest {
 protected:
@@ -50,8 +50,6 @@ void expectPositions(const std::vector<CGPoint>& actual, const std::vector<CGPoi
 CGPoint texCoord(const ccV2F_C4F_T2F& vertex) {
     return CGPoint{vertex.texCoords.u, vertex.texCoords.v};
 }
-
-} // namespace
 
 TEST_F(CCProgressTimerTest, StartsEmptyCentredAndTheSizeOfItsPicture) {
     auto t = timer(kCCProgressTimerTypeRadialCCW);
@@ -223,3 +221,5 @@ TEST_F(CCProgressTimerTest, AClockwiseQuarterFillsOnlyTheTopRightQuadrant) {
     EXPECT_TRUE(isClear(at(240 - 25, 160 - 25)));
     EXPECT_TRUE(isClear(at(240 + 25, 160 - 25)));
 }
+
+} // namespace cc_progress_timer_test

@@ -10,9 +10,9 @@
 #include "platform/foundation/Exception.h"
 #include "tests/engine/EffectsTestSupport.h"
 
-using platform::Ref;
+namespace cc_property_action_test {
 
-namespace {
+using platform::Ref;
 
 class CCPropertyActionTest : public EffectsTest {};
 
@@ -21,8 +21,6 @@ float valueAt(CCPropertyAction* action, CCNode* node, float t, const std::functi
     action->update(t);
     return get(node);
 }
-
-} // namespace
 
 TEST_F(CCPropertyActionTest, TweensEachKeyFromItsStartToItsEnd) {
     auto texture = solidTexture(8, 8, {255, 255, 255, 255});
@@ -105,3 +103,5 @@ TEST_F(CCPropertyActionTest, AnUnknownKeyThrowsNamingTheKey) {
         }
     }
 }
+
+} // namespace cc_property_action_test

@@ -8,9 +8,9 @@
 #include "tests/engine/ParticleTestSupport.h"
 #include "tests/support/Assertions.h"
 
-using platform::Ref;
+namespace cc_quad_particle_system_test {
 
-namespace {
+using platform::Ref;
 
 class QuadParticleSystemTest : public ParticleRendererTest {
 protected:
@@ -24,8 +24,6 @@ protected:
                 q.tl.texCoords.u, q.tl.texCoords.v, q.tr.texCoords.u, q.tr.texCoords.v};
     }
 };
-
-} // namespace
 
 TEST_F(QuadParticleSystemTest, TwoTrianglesPerParticle) {
     auto system = quads(2);
@@ -127,3 +125,5 @@ TEST_F(QuadParticleSystemTest, AnEmptySystemDrawsNothing) {
     EXPECT_EQ(system->particleCount(), 0);
     EXPECT_EQ(at(frame, 100, 100), at(frame, 300, 250));
 }
+
+} // namespace cc_quad_particle_system_test

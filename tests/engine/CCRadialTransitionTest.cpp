@@ -9,9 +9,9 @@
 #include "engine/CCProgressTimer.h"
 #include "tests/engine/EffectsTestSupport.h"
 
-using platform::Ref;
+namespace cc_radial_transition_test {
 
-namespace {
+using platform::Ref;
 
 class CCRadialTransitionTest : public EffectsTest {
 protected:
@@ -33,8 +33,6 @@ protected:
 bool isGreen(platform::PixelBuffer::RGBA p) {
     return p.g > 200 && p.r < 40 && p.b < 40;
 }
-
-} // namespace
 
 TEST_F(CCRadialTransitionTest, TheOutgoingSceneIsWipedAwayRoundTheCentre) {
     struct Case {
@@ -101,3 +99,5 @@ TEST_F(CCRadialTransitionTest, TheOutgoingSceneIsWipedAwayRoundTheCentre) {
         EXPECT_EQ(transition->getChildByTag(kSceneRadial), nullptr);
     }
 }
+
+} // namespace cc_radial_transition_test

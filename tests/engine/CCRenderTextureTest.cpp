@@ -13,9 +13,9 @@
 #include "tests/support/engine/DirectorFixture.h"
 #include "tests/support/TempSandbox.h"
 
-using platform::Ref;
+namespace cc_render_texture_test {
 
-namespace {
+using platform::Ref;
 
 struct Colour {
     int r, g, b, a;
@@ -61,8 +61,6 @@ protected:
 
     fixtures::TempSandbox sandbox;
 };
-
-} // namespace
 
 TEST_F(CCRenderTextureTest, TextureSidesAreThePowerOfTwoThatHoldsBothSides) {
     struct Case {
@@ -194,3 +192,5 @@ TEST_F(CCRenderTextureTest, ClearFillsTheTextureAndKeepsTheScreensClearColour) {
     expectColour(at(rgba, 20, 0, 0), {0, 255, 0, 255}, 0);
     expectColour(at(rgba, 20, 19, 9), {0, 255, 0, 255}, 0);
 }
+
+} // namespace cc_render_texture_test

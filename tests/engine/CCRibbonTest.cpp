@@ -8,9 +8,9 @@
 #include "tests/engine/EffectsTestSupport.h"
 #include "tests/support/Assertions.h"
 
-using platform::Ref;
+namespace cc_ribbon_test {
 
-namespace {
+using platform::Ref;
 
 constexpr ccColor4B kRed{255, 0, 0, 255};
 
@@ -44,8 +44,6 @@ void expectPoint(CGPoint actual, CGPoint expected) {
     EXPECT_NEAR(actual.x, expected.x, 1e-4);
     EXPECT_NEAR(actual.y, expected.y, 1e-4);
 }
-
-} // namespace
 
 TEST_F(CCRibbonTest, TheSecondPointMakesAQuadStartingAtTheFirstLocation) {
     auto r = ribbon();
@@ -188,3 +186,5 @@ TEST_F(CCRibbonTest, ARibbonWhoseClockNeverRanIsDrawnInItsColour) {
     EXPECT_TRUE(isBlue(at(200, 108)));
     EXPECT_TRUE(isClear(at(200, 130)));
 }
+
+} // namespace cc_ribbon_test

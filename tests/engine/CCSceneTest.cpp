@@ -4,7 +4,7 @@
 
 #include "tests/support/engine/DirectorFixture.h"
 
-namespace {
+namespace cc_scene_test {
 
 class CCSceneTest : public test::DirectorFixture {};
 
@@ -35,4 +35,4 @@ TEST_F(CCSceneTest, WithoutADirectorTheSceneHasNoSize) {
     EXPECT_EQ(CCDirector::currentDirector(), nullptr); // making a scene makes no director
 }
 
-} // namespace
+} // namespace cc_scene_test

@@ -10,10 +10,10 @@
 
 #include "platform/foundation/Exception.h"
 
+namespace cc_scheduler_test {
+
 using platform::Object;
 using platform::Ref;
-
-namespace {
 
 // Logs "<name>:<operation>" for every call; hooks let a test act from inside a callback.
 struct Target : Object, CCUpdatable {
@@ -62,8 +62,6 @@ struct CCSchedulerTest : ::testing::Test {
 };
 
 using Calls = std::vector<std::string>;
-
-} // namespace
 
 TEST_F(CCSchedulerTest, UpdatesRunByPriorityThenArrival) {
     struct {
@@ -437,3 +435,5 @@ TEST_F(CCSchedulerTest, TimerInitAndDescription) {
     EXPECT_NE(d.find(" | target:"), std::string::npos) << d;
     EXPECT_NE(d.find(" selector:(a)>"), std::string::npos) << d;
 }
+
+} // namespace cc_scheduler_test

@@ -6,7 +6,7 @@
 #include "platform/foundation/Exception.h"
 #include "tests/engine/SpriteTestSupport.h"
 
-namespace {
+namespace cc_sprite_actions_test {
 
 using CCSpriteActionsTest = SpriteTest;
 
@@ -39,4 +39,4 @@ TEST_F(CCSpriteActionsTest, FlipsTakeEffectWhenStartedAndReverseToTheOppositeFli
                  platform::AssertionFailure);
 }
 
-} // namespace
+} // namespace cc_sprite_actions_test

@@ -19,7 +19,7 @@
 #include "tests/support/engine/DirectorFixture.h"
 #include "tests/support/ImageFixtures.h"
 
-namespace {
+namespace cc_sprite_batch_node_test {
 
 // Sprites are told apart in the atlas by the red channel of their vertex colour.
 class CCSpriteBatchNodeTest : public SpriteTest {
@@ -583,4 +583,4 @@ TEST_F(CCSpriteBatchNodeDrawTest, ABatchDrawsWhatItsSpritesDrawOneByOne) {
             ASSERT_EQ(none.at(x, y), (platform::PixelBuffer::RGBA{0, 0, 0, 255}));
 }
 
-} // namespace
+} // namespace cc_sprite_batch_node_test

@@ -9,9 +9,9 @@
 #include "tests/engine/SpriteTestSupport.h"
 #include "tests/support/ImageFixtures.h"
 
-using platform::Value;
+namespace cc_sprite_frame_cache_test {
 
-namespace {
+using platform::Value;
 
 class CCSpriteFrameCacheTest : public SpriteTest {
 protected:
@@ -205,4 +205,4 @@ TEST_F(CCSpriteFrameCacheTest, OneSharedCache) {
     EXPECT_EQ(cache()->spriteFrameCount(), 0u);
 }
 
-} // namespace
+} // namespace cc_sprite_frame_cache_test

@@ -13,7 +13,7 @@
 #include "tests/engine/SpriteTestSupport.h"
 #include "tests/support/ImageFixtures.h"
 
-namespace {
+namespace cc_sprite_test {
 
 using CCSpriteTest = SpriteTest;
 
@@ -438,4 +438,4 @@ TEST_F(CCSpriteBatchModeTest, BatchSpritesRefuseWhatTheBatchCannotDraw) {
     EXPECT_THROW(sprite()->updateTransform(), platform::AssertionFailure);
 }
 
-} // namespace
+} // namespace cc_sprite_test

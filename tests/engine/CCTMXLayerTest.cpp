@@ -11,11 +11,11 @@
 #include "platform/foundation/Exception.h"
 #include "tests/engine/TileMapTestSupport.h"
 
+namespace cc_tmx_layer_test {
+
 using fixtures::TMXLayer;
 using fixtures::TMXTileset;
 using platform::Ref;
-
-namespace {
 
 const TMXTileset kIsoTiles{.tileWidth = 64, .tileHeight = 32, .imageWidth = 128, .imageHeight = 64};
 
@@ -339,4 +339,4 @@ TEST_F(CCTMXLayerTest, AutomaticVertexZDropsTexelsBelowTheAlphaThreshold) {
     EXPECT_FALSE(glIsEnabled(GL_ALPHA_TEST)) << "the alpha test ends with the layer";
 }
 
-} // namespace
+} // namespace cc_tmx_layer_test

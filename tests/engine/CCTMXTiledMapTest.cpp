@@ -9,11 +9,11 @@
 #include "platform/foundation/Exception.h"
 #include "tests/engine/TileMapTestSupport.h"
 
+namespace cc_tmx_tiled_map_test {
+
 using fixtures::TMXLayer;
 using fixtures::TMXTileset;
 using platform::Ref;
-
-namespace {
 
 class CCTMXTiledMapTest : public TileMapTest {};
 
@@ -164,4 +164,4 @@ TEST_F(CCTMXTiledMapTest, AutomaticVertexZOnAHexagonalMapIsLoggedAndZero) {
     EXPECT_EQ(hex->tileAt(CGPointMake(1, 1))->vertexZ(), 0);
 }
 
-} // namespace
+} // namespace cc_tmx_tiled_map_test

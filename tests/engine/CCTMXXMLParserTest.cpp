@@ -11,15 +11,16 @@
 #include "tests/support/TMXFixtures.h"
 #include "tests/support/TempSandbox.h"
 
+namespace cc_tmxxml_parser_test {
+
 // The fixtures are written with designated initializers, which name only the fields a case changes.
+#pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 
 using fixtures::TMXCompression;
 using fixtures::TMXLayer;
 using fixtures::TMXTileset;
 using platform::Ref;
-
-namespace {
 
 class TMXMapInfoTest : public ::testing::Test {
 protected:
@@ -45,8 +46,6 @@ std::vector<uint32_t> tilesOf(const CCTMXLayerInfo& layer) {
     size_t cells = size_t(layer.layerSize().width) * size_t(layer.layerSize().height);
     return std::vector<uint32_t>(layer.tiles(), layer.tiles() + cells);
 }
-
-} // namespace
 
 TEST_F(TMXMapInfoTest, ReadsTheMapElement) {
     struct Case {
@@ -463,3 +462,7 @@ TEST_F(TMXMapInfoTest, AFlippedByteOrACutIsRefusedOrCostsOnlyItsLayer) {
         EXPECT_EQ(info->objectGroups()[0]->objects()[0]["p"], platform::Value("q")) << c.what;
     }
 }
+
+} // namespace cc_tmxxml_parser_test
+
+#pragma GCC diagnostic pop

@@ -9,12 +9,12 @@
 #include "platform/ui/Font.h"
 #include "tests/engine/TextureTestSupport.h"
 
+namespace cc_texture2d_test {
+
 using platform::ImagePixelFormat;
 using platform::make;
 using platform::Ref;
 using test::Texel;
-
-namespace {
 
 using Texture2DTest = TextureTest;
 
@@ -53,8 +53,6 @@ InkBox inkBox(const std::vector<Texel>& texels, int width) {
     }
     return box;
 }
-
-} // namespace
 
 TEST_F(Texture2DTest, RawDataInEveryFormat) {
     struct Case {
@@ -362,3 +360,5 @@ TEST_F(Texture2DTest, Description) {
                                     "\\| Coordinates = \\(0\\.50, 0\\.50\\)>")))
         << texture->description();
 }
+
+} // namespace cc_texture2d_test

@@ -9,10 +9,10 @@
 #include "tests/engine/TextureTestSupport.h"
 #include "tests/support/ImageFixtures.h"
 
+namespace cc_texture_atlas_test {
+
 using platform::make;
 using platform::Ref;
-
-namespace {
 
 class TextureAtlasTest : public TextureTest {
 protected:
@@ -60,8 +60,6 @@ template <class F> void expectAssertion(F&& call, const std::string& message) {
         EXPECT_EQ(failure.unit(), "engine/CCTextureAtlas");
     }
 }
-
-} // namespace
 
 TEST_F(TextureAtlasTest, IndicesFollowTheQuadPattern) {
     Ref<CCTextureAtlas> a = atlas(2);
@@ -275,3 +273,5 @@ TEST_F(TextureAtlasTest, Description) {
         std::regex_match(a->description(), std::regex("<CCTextureAtlas = [0-9A-F]{8,} \\| totalQuads =  2>")))
         << a->description();
 }
+
+} // namespace cc_texture_atlas_test

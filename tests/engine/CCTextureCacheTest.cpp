@@ -11,11 +11,11 @@
 #include "tests/engine/TextureTestSupport.h"
 #include "tests/support/ImageFixtures.h"
 
+namespace cc_texture_cache_test {
+
 using fixtures::Rgba8;
 using platform::make;
 using platform::Ref;
-
-namespace {
 
 class TextureCacheTest : public TextureTest {
 protected:
@@ -52,8 +52,6 @@ bool waitFor(const Receiver& receiver) {
     // Waits for the loader thread's hand-over, not for time to pass.
     return platform::RunLoop::main().runUntil([&] { return receiver.calls > 0; }, 60);
 }
-
-} // namespace
 
 TEST_F(TextureCacheTest, OneTexturePerKey) {
     std::string full = addPNG("ball.png", 10, 6);
@@ -266,3 +264,5 @@ TEST_F(TextureCacheTest, Description) {
                                  std::regex("<CCTextureCache = [0-9A-F]{8,} \\| num of textures =  1>")))
         << cache()->description();
 }
+
+} // namespace cc_texture_cache_test

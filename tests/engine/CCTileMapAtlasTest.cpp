@@ -11,9 +11,9 @@
 #include "platform/foundation/Log.h"
 #include "tests/engine/AtlasTestSupport.h"
 
-using platform::Ref;
+namespace cc_tile_map_atlas_test {
 
-namespace {
+using platform::Ref;
 
 // A map image: uncompressed true colour (type 2) or grey (type 3), bottom row first; `cells` are RGB(A)
 // values in row order, written as the format stores them (blue first).
@@ -211,4 +211,4 @@ TEST_F(CCTileMapAtlasTest, DrawsTheChosenTileInItsCell) {
     }
 }
 
-} // namespace
+} // namespace cc_tile_map_atlas_test

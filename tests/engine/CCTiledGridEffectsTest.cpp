@@ -11,18 +11,12 @@
 
 #include "tests/support/Assertions.h"
 
+#include "tests/engine/EngineTypesTesting.h"
 #include "tests/engine/GridTestSupport.h"
 
+namespace cc_tiled_grid_effects_test {
+
 using namespace gridtest;
-
-inline bool operator==(const ccVertex3F& a, const ccVertex3F& b) {
-    return a.x == b.x && a.y == b.y && a.z == b.z;
-}
-inline bool operator==(const ccQuad3& a, const ccQuad3& b) {
-    return a.bl == b.bl && a.br == b.br && a.tl == b.tl && a.tr == b.tr;
-}
-
-namespace {
 
 class CCTiledGridEffectsTest : public GridTest {
 protected:
@@ -351,4 +345,4 @@ TEST_F(CCTiledGridEffectsTest, CopiesKeepTheArgumentsAndDrawTheSame) {
     }
 }
 
-} // namespace
+} // namespace cc_tiled_grid_effects_test

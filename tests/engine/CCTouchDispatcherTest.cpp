@@ -13,13 +13,13 @@
 #include "platform/ui/Window.h"
 #include "tests/support/TouchDriver.h"
 
+namespace cc_touch_dispatcher_test {
+
 using platform::Event;
 using platform::make;
 using platform::Ref;
 using platform::Touch;
 using platform::TouchSet;
-
-namespace {
 
 using Log = std::vector<std::string>;
 
@@ -116,8 +116,6 @@ protected:
     std::map<const platform::Object*, std::string> delegates;
     Ref<Touch> a, b;
 };
-
-} // namespace
 
 TEST_F(CCTouchDispatcherTest, ServesTargetedHandlersByPriorityNewestFirstThenStandardHandlers) {
     struct Registration {
@@ -364,3 +362,5 @@ TEST_F(CCTouchDispatcherTest, DroppedPhasesWhileOffAndMisuse) {
               "engine/CCTouchDispatcher: Attempted to allocate a second instance of a singleton.");
     EXPECT_FALSE(dispatcher()->isLocked());
 }
+
+} // namespace cc_touch_dispatcher_test

@@ -19,11 +19,11 @@
 #include "tests/support/engine/DirectorFixture.h"
 #include "tests/support/TouchDriver.h"
 
+namespace cc_transition_test {
+
 using platform::Ref;
 using platform::Weak;
 using RGBA = platform::PixelBuffer::RGBA;
-
-namespace {
 
 using Log = std::vector<std::string>;
 
@@ -130,8 +130,6 @@ void expectNear(RGBA pixel, RGBA expected, int tolerance = 3) {
     EXPECT_NEAR(pixel.g, expected.g, tolerance);
     EXPECT_NEAR(pixel.b, expected.b, tolerance);
 }
-
-} // namespace
 
 TEST_F(CCTransitionTest, FadeThroughWhiteIsWhiteHalfWayAndHandsOverOnce) {
     a->scheduleUpdate();
@@ -459,8 +457,6 @@ TEST_F(CCTransitionTest, IncomingSceneMustBeGivenAndNotTheRunningOne) {
 
 // ---- Grid transitions
 
-namespace {
-
 struct GridTransitionCase {
     const char* name;
     std::function<Ref<CCTransitionScene>(ccTime, CCScene*)> make;
@@ -492,8 +488,6 @@ constexpr int kFivePoints[5][2] = {{240, 160}, {4, 4}, {475, 4}, {4, 315}, {475,
 bool gridActive(CCNode* node) {
     return node->grid() && node->grid()->active();
 }
-
-} // namespace
 
 TEST_F(CCTransitionTest, GridTransitionsRunTheirDurationAndLeaveTheNewSceneDrawnPlainly) {
     for (const GridTransitionCase& c : gridTransitions()) {
@@ -605,3 +599,5 @@ TEST_F(CCTransitionTest, AGridTransitionLeftHalfWayLeavesNoGridOnItsScenes) {
         frame(kFrame);
     }
 }
+
+} // namespace cc_transition_test

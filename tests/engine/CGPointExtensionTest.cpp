@@ -5,6 +5,8 @@
 #include <cfloat>
 #include <cmath>
 
+namespace cg_point_extension_test {
+
 TEST(CGPointExtensionTest, LineIntersect) {
     struct Case {
         CGPoint a, b, c, d;
@@ -76,3 +78,5 @@ TEST(CGPointExtensionTest, LengthsAnglesAndRotation) {
     EXPECT_FLOAT_EQ(ccpCross(ccp(1, 0), ccp(0, 1)), 1.f);
     EXPECT_FLOAT_EQ(ccpAngleSigned(ccp(0, 1), ccp(1, 0)), float(-M_PI / 2));
 }
+
+} // namespace cg_point_extension_test

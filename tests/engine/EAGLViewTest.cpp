@@ -14,11 +14,11 @@
 #include "tests/support/engine/DirectorFixture.h"
 #include "tests/support/TouchDriver.h"
 
+namespace eagl_view_test {
+
 using platform::make;
 using platform::PixelBuffer;
 using platform::Ref;
-
-namespace {
 
 class EAGLViewTest : public test::UITest {
 protected:
@@ -182,4 +182,4 @@ TEST_F(EAGLViewDirectorTest, LayoutDrawsTheNewSizeAtOnce) {
     EXPECT_EQ(pixels().width, 320);
 }
 
-} // namespace
+} // namespace eagl_view_test

@@ -9,11 +9,11 @@
 #include "platform/gl/GLDrawable.h"
 #include "tests/support/HeadlessGL.h"
 
+namespace es1_renderer_test {
+
 using platform::GLContext;
 using platform::GLDrawable;
 using platform::Ref;
-
-namespace {
 
 Ref<GLDrawable> drawable(float width, float height) {
     Ref<GLDrawable> layer = GLDrawable::make();
@@ -72,4 +72,4 @@ TEST(ES1RendererTest, GoingAwayFreesItsNamesInItsOwnContext) {
     EXPECT_EQ(ccGLMatrixBackend(), nullptr);
 }
 
-} // namespace
+} // namespace es1_renderer_test

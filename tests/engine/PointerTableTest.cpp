@@ -6,13 +6,11 @@
 #include <unordered_map>
 #include <vector>
 
-namespace {
+namespace pointer_table_test {
 
 struct Key {
     int pad[4];
 };
-
-} // namespace
 
 // Random inserts and erases over a key set dense enough to make long probe runs that wrap the array end:
 // the table must agree with a reference map after every step, erases included (backward shifts).
@@ -55,3 +53,5 @@ TEST(PointerTableTest, AnEmptyTableFindsAndErasesNothing) {
     EXPECT_EQ(table.find(&key), nullptr);
     EXPECT_EQ(table.size(), 0u);
 }
+
+} // namespace pointer_table_test

@@ -12,10 +12,10 @@
 #include "engine/CCTextureCache.h"
 #include "engine/CCTouchDispatcher.h"
 
+namespace shared_instances_test {
+
 using platform::Object;
 using platform::Ref;
-
-namespace {
 
 struct Shared {
     const char* name;
@@ -37,8 +37,6 @@ protected:
         CCConfiguration::purgeSharedConfiguration();
     }
 };
-
-} // namespace
 
 TEST_F(SharedInstancesTest, APurgeLetsGoOnceAndTheNextUseMakesANewInstance) {
     const Shared shared[] = {
@@ -70,3 +68,5 @@ TEST_F(SharedInstancesTest, APurgeLetsGoOnceAndTheNextUseMakesANewInstance) {
         s.purge();
     }
 }
+
+} // namespace shared_instances_test

@@ -14,7 +14,7 @@
 #include "tests/support/HeadlessGL.h"
 #include "tests/support/engine/SpriteFrames.h"
 
-namespace {
+namespace sprite_bench_frame_test {
 
 using Pixels = std::vector<uint8_t>;
 
@@ -110,4 +110,4 @@ INSTANTIATE_TEST_SUITE_P(Frames, SpriteBenchFrameCases,
                                            FrameCase{"selfRendered", false, 2000, 5}),
                          [](const ::testing::TestParamInfo<FrameCase>& info) { return info.param.name; });
 
-} // namespace
+} // namespace sprite_bench_frame_test

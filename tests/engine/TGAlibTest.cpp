@@ -12,7 +12,7 @@
 
 #include "tests/support/ImageFixtures.h"
 
-namespace {
+namespace tgalib_test {
 
 struct TGAHeader {
     uint8_t idLength = 0;
@@ -62,8 +62,6 @@ std::vector<uint8_t> data(const Image& image) {
 }
 
 using Bytes = std::vector<uint8_t>;
-
-} // namespace
 
 TEST(TGAlib, UncompressedColourComesOutAsRGB) {
     Image image = load(tga({.width = 2, .height = 2}, {{1, 2, 3, 1, 2, 3, 1, 2, 3, 1, 2, 3}}));
@@ -159,3 +157,5 @@ TEST(TGAlib, MissingFileFolderAndNullRecord) {
     }
     tgaDestroy(nullptr);
 }
+
+} // namespace tgalib_test

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace transform_utils_test {
+
 TEST(TransformUtilsTest, AffineToGLIsColumnMajor) {
     CGAffineTransform t = CGAffineTransformMake(2, 3, 4, 5, 6, 7);
     float m[16];
@@ -16,3 +18,5 @@ TEST(TransformUtilsTest, AffineToGLIsColumnMajor) {
     GLToCGAffine(m, &back);
     EXPECT_EQ(back, t);
 }
+
+} // namespace transform_utils_test

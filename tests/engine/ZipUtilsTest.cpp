@@ -10,7 +10,7 @@
 #include "platform/foundation/Log.h"
 #include "tests/support/TMXFixtures.h"
 
-namespace {
+namespace zip_utils_test {
 
 std::optional<std::vector<uint8_t>> inflated(const std::vector<uint8_t>& bytes) {
     unsigned char* buffer = nullptr;
@@ -34,8 +34,6 @@ std::vector<uint8_t> block() {
     }
     return bytes;
 }
-
-} // namespace
 
 TEST(ZipUtilsTest, GzipAndZlibStreamsInflateToTheSameBytes) {
     std::vector<uint8_t> original = block();
@@ -95,3 +93,5 @@ TEST(ZipUtilsTest, StopsAtTheOutputLimit) {
     EXPECT_EQ(inflated(gzip), std::nullopt);
     EXPECT_TRUE(log.contains("inflates to more than 67108864 bytes"));
 }
+
+} // namespace zip_utils_test

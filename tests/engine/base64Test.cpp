@@ -13,7 +13,7 @@
 #include "platform/foundation/Log.h"
 #include "tests/support/TMXFixtures.h"
 
-namespace {
+namespace base64_test {
 
 // The decoded bytes, or nothing when no buffer came back.
 std::optional<std::vector<uint8_t>> decode(const std::string& text) {
@@ -28,8 +28,6 @@ std::optional<std::vector<uint8_t>> decode(const std::string& text) {
     std::free(buffer);
     return bytes;
 }
-
-} // namespace
 
 TEST(Base64Test, DecodesGroupsAndPaddedEnds) {
     struct Case {
@@ -105,3 +103,5 @@ TEST(Base64Test, NeverWritesPastTheGivenCapacity) {
         EXPECT_EQ(std::memcmp(out.get(), "ABCDEFGHI", capacity), 0);
     }
 }
+
+} // namespace base64_test

@@ -6,16 +6,14 @@
 
 #include "platform/foundation/Exception.h"
 
+namespace cc_c_array_test {
+
 using platform::Object;
 using platform::Ref;
-
-namespace {
 
 std::vector<Object*> elements(const ccArray* arr) {
     return {arr->items, arr->items + arr->count};
 }
-
-} // namespace
 
 TEST(ccCArrayTest, FullRemoveTakesEveryOccurrence) {
     auto a = platform::make<Object>(), b = platform::make<Object>(), c = platform::make<Object>();
@@ -105,3 +103,5 @@ TEST(ccCArrayTest, RemovingFromTheFrontKeepsOrderThroughLaterChanges) {
     for (int i = 0; i < 9; ++i)
         EXPECT_EQ(o(i)->retainCount(), 1u) << i;
 }
+
+} // namespace cc_c_array_test

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace cc_types_test {
+
 TEST(ccTypesTest, PremultipliedColourScalesEachComponentRoundingDown) {
     struct Case {
         ccColor3B color;
@@ -17,3 +19,5 @@ TEST(ccTypesTest, PremultipliedColourScalesEachComponentRoundingDown) {
     for (const Case& c : cases)
         EXPECT_EQ(ccc3Premultiplied(c.color, c.opacity), c.expected) << int(c.opacity);
 }
+
+} // namespace cc_types_test

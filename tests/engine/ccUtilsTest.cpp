@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace cc_utils_test {
+
 TEST(ccNextPOT, RoundsUpToAPowerOfTwo) {
     struct Case {
         uint32_t in, out;
@@ -19,3 +21,5 @@ TEST(ccNextPOT, RoundsUpToAPowerOfTwo) {
     for (const Case& c : cases)
         EXPECT_EQ(ccNextPOT(c.in), c.out) << c.in;
 }
+
+} // namespace cc_utils_test

@@ -9,9 +9,9 @@
 #include "tests/support/RenderFixtures.h"
 #include "tests/support/TouchDriver.h"
 
-using namespace platform;
+namespace alert_prompt_test {
 
-namespace {
+using namespace platform;
 
 struct Answers : Object, AlertViewDelegate {
     void alertView(AlertView* alert, int index) override {
@@ -23,8 +23,6 @@ struct Answers : Object, AlertViewDelegate {
 };
 
 using AlertPromptTest = test::UITest;
-
-} // namespace
 
 TEST_F(AlertPromptTest, AsksForTextAndReadsBackWhatWasTyped) {
     Ref<Window> game = makeView<Window>(Screen::mainScreen()->bounds());
@@ -63,3 +61,5 @@ TEST_F(AlertPromptTest, AsksForTextAndReadsBackWhatWasTyped) {
     EXPECT_EQ(answers->text, "Anna B");
     EXPECT_FALSE(Keyboard::sharedKeyboard()->isVisible()) << "the keyboard went with the alert";
 }
+
+} // namespace alert_prompt_test

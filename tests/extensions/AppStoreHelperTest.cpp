@@ -2,14 +2,12 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace app_store_helper_test {
 
 class AppStoreHelperTest : public ::testing::Test {
 protected:
     void TearDown() override { AppStoreHelper::resetHosts(); }
 };
-
-} // namespace
 
 TEST_F(AppStoreHelperTest, Addresses) {
     struct Case {
@@ -31,3 +29,5 @@ TEST_F(AppStoreHelperTest, Addresses) {
     AppStoreHelper::setWebHost("http://127.0.0.1:8080");
     EXPECT_EQ(AppStoreHelper::getAppDeveloperiTunesURL("id1"), "http://127.0.0.1:8080/us/artist/id1");
 }
+
+} // namespace app_store_helper_test

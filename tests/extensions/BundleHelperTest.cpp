@@ -5,6 +5,8 @@
 #include "platform/foundation/Sandbox.h"
 #include "tests/support/TempSandbox.h"
 
+namespace bundle_helper_test {
+
 using namespace platform;
 
 TEST(BundleHelperTest, ValuesOfTheTestBundle) {
@@ -24,3 +26,5 @@ TEST(BundleHelperTest, ValuesOfTheTestBundle) {
     sandbox.setInfoDictionary(Value::dictionary());
     EXPECT_EQ(BundleHelper::getBundleVersion(), "");
 }
+
+} // namespace bundle_helper_test

@@ -4,9 +4,9 @@
 #include "platform/foundation/RunLoop.h"
 #include "tests/extensions/ExtensionsTestSupport.h"
 
-using namespace platform;
+namespace cocoa_helper_test {
 
-namespace {
+using namespace platform;
 
 class CocoaHelperTest : public ExtensionsTest {
 protected:
@@ -15,8 +15,6 @@ protected:
         ExtensionsTest::TearDown();
     }
 };
-
-} // namespace
 
 TEST_F(CocoaHelperTest, ShowPausesAndHideResumes) {
     Ref<ViewController> shown = make<ViewController>();
@@ -48,3 +46,5 @@ TEST_F(CocoaHelperTest, MisuseAssertsAndChangesNothing) {
     EXPECT_EQ(first->view()->superview(), director->openGLView());
     CocoaHelper::hideUIViewController();
 }
+
+} // namespace cocoa_helper_test

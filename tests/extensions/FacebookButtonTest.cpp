@@ -3,10 +3,10 @@
 #include "engine/CCSprite.h"
 #include "tests/extensions/ExtensionsTestSupport.h"
 
+namespace facebook_button_test {
+
 using platform::make;
 using platform::Ref;
-
-namespace {
 
 class Presses : public platform::Object {
 public:
@@ -30,4 +30,4 @@ TEST_F(FacebookButtonTest, IsASimpleButtonOfItsOwnPicturesAtItsPlace) {
     EXPECT_EQ(presses->count, 1);
 }
 
-} // namespace
+} // namespace facebook_button_test

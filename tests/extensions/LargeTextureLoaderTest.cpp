@@ -5,10 +5,10 @@
 
 #include "tests/extensions/ExtensionsTestSupport.h"
 
+namespace large_texture_loader_test {
+
 using platform::make;
 using platform::Ref;
-
-namespace {
 
 class Listener : public CCNode, public LargeTextureLoaderDelegate {
 public:
@@ -60,4 +60,4 @@ TEST_F(LargeTextureLoaderTest, TheDelegateMustBeALoaderDelegate) {
               "");
 }
 
-} // namespace
+} // namespace large_texture_loader_test

@@ -3,11 +3,11 @@
 #include "engine/CCLayer.h"
 #include "tests/extensions/ExtensionsTestSupport.h"
 
+namespace layout_helper_test {
+
 using platform::make;
 using platform::Ref;
 using platform::Weak;
-
-namespace {
 
 class Target : public platform::Object {
 public:
@@ -142,4 +142,4 @@ TEST_F(LayoutHelperTest, AButtonIsReplacedByACopyOfItsNormalPictureAndDisabled) 
               "source sprite not found!");
 }
 
-} // namespace
+} // namespace layout_helper_test

@@ -5,9 +5,9 @@
 #include "platform/foundation/UserDefaults.h"
 #include "tests/support/TempSandbox.h"
 
-using namespace platform;
+namespace locale_helper_test {
 
-namespace {
+using namespace platform;
 
 class LocaleHelperTest : public ::testing::Test {
 protected:
@@ -21,8 +21,6 @@ protected:
     }
     fixtures::TempSandbox sandbox;
 };
-
-} // namespace
 
 TEST_F(LocaleHelperTest, NamesAndCodesForEachLanguage) {
     struct Case {
@@ -59,3 +57,5 @@ TEST_F(LocaleHelperTest, PreferredLanguage) {
     LocaleHelper::setLanguage(0); // a chosen language wins
     EXPECT_EQ(LocaleHelper::getPreferredLanguage(), 0);
 }
+
+} // namespace locale_helper_test

@@ -7,10 +7,10 @@
 #include "engine/CCSprite.h"
 #include "tests/extensions/ExtensionsTestSupport.h"
 
+namespace menu_grid_test {
+
 using platform::make;
 using platform::Ref;
-
-namespace {
 
 class Presses : public platform::Object {
 public:
@@ -187,4 +187,4 @@ TEST_F(MenuGridTest, ColourAndOpacityReachEveryChild) {
     EXPECT_EQ(a->color(), (ccColor3B{1, 2, 3}));
 }
 
-} // namespace
+} // namespace menu_grid_test

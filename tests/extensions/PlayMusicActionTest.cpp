@@ -12,9 +12,9 @@
 #include "platform/foundation/RunLoop.h"
 #include "tests/support/SoundFixtures.h"
 
-using platform::Ref;
+namespace play_music_action_test {
 
-namespace {
+using platform::Ref;
 
 // Music on a loopback output, where nothing plays unless the test renders it.
 class PlayMusicActionTest : public ::testing::Test {
@@ -103,4 +103,4 @@ TEST_F(PlayMusicActionTest, DestroyingTheActionStopsTheMusicAndStopsListening) {
     EXPECT_FALSE(music()->isPlaying());
 }
 
-} // namespace
+} // namespace play_music_action_test

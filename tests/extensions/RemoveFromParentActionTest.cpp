@@ -4,10 +4,10 @@
 #include "engine/CCIntervalAction.h"
 #include "tests/extensions/ExtensionsTestSupport.h"
 
+namespace remove_from_parent_action_test {
+
 using platform::Ref;
 using platform::Weak;
-
-namespace {
 
 class RemoveFromParentActionTest : public ExtensionsTest {};
 
@@ -47,4 +47,4 @@ TEST_F(RemoveFromParentActionTest, OnItsOwnItRemovesAtOnceAndANodeWithoutParentI
     EXPECT_TRUE(dynamic_cast<RemoveFromParentAction*>(action->copy().get()));
 }
 
-} // namespace
+} // namespace remove_from_parent_action_test

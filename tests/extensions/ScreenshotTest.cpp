@@ -3,9 +3,9 @@
 #include "engine/CCLayer.h"
 #include "tests/extensions/ExtensionsTestSupport.h"
 
-using platform::Ref;
+namespace screenshot_test {
 
-namespace {
+using platform::Ref;
 
 class ScreenshotTest : public ExtensionsTest {
 protected:
@@ -79,4 +79,4 @@ TEST_F(ScreenshotTest, ATextureOfTheScreenHasTheWindowsSize) {
     EXPECT_EQ(texture->contentSize(), (CGSize{480, 320}));
 }
 
-} // namespace
+} // namespace screenshot_test

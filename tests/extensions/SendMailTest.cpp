@@ -12,9 +12,9 @@
 #include "tests/support/TempSandbox.h"
 #include "tests/support/TouchDriver.h"
 
-using namespace platform;
+namespace send_mail_test {
 
-namespace {
+using namespace platform;
 
 struct Finished : Object, SendMailDelegate {
     void onSendMailFinished() override { ++count; }
@@ -48,8 +48,6 @@ protected:
     Ref<Window> window;
     Ref<SendMail> sender;
 };
-
-} // namespace
 
 TEST_F(SendMailTest, TheComposerSendsTheMessageAndTheDelegateHearsOnce) {
     EXPECT_TRUE(SendMail::canSendInAppMail());
@@ -153,3 +151,5 @@ TEST_F(SendMailTest, TurnsOnlyToLandscapeAndLiesOverTheLandscapeScreen) {
     EXPECT_NEAR(view->transform().b, 1, 1e-6) << "a quarter turn";
     EXPECT_FALSE(view->isOpaque());
 }
+
+} // namespace send_mail_test

@@ -4,9 +4,9 @@
 
 #include "tests/support/TouchDriver.h"
 
-using namespace platform;
+namespace shake_helper_test {
 
-namespace {
+using namespace platform;
 
 struct Shakes : Object, ShakeHelperDelegate {
     void onShake() override { ++count; }
@@ -29,8 +29,6 @@ protected:
     Ref<Shakes> shakes = make<Shakes>();
     Ref<ShakeHelper> helper;
 };
-
-} // namespace
 
 TEST_F(ShakeHelperTest, OneShakePerBurstAndReArmingOnlyWhenCalm) {
     feed(5, 5, 5); // the first sample has nothing to differ from
@@ -63,3 +61,5 @@ TEST_F(ShakeHelperTest, AHelperThatWentIsNotCalled) {
     first = nullptr;
     EXPECT_EQ(Accelerometer::sharedAccelerometer()->delegate(), second.get());
 }
+
+} // namespace shake_helper_test

@@ -6,18 +6,16 @@
 
 #include "QuibExtensions/ClassesFreeSourceCode/TextureAtlasManager.h"
 
+namespace shared_instances_test {
+
 using platform::Object;
 using platform::Ref;
-
-namespace {
 
 struct Shared {
     const char* name;
     std::function<Object*()> get;
     std::function<void()> purge;
 };
-
-} // namespace
 
 TEST(SharedInstancesTest, APurgeLetsGoOnceAndTheNextUseMakesANewInstance) {
     const Shared shared[] = {
@@ -49,3 +47,5 @@ TEST(SharedInstancesTest, ANewAtlasManagerBecomesTheSingletonOnlyWhileThereIsNon
     TextureAtlasManager::purgeSingleton();
     EXPECT_EQ(made->retainCount(), 1u);
 }
+
+} // namespace shared_instances_test

@@ -8,10 +8,10 @@
 #include "engine/CCSpriteFrame.h"
 #include "tests/extensions/ExtensionsTestSupport.h"
 
+namespace simple_button_test {
+
 using platform::make;
 using platform::Ref;
-
-namespace {
 
 class Presses : public platform::Object {
 public:
@@ -180,4 +180,4 @@ TEST_F(SimpleButtonTest, ColourAndOpacityReachTheMenuAndItsPictures) {
     }
 }
 
-} // namespace
+} // namespace simple_button_test

@@ -6,10 +6,10 @@
 #include "engine/CCSprite.h"
 #include "tests/extensions/ExtensionsTestSupport.h"
 
+namespace slider_test {
+
 using platform::make;
 using platform::Ref;
-
-namespace {
 
 // Records the thumb's value at every call.
 class ValueRecorder : public platform::Object {
@@ -179,4 +179,4 @@ TEST_F(SliderTest, DefaultsAndMissingPictures) {
     EXPECT_FALSE(Slider::sliderWithTarget(recorder.get(), SEL(ValueRecorder, changed), 208));
 }
 
-} // namespace
+} // namespace slider_test

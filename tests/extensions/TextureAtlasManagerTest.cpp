@@ -5,10 +5,10 @@
 #include "platform/foundation/Value.h"
 #include "tests/extensions/ExtensionsTestSupport.h"
 
+namespace texture_atlas_manager_test {
+
 using platform::Ref;
 using platform::Value;
-
-namespace {
 
 class TextureAtlasManagerTest : public ExtensionsTest {
 protected:
@@ -51,4 +51,4 @@ TEST_F(TextureAtlasManagerTest, ThereIsOneInstance) {
               "Attempted to allocate a second instance of the singleton: TextureAtlasManager");
 }
 
-} // namespace
+} // namespace texture_atlas_manager_test

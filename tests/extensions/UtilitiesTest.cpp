@@ -11,10 +11,10 @@
 #include "engine/CCSprite.h"
 #include "tests/extensions/ExtensionsTestSupport.h"
 
+namespace utilities_test {
+
 using platform::make;
 using platform::Ref;
-
-namespace {
 
 class UtilitiesTest : public ExtensionsTest {
 protected:
@@ -102,4 +102,4 @@ TEST_F(UtilitiesTest, AMarkOnAnotherKindOfNodeIsAProgrammingError) {
     EXPECT_EQ(node->children()->count(), 1u) << "nothing removed";
 }
 
-} // namespace
+} // namespace utilities_test

@@ -14,7 +14,7 @@
 #include "platform/ui/AlertView.h"
 #include "tests/game/MenuTesting.h"
 
-namespace {
+namespace about_tamblewick_controller_test {
 
 struct FakeShare : game::QuibShareManager {
     platform::Weak<platform::Object> delegate;
@@ -201,8 +201,6 @@ TEST_F(AboutTamblewickControllerTest, BackFadesToTheMainMenuAndFreesTheControlle
     EXPECT_TRUE(screen<MainMenu>());
 }
 
-} // namespace
-
 // On the real services the rate and subscribe buttons put the property-list configuration's prompts up.
 TEST_F(AboutTamblewickControllerTest, OnTheAppServicesRateAndSubscribeShowTheirPrompts) {
     game::installQuibServices();
@@ -225,3 +223,5 @@ TEST_F(AboutTamblewickControllerTest, OnTheAppServicesRateAndSubscribeShowTheirP
         platform::AlertView::resetVisibleAlerts();
     }
 }
+
+} // namespace about_tamblewick_controller_test

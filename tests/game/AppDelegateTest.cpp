@@ -9,7 +9,7 @@
 #include "platform/ui/Device.h"
 #include "tests/game/MenuTesting.h"
 
-namespace {
+namespace app_delegate_test {
 
 // Every service call of the launch, in one list.
 struct LaunchCalls {
@@ -203,4 +203,4 @@ TEST_F(AppDelegateTest, TheOrientationFollowerKeepsToLandscape) {
     }
 }
 
-} // namespace
+} // namespace app_delegate_test

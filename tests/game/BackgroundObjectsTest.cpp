@@ -11,7 +11,7 @@
 #include "tests/game/GameTesting.h"
 #include "tests/game/GeneratedBundle.h"
 
-namespace {
+namespace background_objects_test {
 
 class BackgroundObjectsTest : public test::GeneratedBundleFixture {
 protected:
@@ -91,4 +91,4 @@ TEST_F(BackgroundObjectsTest, ATouchPicksTheNearerDuckAndTheRunsEndStopsThem) {
         EXPECT_EQ(duck(i)->numberOfRunningActions(), 0u);
 }
 
-} // namespace
+} // namespace background_objects_test

@@ -5,7 +5,7 @@
 #include "game/Box2DAdapter.h"
 #include "game/MyContactListener.h"
 
-namespace {
+namespace box2d_adapter_test {
 
 using game::LevelGeometry;
 using game::ObstaclePolygon;
@@ -82,10 +82,6 @@ TEST(Box2DAdapter, APersonInTheNotchOfAConcaveObstacleTouchesNothing) {
     }
 }
 
-} // namespace
-
-namespace {
-
 TEST(MyContactListener, KeepsThePairsThatTouchUntilTheirContactEnds) {
     auto world = game::makeWorld();
     MyContactListener listener;
@@ -112,4 +108,4 @@ TEST(MyContactListener, KeepsThePairsThatTouchUntilTheirContactEnds) {
     world->DestroyBody(a);
 }
 
-} // namespace
+} // namespace box2d_adapter_test

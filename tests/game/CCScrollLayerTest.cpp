@@ -10,11 +10,11 @@
 #include "tests/support/engine/DirectorFixture.h"
 #include "tests/support/TouchDriver.h"
 
+namespace cc_scroll_layer_test {
+
 using platform::Ref;
 using platform::Touch;
 using platform::TouchSet;
-
-namespace {
 
 struct Pressed : platform::Object {
     int count = 0;
@@ -141,4 +141,4 @@ TEST_F(CCScrollLayerTest, LeavingTheStageEndsItsTouches) {
     EXPECT_EQ(scroll->currentScreen(), 1);
 }
 
-} // namespace
+} // namespace cc_scroll_layer_test

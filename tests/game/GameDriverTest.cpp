@@ -12,7 +12,7 @@
 #include "tests/game/GeneratedBundle.h"
 #include "tests/support/game/GameDriver.h"
 
-namespace {
+namespace game_driver_test {
 
 struct GameDriverTest : ::testing::Test {
     test::GameDriver game{{test::generatedBundle(), 1, 7}};
@@ -60,4 +60,4 @@ TEST_F(GameDriverTest, ARelaunchStartsAfreshOnTheSameHome) {
     EXPECT_NE(game.stateHash(), loaded) << "the score file's bytes are hashed";
 }
 
-} // namespace
+} // namespace game_driver_test

@@ -16,7 +16,7 @@
 #include "tests/game/GeneratedBundle.h"
 #include "tools/assetgen/images/Palette.h"
 
-namespace {
+namespace game_hud_test {
 
 struct RecordingMetrics : game::QuibMetrics {
     std::vector<std::pair<std::string, std::string>> events;
@@ -293,4 +293,4 @@ TEST_F(GameHUDDisplayTest, TheScoreReadsAtAGlanceAtOneX) {
     EXPECT_GE(assetgen::contrastRatio(under, assetgen::kCream), 7.0);
 }
 
-} // namespace
+} // namespace game_hud_test

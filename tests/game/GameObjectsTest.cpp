@@ -13,7 +13,7 @@
 #include "platform/ui/Application.h"
 #include "tests/game/GeneratedBundle.h"
 
-namespace {
+namespace game_objects_test {
 
 struct Recorder : GameSoundsPlayer {
     std::vector<std::string> played;
@@ -265,10 +265,6 @@ TEST_F(GameObjectsTest, APanicRunningOutEndsTheRunAndTheOverlayTimerStartsOnce) 
     platform::Application::sharedApplication()->setDelegate(nullptr);
 }
 
-} // namespace
-
-namespace {
-
 TEST_F(GameObjectsTest, OnLevelOneAnObstacleTurnsAPersonTowardsTheWindowCentre) {
     makeScene(1);
     objects->unschedule(SEL(GameObjects, update));
@@ -296,4 +292,4 @@ TEST_F(GameObjectsTest, TheTickThatEndsTheRunStillStepsAndSpawnsAndNoTickFollows
     EXPECT_EQ(objects->spawnUpdateCount(), 1);
 }
 
-} // namespace
+} // namespace game_objects_test

@@ -16,7 +16,7 @@
 #include "platform/foundation/KeyedArchiver.h"
 #include "tests/game/MenuTesting.h"
 
-namespace {
+namespace game_overlays_test {
 
 struct FakeConfiguration : game::QuibConfiguration {
     platform::Value group = platform::Value::dictionary();
@@ -297,4 +297,4 @@ TEST_F(GameOverlaysTest, ThePauseMenuButtonGoesStraightToTheMainMenuAndAsksForIt
     EXPECT_EQ(app->pauseDelegate(), nullptr);
 }
 
-} // namespace
+} // namespace game_overlays_test

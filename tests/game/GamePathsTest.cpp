@@ -15,7 +15,7 @@
 #include "tests/game/GeneratedBundle.h"
 #include "tests/support/ImageFixtures.h"
 
-namespace {
+namespace game_paths_test {
 
 void savePNG(const platform::PixelBuffer& frame, const std::string& name) {
     const char* dir = std::getenv("PARKDASH_FRAME_DIR");
@@ -335,4 +335,4 @@ TEST_F(GamePathsTest, TheSplashPlaysPeeOrPooOnceAndItsLastFrameStays) {
     }
 }
 
-} // namespace
+} // namespace game_paths_test

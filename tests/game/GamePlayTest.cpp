@@ -20,7 +20,7 @@
 #include "platform/foundation/Paths.h"
 #include "tests/game/MenuTesting.h"
 
-namespace {
+namespace game_play_test {
 
 // A targeted handler served after the play scene: it sees only what the scene leaves unclaimed.
 struct LaterHandler : platform::Object, CCTargetedTouchDelegate {
@@ -378,4 +378,4 @@ TEST_F(GamePlayTest, AManLedToAToiletScoresTurnsItsDialAndTheRunEndsWithTheOverl
     EXPECT_EQ(archive.decodeInt("bestScore"), 1);
 }
 
-} // namespace
+} // namespace game_play_test

@@ -8,7 +8,7 @@
 #include "game/GameRandom.h"
 #include "platform/foundation/Log.h"
 
-namespace {
+namespace game_random_test {
 
 struct GameRandomTest : ::testing::Test {
     void TearDown() override { GameRandom::reset(); }
@@ -96,4 +96,4 @@ TEST_F(GameRandomTest, ASeedVariableThatIsNoNumberIsLoggedAndTheTimeSeeds) {
     EXPECT_TRUE(log.lines().empty());
 }
 
-} // namespace
+} // namespace game_random_test

@@ -20,7 +20,7 @@
 #include "tools/assetgen/Bundle.h"
 #include "tools/assetgen/images/Draw.h"
 
-namespace {
+namespace game_resources_test {
 
 std::string sourcePath(const std::string& relative) {
     return std::string(PARKDASH_SOURCE_DIR) + "/" + relative;
@@ -294,4 +294,4 @@ TEST(GameResourceGenerator, AFolderThatCannotBeMadeFailsWithALogLine) {
     platform::removeItem(root);
 }
 
-} // namespace
+} // namespace game_resources_test

@@ -10,7 +10,7 @@
 #include "tests/game/GameTesting.h"
 #include "tests/support/engine/DirectorFixture.h"
 
-namespace {
+namespace game_scene_test {
 
 class GameSceneTest : public test::DirectorFixture {
 protected:
@@ -109,4 +109,4 @@ TEST_F(GameSceneTest, SceneWrapsANewPlayScene) {
     EXPECT_EQ(scene->children()->objectAtIndex(0), GameScene::instance());
 }
 
-} // namespace
+} // namespace game_scene_test

@@ -13,7 +13,7 @@
 #include "tests/game/GameTesting.h"
 #include "tests/game/GeneratedBundle.h"
 
-namespace {
+namespace game_scenery_test {
 
 class GameSceneryTest : public test::GeneratedBundleFixture {
 protected:
@@ -179,4 +179,4 @@ TEST_F(GameSceneryTest, TheDialWindsDownRestsWindsUpAndGoesWithinItsDurationAtTh
     }
 }
 
-} // namespace
+} // namespace game_scenery_test

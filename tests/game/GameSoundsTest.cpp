@@ -5,7 +5,7 @@
 #include "platform/foundation/Clock.h"
 #include "tests/game/GameTesting.h"
 
-namespace {
+namespace game_sounds_test {
 
 struct Recorder : GameSoundsPlayer {
     std::vector<std::string> played, preloaded, music;
@@ -125,4 +125,4 @@ TEST_F(GameSoundsTest, TheTwoPreloadLists) {
     EXPECT_TRUE(recorder->played.empty());
 }
 
-} // namespace
+} // namespace game_sounds_test

@@ -14,7 +14,9 @@
 
 namespace test {
 
-namespace {
+// A namespace of its own, not an anonymous one: the game's window tests compile this file with others as one
+// unit.
+namespace generated_bundle {
 // Both written by the build's `bundle` target, which the test programs depend on.
 const std::string kFolder = std::string(PARKDASH_BUILD_DIR) + "/bundle";
 const std::string kManifest = std::string(PARKDASH_BUILD_DIR) + "/bundle-manifest.txt";
@@ -28,15 +30,17 @@ std::vector<std::string> readManifest() {
         if (!line.empty() && line[0] != '#') lines.push_back(line);
     return lines;
 }
-} // namespace
+} // namespace generated_bundle
 
 const std::string& generatedBundle() {
+    using namespace generated_bundle;
     static const std::string folder = platform::fileExists(kManifest) ? kFolder : std::string();
     EXPECT_FALSE(folder.empty()) << kManifest << " is missing: build the `bundle` target";
     return folder;
 }
 
 const std::vector<std::string>& generatedManifest() {
+    using namespace generated_bundle;
     static const std::vector<std::string> lines = readManifest();
     EXPECT_FALSE(lines.empty()) << kManifest << " is missing: build the `bundle` target";
     return lines;

@@ -7,7 +7,7 @@
 #include "tests/game/GameTesting.h"
 #include "tests/game/GeneratedBundle.h"
 
-namespace {
+namespace incoming_marker_test {
 
 class IncomingMarkerTest : public test::GeneratedBundleFixture {
 protected:
@@ -99,4 +99,4 @@ TEST_F(IncomingMarkerTest, ArrowsGoOnThe39thTickOrThe20thAtDoubleSpeed) {
     EXPECT_EQ(arrow(0)->tag(), 39);
 }
 
-} // namespace
+} // namespace incoming_marker_test

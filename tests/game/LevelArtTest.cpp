@@ -22,7 +22,7 @@
 #include "tools/assetgen/images/Palette.h"
 #include "tools/assetgen/Toilets.h"
 
-namespace {
+namespace level_art_test {
 
 using assetgen::Colour;
 using game::LevelGeometry;
@@ -418,4 +418,4 @@ TEST_F(LevelPreviewTest, EachLevelWithItsToiletsAndAPersonOfEachKindAndTheMainMe
     }
 }
 
-} // namespace
+} // namespace level_art_test

@@ -6,7 +6,7 @@
 
 #include "game/LevelGeometry.h"
 
-namespace {
+namespace level_geometry_test {
 
 using game::LevelGeometry;
 using game::LevelPoint;
@@ -151,4 +151,4 @@ TEST(LevelGeometry, ToiletsSpritesAndPondsPerLevel) {
     EXPECT_EQ(LevelGeometry::toiletFrameList(4), "level4iphone.plist");
 }
 
-} // namespace
+} // namespace level_geometry_test

@@ -7,7 +7,7 @@
 #include "platform/foundation/Log.h"
 #include "tests/game/MenuTesting.h"
 
-namespace {
+namespace level_menu_test {
 
 class LevelMenuTest : public test::MenuFixture {};
 
@@ -50,4 +50,4 @@ TEST_F(LevelMenuTest, AnUnknownLevelIsLoggedAndTheRestIsBuilt) {
     EXPECT_TRUE(menu->statisticLabel(0));
 }
 
-} // namespace
+} // namespace level_menu_test

@@ -14,7 +14,7 @@
 #include "platform/foundation/Log.h"
 #include "tests/game/MenuTesting.h"
 
-namespace {
+namespace main_menu_test {
 
 struct FakeGameCenter : game::QuibGameCenterManager {
     platform::Weak<platform::Object> delegate;
@@ -199,10 +199,6 @@ TEST_F(MainMenuTest, AbsentVolumeKeysGiveTheirDefaults) {
     EXPECT_FLOAT_EQ(sounds->fxVolume, 0.0f) << "a stored 0 is not an absent key";
 }
 
-} // namespace
-
-namespace {
-
 // Every screen at both sizes: its picture fills the frame (no black corner or middle).
 TEST_F(MainMenuHandlerTest, EveryScreenDrawsItsPictureAtBothSizes) {
     struct Screen {
@@ -228,4 +224,4 @@ TEST_F(MainMenuHandlerTest, EveryScreenDrawsItsPictureAtBothSizes) {
     }
 }
 
-} // namespace
+} // namespace main_menu_test

@@ -4,7 +4,7 @@
 #include "engine/CCNode.h"
 #include "game/MathHelper.h"
 
-namespace {
+namespace math_helper_test {
 
 TEST(MathHelper, DirectionsLieInZeroToThreeSixtyWithStraightRightAsThreeSixty) {
     struct Case {
@@ -47,4 +47,4 @@ TEST(MathHelper, VectorsDurationsAndDistantPoints) {
     EXPECT_EQ(AssetHelper::getDeviceSpecificFileNameFor("sprites.plist"), "sprites.plist");
 }
 
-} // namespace
+} // namespace math_helper_test

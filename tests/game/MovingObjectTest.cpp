@@ -12,7 +12,7 @@
 #include "tests/game/GameTesting.h"
 #include "tests/game/GeneratedBundle.h"
 
-namespace {
+namespace moving_object_test {
 
 struct Recorder : GameSoundsPlayer {
     std::vector<std::string> played;
@@ -320,4 +320,4 @@ TEST_F(MovingObjectTest, LeavingThroughTheBorderPostsSpriteDoneTwoSecondsLater) 
     EXPECT_EQ(p->parent(), nullptr);
 }
 
-} // namespace
+} // namespace moving_object_test

@@ -7,7 +7,7 @@
 #include "engine/CCSpriteFrameCache.h"
 #include "tests/game/GeneratedBundle.h"
 
-namespace {
+namespace object_defs_test {
 
 class ObjectDefsTest : public test::GeneratedBundleFixture {
 protected:
@@ -144,4 +144,4 @@ TEST_F(ObjectDefsTest, WheelchairChanceAndTheOneShotEarlyWheelchairUser) {
     EXPECT_FLOAT_EQ(config->createHandicap(), 0);
 }
 
-} // namespace
+} // namespace object_defs_test

@@ -6,7 +6,7 @@
 #include "game/OptionsMenu.h"
 #include "tests/game/MenuTesting.h"
 
-namespace {
+namespace options_menu_test {
 
 class OptionsMenuTest : public test::MenuFixture {
 protected:
@@ -66,4 +66,4 @@ TEST_F(OptionsMenuTest, VolumesAreStoredAndReadBackByAFreshDefaultsAfterTheScree
     EXPECT_NEAR(fresh->floatForKey("kEffectsVolume"), 0.25f, 0.01f);
 }
 
-} // namespace
+} // namespace options_menu_test

@@ -20,7 +20,7 @@
 #include "social/TwitterManager.h"
 #include "tests/game/MenuTesting.h"
 
-namespace {
+namespace quib_services_test {
 
 class QuibServicesTest : public test::MenuFixture {
 protected:
@@ -110,4 +110,4 @@ TEST_F(QuibServicesTest, EachRunsScoreGoesToTheLevelsLeaderboard) {
     EXPECT_EQ(reports[1].value, 1);
 }
 
-} // namespace
+} // namespace quib_services_test

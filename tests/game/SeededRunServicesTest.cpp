@@ -24,7 +24,7 @@
 #include "tests/support/game/ScreenCapture.h"
 #include "tests/support/game/ScriptedPlayer.h"
 
-namespace {
+namespace seeded_run_services_test {
 
 constexpr unsigned kSeed = 20261212;
 constexpr unsigned kLoads = 3;
@@ -192,4 +192,4 @@ TEST_F(SeededRunServicesTest, AfterTwoRunsTheTrophyShowsBothScoresOnTheFirstLeve
     EXPECT_TRUE(board->rows().empty());
 }
 
-} // namespace
+} // namespace seeded_run_services_test

@@ -42,10 +42,10 @@
 #include "tests/support/game/ScreenCapture.h"
 #include "tests/support/game/ScriptedPlayer.h"
 
+namespace seeded_run_shares_test {
+
 namespace fs = std::filesystem;
 using platform::Ref;
-
-namespace {
 
 constexpr unsigned kSeed = 20261212;
 constexpr unsigned kLoads = 3;
@@ -457,4 +457,4 @@ TEST_F(SeededRunSharesTest, WithNoEndpointsTheSharesSayWhyAndTheRunHashesAsOnThe
     EXPECT_EQ(::QuibMetrics::existing()->uploadsInFlight(), 0u);
 }
 
-} // namespace
+} // namespace seeded_run_shares_test

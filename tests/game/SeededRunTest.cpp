@@ -33,7 +33,7 @@
 #include "tests/support/game/GameDriver.h"
 #include "tests/support/game/ScriptedPlayer.h"
 
-namespace {
+namespace seeded_run_test {
 
 constexpr unsigned kSeed = 20261212;
 constexpr unsigned kLoads = 3;
@@ -315,4 +315,4 @@ TEST(SeededRunFramesTest, EachLevelMidRunAndBothOverlaysAreDrawnAtBothSizes) {
     }
 }
 
-} // namespace
+} // namespace seeded_run_test

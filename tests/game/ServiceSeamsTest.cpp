@@ -4,7 +4,7 @@
 
 #include "game/ServiceSeams.h"
 
-namespace {
+namespace service_seams_test {
 
 struct RecordingShare : game::QuibShareManager {
     std::vector<std::string> calls;
@@ -47,4 +47,4 @@ TEST_F(SeamsTest, AnInstalledServiceTakesTheCallsUntilReset) {
     EXPECT_NE(game::QuibShareManager::sharedInstance(), static_cast<game::QuibShareManager*>(share.get()));
 }
 
-} // namespace
+} // namespace service_seams_test

@@ -5,7 +5,7 @@
 #include "tests/game/GameTesting.h"
 #include "tests/support/engine/DirectorFixture.h"
 
-namespace {
+namespace target_objects_test {
 
 class TargetObjectsTest : public test::DirectorFixture {
 protected:
@@ -99,4 +99,4 @@ TEST_F(TargetObjectsTest, APathEndsAtAToiletOnlyAtItsExactPosition) {
     EXPECT_EQ(child(level4.get(), 0)->tagtag(), 1);
 }
 
-} // namespace
+} // namespace target_objects_test

@@ -8,7 +8,7 @@
 #include "uitoolkit/style/TTDefaultStyleSheet.h"
 #include "uitoolkit/style/TTImageStyle.h"
 
-namespace {
+namespace toolkit_images_test {
 
 class ToolkitImagesTest : public test::GeneratedBundleFixture {
 protected:
@@ -21,8 +21,6 @@ protected:
         GeneratedBundleFixture::TearDown();
     }
 };
-
-} // namespace
 
 TEST_F(ToolkitImagesTest, TheDefaultSheetFindsTheRefreshArrowAndTheOverflowMarkers) {
     platform::Ref<TTDefaultStyleSheet> sheet = platform::make<TTDefaultStyleSheet>();
@@ -37,3 +35,5 @@ TEST_F(ToolkitImagesTest, TheDefaultSheetFindsTheRefreshArrowAndTheOverflowMarke
         EXPECT_EQ(style->image()->size(), (platform::Size{18, 40}));
     }
 }
+
+} // namespace toolkit_images_test

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-using namespace platform;
+namespace aes256_test {
 
-namespace {
+using namespace platform;
 
 Bytes fromHex(const std::string& hex) {
     Bytes out;
@@ -30,8 +30,6 @@ const Bytes kPlain = fromHex("6bc1bee22e409f96e93d7e117393172aae2d8a571e03ac9c9e
                              "30c81c46a35ce411e5fbc1191a0a52eff69f2445df4f9b17ad2b417be66c3710");
 const Bytes kCipher = fromHex("f58c4c04d6e5f1ba779eabfb5f7bfbd69cfc4e967edb808d679f777bc6702c7d"
                               "39f23369a9d9bacfa530e26304231461b2eb05e2c39be9fcda6c19078c6a9d1b");
-
-} // namespace
 
 TEST(AES256Test, PublishedCBCVectorsWithAPaddingBlock) {
     std::optional<Bytes> cipher = aes256Encrypt(kPlain, kKey, kIV);
@@ -78,3 +76,5 @@ TEST(AES256Test, KeyStringIsItsBytesZeroExtended) {
     AES256Key longKey = aes256KeyFromString(std::string(40, 'x'));
     EXPECT_EQ(longKey[31], 'x');
 }
+
+} // namespace aes256_test

@@ -7,9 +7,9 @@
 
 #include "platform/foundation/Clock.h"
 
-using namespace platform;
+namespace accelerometer_test {
 
-namespace {
+using namespace platform;
 
 struct Listener : Object, AccelerometerDelegate {
     void accelerometer(Accelerometer* sender, Acceleration* reading) override {
@@ -27,8 +27,6 @@ protected:
 
     ScopedManualClock clock;
 };
-
-} // namespace
 
 TEST_F(AccelerometerTest, TheDelegateGetsEachReadingWithTheTimeItWasTaken) {
     EXPECT_FALSE(accelerometer()->feed(0, 0, -1)); // nobody listening
@@ -88,3 +86,5 @@ TEST_F(AccelerometerTest, TheDelegateIsNotHeldAndANewOneIsServedAtOnce) {
     EXPECT_EQ(accelerometer()->delegate(), nullptr);
     EXPECT_FALSE(accelerometer()->feed(0, 1, 0));
 }
+
+} // namespace accelerometer_test

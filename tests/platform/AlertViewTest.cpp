@@ -16,9 +16,9 @@
 #include "tests/support/Assertions.h"
 #include "tests/support/TouchDriver.h"
 
-using namespace platform;
+namespace alert_view_test {
 
-namespace {
+using namespace platform;
 
 struct Recorder : Object, AlertViewDelegate {
     void alertView(AlertView* alert, int index) override {
@@ -43,8 +43,6 @@ protected:
 
     Ref<Recorder> delegate = make<Recorder>();
 };
-
-} // namespace
 
 TEST_F(AlertViewTest, ButtonsAndSubviewOrder) {
     Ref<AlertView> a = alert();
@@ -174,3 +172,5 @@ TEST_F(AlertViewTest, ALongMessageIsCutToKeepTheAlertOnScreen) {
         TextLayout::wrapped(label->text(), label->font(), label->bounds().size, label->lineBreakMode());
     EXPECT_TRUE(shown.truncated());
 }
+
+} // namespace alert_view_test

@@ -13,6 +13,8 @@
 #include "tests/support/TempSandbox.h"
 #include "tests/support/TouchDriver.h"
 
+namespace application_services_test {
+
 using namespace platform;
 
 using ApplicationServicesTest = test::UITest;
@@ -116,3 +118,5 @@ TEST_F(ApplicationServicesTest, UniqueIdentifierIsARandomUUIDKeptInTheSandbox) {
     EXPECT_EQ(std::string(stored->begin(), stored->end()), fresh);
     Device::resetCurrentDevice();
 }
+
+} // namespace application_services_test

@@ -13,9 +13,9 @@
 #include "tests/support/TempSandbox.h"
 #include "tests/support/TouchDriver.h"
 
-using namespace platform;
+namespace application_test {
 
-namespace {
+using namespace platform;
 
 struct Recorder : Object, ApplicationDelegate {
     bool applicationDidFinishLaunchingWithOptions(Application*, const Value& options) override {
@@ -37,8 +37,6 @@ class ApplicationTest : public test::UITest {
 protected:
     Application* app() { return Application::sharedApplication(); }
 };
-
-} // namespace
 
 TEST_F(ApplicationTest, LifecycleStepsTellTheDelegateOnlyOnRealChanges) {
     using Step = void (Application::*)();
@@ -228,3 +226,5 @@ TEST_F(ApplicationTest, TheStatusBarFrameLiesAlongTheTopOfItsOrientationInPortra
     app()->setStatusBarHidden(false);
     EXPECT_EQ(app()->statusBarFrame(), makeRect(300, 0, 20, 480));
 }
+
+} // namespace application_test

@@ -8,12 +8,12 @@
 #include "platform/foundation/Log.h"
 #include "tests/support/SoundFixtures.h"
 
+namespace audio_file_test {
+
 using namespace platform;
 using namespace std::string_literals;
 using fixtures::SoundSpec;
 using fixtures::writeSound;
-
-namespace {
 
 struct FormatCase {
     const char* name;
@@ -39,8 +39,6 @@ std::string writeBytes(const std::string& name, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
     return path;
 }
-
-} // namespace
 
 TEST(AudioFileTest, ReportsTheStoredFormat) {
     for (const auto& c : kFormats) {
@@ -179,3 +177,5 @@ TEST(AudioFileTest, AStreamOfUnknownLengthIsReadToItsEnd) {
     ASSERT_TRUE(reader->readConverted(converted));
     EXPECT_EQ(converted.size(), 2205u);
 }
+
+} // namespace audio_file_test

@@ -9,9 +9,10 @@
 
 #include "platform/foundation/Exception.h"
 
+namespace audio_output_test {
+
 using namespace platform;
 
-namespace {
 struct ScopedDeviceMode {
     explicit ScopedDeviceMode(AudioDeviceMode mode) { AudioOutput::setDeviceMode(mode); }
     ~ScopedDeviceMode() { AudioOutput::setDeviceMode(AudioDeviceMode::Default); }
@@ -23,7 +24,6 @@ int peak(const std::vector<std::int16_t>& samples) {
         p = std::max(p, std::abs(int(s)));
     return p;
 }
-} // namespace
 
 TEST(AudioOutputTest, DefaultDeviceOpensWithoutASoundCard) {
     // The tests run with the null driver, as on a machine without sound hardware.
@@ -128,3 +128,5 @@ TEST(AudioOutputTest, AnAddedContextHasAListenerOfItsOwn) {
     output->render(out.data(), 256);
     EXPECT_LE(peak(out), 2);
 }
+
+} // namespace audio_output_test

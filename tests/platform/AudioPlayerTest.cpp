@@ -11,11 +11,11 @@
 #include "platform/foundation/RunLoop.h"
 #include "tests/support/SoundFixtures.h"
 
+namespace audio_player_test {
+
 using namespace platform;
 using fixtures::SoundSpec;
 using fixtures::writeSound;
-
-namespace {
 
 constexpr int kMixRate = 44100;
 
@@ -79,8 +79,6 @@ protected:
 
     Ref<Recorder> recorder = make<Recorder>();
 };
-
-} // namespace
 
 TEST_F(AudioPlayerTest, OpensOnlyFilesItCanPlay) {
     auto player = openTone();
@@ -269,3 +267,5 @@ TEST_F(AudioPlayerTest, RestartingFromTheStartCountsTheLoopsAfresh) {
         EXPECT_EQ(recorder->finished, 1);
     }
 }
+
+} // namespace audio_player_test

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-using namespace platform;
+namespace audio_session_test {
 
-namespace {
+using namespace platform;
 
 class PlainDelegate : public Object, public AudioSessionDelegate {
 public:
@@ -26,8 +26,6 @@ protected:
     void TearDown() override { session.reset(); }
     AudioSession& session = AudioSession::shared();
 };
-
-} // namespace
 
 TEST_F(AudioSessionTest, StartsInactiveAmbientOnTheSpeaker) {
     EXPECT_EQ(session.category(), AudioSessionCategory::Ambient);
@@ -94,3 +92,5 @@ TEST_F(AudioSessionTest, ForgetsADelegateThatDied) {
     session.beginInterruption();
     session.endInterruption();
 }
+
+} // namespace audio_session_test

@@ -11,6 +11,8 @@
 #include "tests/support/Fixtures.h"
 #include "tests/support/TempSandbox.h"
 
+namespace bundle_test {
+
 using namespace platform;
 
 TEST(BundleTest, FindsResourcesByNameTypeAndFolder) {
@@ -85,3 +87,5 @@ TEST(BundleTest, DefaultHomeUsesTheDataFolder) {
     setenv("PARKDASH_HOME", saved.c_str(), 1);
     EXPECT_EQ(home, stringByAppendingPathComponent(sandbox.home(), "parkdash"));
 }
+
+} // namespace bundle_test

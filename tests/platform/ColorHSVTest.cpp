@@ -2,16 +2,16 @@
 
 #include "platform/ui/Color.h"
 
+namespace color_hsv_test {
+
 using namespace platform;
 
-namespace {
 void expectColor(const Color* c, float r, float g, float b, float a, float tolerance = 1e-5f) {
     EXPECT_NEAR(c->red(), r, tolerance);
     EXPECT_NEAR(c->green(), g, tolerance);
     EXPECT_NEAR(c->blue(), b, tolerance);
     EXPECT_NEAR(c->alpha(), a, tolerance);
 }
-} // namespace
 
 TEST(ColorHSVTest, ComponentsAndRoundTrips) {
     struct Case {
@@ -57,3 +57,5 @@ TEST(ColorHSVTest, HighlightAndShadow) {
     EXPECT_NEAR(dark->saturation(), 0.5f, 1e-5);
     EXPECT_NEAR(Color::whiteColor()->highlight()->value(), 1, 1e-6) << "clamped";
 }
+
+} // namespace color_hsv_test

@@ -13,9 +13,9 @@
 #include "tests/support/Assertions.h"
 #include "tests/support/TouchDriver.h"
 
-using namespace platform;
+namespace control_test {
 
-namespace {
+using namespace platform;
 
 // One target per event, so the log names the event.
 struct Recorder : Object {
@@ -65,8 +65,6 @@ protected:
     Ref<Control> control;
     Ref<Recorder> recorder;
 };
-
-} // namespace
 
 TEST_F(ControlTest, TouchesBecomeEvents) {
     struct Case {
@@ -181,3 +179,5 @@ TEST_F(ControlTest, ButtonShowsEachStatesTitleWithFallBack) {
     button->layoutIfNeeded();
     EXPECT_NEAR(rectMidX(button->titleLabel()->frame()), 60, 1) << "the title is centred";
 }
+
+} // namespace control_test

@@ -14,10 +14,10 @@
 #include "tests/support/RenderFixtures.h"
 #include "tests/support/TouchDriver.h"
 
+namespace controls_render_test {
+
 using namespace platform;
 using fixtures::pixelAt;
-
-namespace {
 
 // A 21 x 21 red square with a 4-point black border, stretchable around its middle.
 Ref<Image> borderedSquare() {
@@ -33,8 +33,6 @@ Ref<Image> borderedSquare() {
 }
 
 using ControlsRenderTest = test::UITest;
-
-} // namespace
 
 TEST_F(ControlsRenderTest, ControlsDrawTheirStates) {
     Ref<View> board = makeView<View>(makeRect(0, 0, 420, 150));
@@ -109,3 +107,5 @@ TEST_F(ControlsRenderTest, ControlsDrawTheirStates) {
     RunLoop::main().runOnce();
     EXPECT_EQ(large->phase(), (phase + 1) % 12);
 }
+
+} // namespace controls_render_test

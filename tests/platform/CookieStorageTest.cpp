@@ -5,9 +5,9 @@
 #include "platform/foundation/Log.h"
 #include "tests/support/ManualClockFixture.h"
 
-using namespace platform;
+namespace cookie_storage_test {
 
-namespace {
+using namespace platform;
 
 class CookieStorageTest : public ManualClockFixture {
 protected:
@@ -28,8 +28,6 @@ protected:
         return out;
     }
 };
-
-} // namespace
 
 TEST_F(CookieStorageTest, SetCookieFieldsAreReadOrRefused) {
     Ref<URL> from = url("http://www.site.test/a/b/page");
@@ -130,3 +128,5 @@ TEST_F(CookieStorageTest, AnswersSetTheirCookies) {
     CookieStorage::purgeSharedCookieStorage();
     EXPECT_TRUE(CookieStorage::sharedCookieStorage()->cookies().empty());
 }
+
+} // namespace cookie_storage_test

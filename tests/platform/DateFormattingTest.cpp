@@ -8,9 +8,10 @@
 #include <optional>
 #include <string>
 
+namespace date_formatting_test {
+
 using namespace platform;
 
-namespace {
 // Runs the test in UTC and puts the zone back after.
 class DateFormattingTest : public ::testing::Test {
 protected:
@@ -28,7 +29,6 @@ protected:
     }
     std::optional<std::string> saved_;
 };
-} // namespace
 
 TEST_F(DateFormattingTest, ShortTimeIsTwelveHourWithoutALeadingZero) {
     struct Case {
@@ -48,3 +48,5 @@ TEST_F(DateFormattingTest, ShortTimeIsTwelveHourWithoutALeadingZero) {
     EXPECT_EQ(formatShortTime(Date{NAN}), "");
     EXPECT_EQ(formatShortTime(Date{1e300}), "");
 }
+
+} // namespace date_formatting_test

@@ -7,9 +7,9 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
 
-using namespace platform;
+namespace display_link_test {
 
-namespace {
+using namespace platform;
 
 struct Target : Object {
     void step(DisplayLink* link) {
@@ -39,8 +39,6 @@ protected:
     ScopedManualClock clock;
     RunLoop& loop = RunLoop::main();
 };
-
-} // namespace
 
 TEST_F(DisplayLinkTest, CallsOncePerFrameIntervalOfRefreshes) {
     struct Case {
@@ -156,3 +154,5 @@ TEST_F(DisplayLinkTest, BlockMayInvalidateItsOwnLink) {
     refreshes(6);
     EXPECT_EQ(calls, 3);
 }
+
+} // namespace display_link_test

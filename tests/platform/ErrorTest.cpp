@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace error_test {
+
 using namespace platform;
 
 TEST(ErrorTest, CarriesUserInformationAndDescribesItself) {
@@ -14,3 +16,5 @@ TEST(ErrorTest, CarriesUserInformationAndDescribesItself) {
               "Error Domain=URLErrorDomain Code=-1009 \"The Internet connection appears to be offline.\"");
     EXPECT_TRUE(offline->userInfo().isNull());
 }
+
+} // namespace error_test

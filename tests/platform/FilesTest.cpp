@@ -17,6 +17,8 @@
 #include "platform/ui/Image.h"
 #include "tests/support/TempSandbox.h"
 
+namespace files_test {
+
 using namespace platform;
 
 TEST(FilesTest, AtomicWriteReplacesWholeAndLeavesNoTemporary) {
@@ -146,3 +148,5 @@ TEST(FilesTest, ModificationTimesMovesAndDeepListings) {
     EXPECT_TRUE(log.contains("destination exists"));
     EXPECT_FALSE(moveItem(root + "/missing", root + "/x"));
 }
+
+} // namespace files_test

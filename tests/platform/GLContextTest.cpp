@@ -11,9 +11,9 @@
 #include "platform/gl/GLDrawable.h"
 #include "tests/support/HeadlessGL.h"
 
-using namespace platform;
+namespace gl_context_test {
 
-namespace {
+using namespace platform;
 
 // A framebuffer like the engine's renderer builds: colour storage from a drawable, optional depth.
 struct Framebuffer {
@@ -68,8 +68,6 @@ void expectNear(PixelBuffer::RGBA got, PixelBuffer::RGBA want, int tolerance) {
 }
 
 class GLContextTest : public test::HeadlessGLTest {};
-
-} // namespace
 
 TEST_F(GLContextTest, HeadlessContextIsOpenGLES11) {
     EXPECT_EQ(GLContext::currentContext(), context());
@@ -237,3 +235,5 @@ TEST_F(GLContextTest, MipmapAndDiscardFunctionsAreCallable) {
     glDeleteFramebuffersOES(1, &fb);
     glDeleteTextures(1, &texture);
 }
+
+} // namespace gl_context_test

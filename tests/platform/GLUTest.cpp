@@ -7,7 +7,7 @@
 
 #include "tests/support/HeadlessGL.h"
 
-namespace {
+namespace glu_test {
 
 using Matrix = std::array<GLfloat, 16>;
 
@@ -26,8 +26,6 @@ std::array<float, 4> apply(const Matrix& m, float x, float y, float z) {
 }
 
 class GLUTest : public test::HeadlessGLTest {};
-
-} // namespace
 
 TEST_F(GLUTest, PerspectiveMatchesTheFrustumFormula) {
     glMatrixMode(GL_PROJECTION);
@@ -80,3 +78,5 @@ TEST_F(GLUTest, LookAtWithTheEyeOnTheCentreStaysFinite) {
         EXPECT_TRUE(std::isfinite(v));
     glLoadIdentity();
 }
+
+} // namespace glu_test

@@ -21,9 +21,9 @@
 #include "tests/support/TempSandbox.h"
 #include "tests/support/TouchDriver.h"
 
-using namespace platform;
+namespace game_service_test {
 
-namespace {
+using namespace platform;
 
 class GameServiceTest : public test::UITest {
 protected:
@@ -317,4 +317,4 @@ TEST_F(GameServiceTest, AnUnnamedBoardIsTheDeclaredDefaultAndTheScreenStepsToThe
     }
 }
 
-} // namespace
+} // namespace game_service_test

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace geometry_strings_test {
+
 using namespace platform;
 
 TEST(GeometryStringsTest, ParsesTolerantlyAndZeroesMalformed) {
@@ -45,3 +47,5 @@ TEST(GeometryStringsTest, FormatsShortestAndReadsBack) {
     Rect odd = makeRect(1.0f / 3, 123456.7f, 1e-7f, 3e8f);
     EXPECT_EQ(rectFromString(stringFromRect(odd)), odd);
 }
+
+} // namespace geometry_strings_test

@@ -11,12 +11,12 @@
 #include "platform/ui/Text.h"
 #include "tests/support/RenderFixtures.h"
 
+namespace graphics_context_effects_test {
+
 using namespace platform;
 using fixtures::near;
 using fixtures::pixelAt;
 using fixtures::Rgba8;
-
-namespace {
 
 constexpr Rgba8 kClear{0, 0, 0, 0};
 constexpr Rgba8 kWhite{255, 255, 255, 255};
@@ -39,8 +39,6 @@ Ref<Image> quarterMask() {
             alpha[size_t(y * 20 + x)] = 255;
     return Image::imageWithPixels(alpha.data(), 20, 20, 20, ImagePixelFormat::Alpha8);
 }
-
-} // namespace
 
 TEST(GraphicsContextEffectsTest, ShadowFallsWhereTheOffsetPoints) {
     // Offsets in the platform's convention: height up. A white 10 x 10 square at (20, 20), red shadow.
@@ -271,3 +269,5 @@ TEST(GraphicsContextEffectsTest, TextAtAPointShrinksToItsWidthAndCastsAShadow) {
     EXPECT_GT(ink, 20);
     EXPECT_GT(shadow, 20) << "the text's shadow, 20 below";
 }
+
+} // namespace graphics_context_effects_test

@@ -11,12 +11,12 @@
 #include "platform/ui/Text.h"
 #include "tests/support/RenderFixtures.h"
 
+namespace graphics_context_test {
+
 using namespace platform;
 using fixtures::near;
 using fixtures::pixelAt;
 using fixtures::Rgba8;
-
-namespace {
 
 constexpr Rgba8 kClear{0, 0, 0, 0};
 constexpr Rgba8 kWhite{255, 255, 255, 255};
@@ -29,8 +29,6 @@ template <class Draw> Ref<Image> drawn(Draw draw, Size size = Size{40, 40}) {
     endImageContext();
     return image;
 }
-
-} // namespace
 
 TEST(GraphicsContextTest, CurrentContextNestsAndIsPerThread) {
     EXPECT_EQ(GraphicsContext::current(), nullptr);
@@ -163,3 +161,5 @@ TEST(GraphicsContextTest, AColourSetsTheCurrentFillAndStroke) {
     EXPECT_TRUE(near(pixelAt(image.get(), 25, 25), kClear));
     Color::redColor()->set(); // no current context: nothing
 }
+
+} // namespace graphics_context_test

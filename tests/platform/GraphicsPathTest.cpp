@@ -11,12 +11,12 @@
 #include "platform/ui/Image.h"
 #include "tests/support/RenderFixtures.h"
 
+namespace graphics_path_test {
+
 using namespace platform;
 using fixtures::near;
 using fixtures::pixelAt;
 using fixtures::Rgba8;
-
-namespace {
 
 constexpr Rgba8 kClear{0, 0, 0, 0};
 constexpr Rgba8 kWhite{255, 255, 255, 255};
@@ -40,8 +40,6 @@ bool inked(const Image* image, int x, int y) {
     return pixelAt(image, x, y).a > 128;
 }
 
-} // namespace
-
 TEST(GraphicsPathTest, TangentArcRoundsTheCornerBetweenTheTwoLines) {
     // Both turning directions: down-then-right (clockwise on screen) and its mirror.
     for (float turn : {1.0f, -1.0f}) {
@@ -63,7 +61,6 @@ TEST(GraphicsPathTest, TangentArcRoundsTheCornerBetweenTheTwoLines) {
     }
 }
 
-namespace {
 // Degenerate tangent arcs: what the path gets, and on a 40 x 40 canvas where a 2-wide stroke shows ink.
 struct DegenerateArc {
     const char* name;
@@ -105,7 +102,6 @@ const DegenerateArc kDegenerateArcs[] = {
     {"radius 0", true, {5, 20}, {30, 20}, {30, 35}, 0, PathElementType::AddLineToPoint, {29, 20}, {30, 28}},
     {"P1 on P2", true, {5, 20}, {30, 20}, {30, 20}, 5, PathElementType::AddLineToPoint, {29, 20}, {33, 20}},
 };
-} // namespace
 
 TEST(GraphicsPathTest, DegenerateTangentArcsMoveOrDrawALineToTheFirstPoint) {
     for (const DegenerateArc& c : kDegenerateArcs) {
@@ -253,3 +249,5 @@ TEST(GraphicsPathTest, GradientsExtendOnlyWhereAsked) {
     EXPECT_EQ(gc.copyPath()->boundingBox(), makeRect(1, 2, 3, 4));
     endImageContext();
 }
+
+} // namespace graphics_path_test

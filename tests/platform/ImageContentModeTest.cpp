@@ -6,9 +6,10 @@
 #include "platform/ui/View.h"
 #include "tests/support/RenderFixtures.h"
 
+namespace image_content_mode_test {
+
 using namespace platform;
 
-namespace {
 Ref<Image> redImage(int w, int h) {
     beginImageContext(Size{float(w), float(h)});
     GraphicsContext::current()->setFillColor(Color::redColor().get());
@@ -17,7 +18,6 @@ Ref<Image> redImage(int w, int h) {
     endImageContext();
     return image;
 }
-} // namespace
 
 TEST(ImageContentModeTest, RectanglesForEachMode) {
     auto image = redImage(20, 10);
@@ -57,3 +57,5 @@ TEST(ImageContentModeTest, DrawsWhereTheModePlacesIt) {
     EXPECT_EQ(fixtures::pixelAt(drawn.get(), 25, 25).a, 0);
     image->drawInRect(makeRect(0, 0, 40, 40), ViewContentMode::Center); // no context: nothing
 }
+
+} // namespace image_content_mode_test

@@ -12,11 +12,11 @@
 #include "platform/ui/ImageCodec.h"
 #include "tests/support/ImageFixtures.h"
 
+namespace image_test {
+
 using namespace platform;
 using fixtures::PngColor;
 using fixtures::Rgba8;
-
-namespace {
 
 const Rgba8 kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255}, kWhite{255, 255, 255, 255};
 const Rgba8 kHalfGreen{0, 255, 0, 128}, kClear{0, 0, 0, 0};
@@ -45,8 +45,6 @@ std::vector<uint8_t> withHeaderSize(std::vector<uint8_t> png, uint32_t width, ui
     put(29, uint32_t(crc32(0, png.data() + 12, 17))); // over the type and the 13 data bytes
     return png;
 }
-
-} // namespace
 
 struct PngCase {
     const char* name;
@@ -387,3 +385,5 @@ TEST(ImageTest, DrawsScaledIntoTheCurrentContext) {
     ASSERT_EQ(GraphicsContext::current(), nullptr);
     image->drawInRect(makeRect(0, 0, 4, 4));
 }
+
+} // namespace image_test

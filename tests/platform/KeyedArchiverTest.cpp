@@ -12,9 +12,9 @@
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/Sandbox.h"
 
-using namespace platform;
+namespace keyed_archiver_test {
 
-namespace {
+using namespace platform;
 
 struct Pet : Object, Coding {
     std::string name;
@@ -108,8 +108,6 @@ plist_t classDict(const char* name) {
     plist_dict_set_item(c, "$classname", plist_new_string(name));
     return c;
 }
-
-} // namespace
 
 TEST(KeyedArchiverTest, RootValueRoundTripKeepsEveryTypeAndOrder) {
     Value root = Value::Dictionary{
@@ -377,3 +375,5 @@ TEST(KeyedArchiverTest, FileRoundTripAndEncodingAfterFinishAsserts) {
     LogCapture logs;
     EXPECT_THROW(archiver.encodeInt(1, "late"), AssertionFailure);
 }
+
+} // namespace keyed_archiver_test

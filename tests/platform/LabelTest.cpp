@@ -9,11 +9,11 @@
 #include "platform/ui/GraphicsContext.h"
 #include "tests/support/InkFixtures.h"
 
+namespace label_test {
+
 using namespace platform;
 using fixtures::Canvas;
 using fixtures::InkBox;
-
-namespace {
 
 Ref<Label> label(Rect frame, const char* text, float size = 20) {
     Ref<Label> l = makeView<Label>(frame);
@@ -39,8 +39,6 @@ struct BoxLabel : Label {
     }
     std::vector<Rect> rects;
 };
-
-} // namespace
 
 TEST(LabelTest, SubclassesDrawTheTextIntoTheCurrentContext) {
     Ref<BoxLabel> l = makeView<BoxLabel>(makeRect(5, 5, 20, 10));
@@ -184,3 +182,5 @@ TEST(LabelTest, HighlightedAndDisabledColours) {
     l->setEnabled(false);
     EXPECT_TRUE(l->currentTextColor()->isEqual(Color::colorWithRed(0, 0, 1, 0.5f).get()));
 }
+
+} // namespace label_test

@@ -15,10 +15,10 @@
 #include "tests/support/RenderFixtures.h"
 #include "tests/support/TouchDriver.h"
 
+namespace layer_test {
+
 using namespace platform;
 using fixtures::pixelAt;
-
-namespace {
 
 struct Watcher : Object, AnimationDelegate {
     void animationDidStop(Animation* animation, bool finished) override {
@@ -79,8 +79,6 @@ Ref<Transition> openTransition(Watcher* delegate) {
     t->setValue("openTransition", "done");
     return t;
 }
-
-} // namespace
 
 TEST_F(LayerTest, CornerRadiusClearsTheCornersAndClipsContent) {
     Ref<View> box = makeView<View>(makeRect(0, 0, 200, 60));
@@ -186,3 +184,5 @@ TEST_F(LayerTest, SettingContentsAsksForARedrawAndTheBaseDisplayKeepsThem) {
     EXPECT_EQ(view->layer()->contents(), white.get());
     EXPECT_TRUE(fixtures::near(pixelAt(image.get(), 5, 5), fixtures::Rgba8{255, 255, 255, 255}));
 }
+
+} // namespace layer_test

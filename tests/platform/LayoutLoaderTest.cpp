@@ -15,9 +15,9 @@
 #include "tests/support/TempSandbox.h"
 #include "tests/support/TouchDriver.h"
 
-using namespace platform;
+namespace layout_loader_test {
 
-namespace {
+using namespace platform;
 
 struct Owner : Object, LayoutOwner {
     std::map<std::string, Ref<View>> outlets;
@@ -181,4 +181,4 @@ TEST_F(LayoutLoaderTest, TextViewsShowTheirTextReadOnlyAndTableViewsStandEmpty) 
     EXPECT_EQ(table->frame(), makeRect(0, 70, 480, 250));
 }
 
-} // namespace
+} // namespace layout_loader_test

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace md5_test {
+
 using namespace platform;
 
 TEST(MD5Test, KnownDigestsInBothCases) {
@@ -28,3 +30,5 @@ TEST(MD5Test, DigestsBytesIncludingZeros) {
     EXPECT_NE(md5(bytes, 3), md5("a"));
     EXPECT_EQ(md5(bytes, 3), md5(std::string_view(bytes, 3)));
 }
+
+} // namespace md5_test

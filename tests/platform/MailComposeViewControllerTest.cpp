@@ -18,9 +18,9 @@
 #include "tests/support/TempSandbox.h"
 #include "tests/support/TouchDriver.h"
 
-using namespace platform;
+namespace mail_compose_view_controller_test {
 
-namespace {
+using namespace platform;
 
 struct Listener : Object, MailComposeViewControllerDelegate {
     void mailComposeController(MailComposeViewController*, MailComposeResult result, Error* error) override {
@@ -133,8 +133,6 @@ protected:
     Ref<Listener> listener = make<Listener>();
     Ref<MailComposeViewController> composer;
 };
-
-} // namespace
 
 TEST_F(MailComposeViewControllerTest, ASentMessageReadsBack) {
     composer->setToRecipients({"ann@example.com", "bo@example.com"});
@@ -274,3 +272,5 @@ TEST_F(MailComposeViewControllerTest, TheScreenTakesWhatTheUserTypesAndDraws) {
     EXPECT_EQ(parts[0].body, "I scored 1200 in Park Dash.\r\nCan you beat it?\r\nAnn\r\n");
     EXPECT_FALSE(Keyboard::sharedKeyboard()->isVisible()) << "finishing ends the editing";
 }
+
+} // namespace mail_compose_view_controller_test

@@ -14,10 +14,10 @@
 #include "tests/support/RenderFixtures.h"
 #include "tests/support/TouchDriver.h"
 
+namespace navigation_controller_test {
+
 using namespace platform;
 using fixtures::pixelAt;
-
-namespace {
 
 // Records its appearing as "<name> willAppear" and so on, into a log shared by the test's controllers.
 struct Page : ViewController {
@@ -61,8 +61,6 @@ protected:
     Ref<Page> root;
     Ref<NavigationController> nav;
 };
-
-} // namespace
 
 TEST_F(NavigationControllerTest, PushAndPopAppearInOrderAndTheBarShowsTheTop) {
     Ref<Page> second = make<Page>("second", log);
@@ -215,3 +213,5 @@ TEST_F(NavigationControllerTest, ABarWithCancelDraws) {
     }
     EXPECT_GT(bright, 3);
 }
+
+} // namespace navigation_controller_test

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace network_settings_test {
+
 using namespace platform;
 
 TEST(NetworkSettingsTest, HostMapPrefersTheEntryWithThePort) {
@@ -19,3 +21,5 @@ TEST(NetworkSettingsTest, HostMapPrefersTheEntryWithThePort) {
     HostMap::clear();
     EXPECT_FALSE(HostMap::lookup("api.parkdash.invalid", 8080));
 }
+
+} // namespace network_settings_test

@@ -11,9 +11,9 @@
 #include "platform/foundation/Exception.h"
 #include "tests/support/ManualClockFixture.h"
 
-using namespace platform;
+namespace notification_center_test {
 
-namespace {
+using namespace platform;
 
 using Calls = std::vector<std::string>;
 
@@ -50,8 +50,6 @@ protected:
     NotificationCenter& center = NotificationCenter::defaultCenter();
     Calls calls;
 };
-
-} // namespace
 
 TEST_F(NotificationCenterTest, DeliversByNameAndSenderInRegistrationOrder) {
     Ref<Object> s1 = make<Object>(), s2 = make<Object>();
@@ -203,3 +201,5 @@ TEST_F(NotificationCenterTest, ResetDropsEveryRegistration) {
     center.postNotificationName("n", nullptr);
     EXPECT_TRUE(take().empty());
 }
+
+} // namespace notification_center_test

@@ -8,9 +8,9 @@
 #include "platform/foundation/Selector.h"
 #include "tests/support/Assertions.h"
 
-using namespace platform;
+namespace object_test {
 
-namespace {
+using namespace platform;
 
 struct Tracked : Object {
     explicit Tracked(int* deaths) : deaths_(deaths) {}
@@ -29,8 +29,6 @@ struct Protocol {
 struct Implementer : Object, Protocol {
     int answer() override { return 42; }
 };
-
-} // namespace
 
 TEST(ObjectTest, CountStartsAtOneAndReleaseFrees) {
     int deaths = 0;
@@ -145,8 +143,6 @@ TEST(ClockTest, SleepAdvancesAManualClock) {
     EXPECT_DOUBLE_EQ(Clock::now() - before, 0.5);
 }
 
-namespace {
-
 struct Lonely : Protocol { // implements the protocol without being an Object
     int answer() override { return 0; }
 };
@@ -179,8 +175,6 @@ template <class P>
 concept Deletable = requires(P p) {
     delete p;
 };
-
-} // namespace
 
 TEST(ObjectTest, ARawPointerBecomesARefOnlyExplicitly) {
     static_assert(std::is_constructible_v<Ref<Tracked>, Tracked*>);
@@ -224,7 +218,7 @@ TEST(ObjectTest, ADestructorTakingAReferenceToItsObjectAssertsOnceTheObjectIsGon
     weak = object;
     SelfRetaining::lockedWhileDying = true;
     EXPECT_EQ(test::assertionMessage([&] { object->release(); }),
-              "An object of class (anonymous namespace)::SelfRetaining took a new reference to itself in its "
+              "An object of class object_test::SelfRetaining took a new reference to itself in its "
               "destructor.");
     EXPECT_EQ(deaths, 1); // destroyed once, not again when the reference it took went away
     EXPECT_FALSE(SelfRetaining::lockedWhileDying);
@@ -249,8 +243,8 @@ TEST(SelectorTest, ATargetOfAnotherClassAsserts) {
     const std::vector<Case> cases = {
         {tracked.get(), ""},
         {child.get(), ""}, // a subclass answers its base's selectors
-        {stranger.get(), "The selector ping of (anonymous namespace)::Tracked was sent to an object of class "
-                         "(anonymous namespace)::Implementer."},
+        {stranger.get(), "The selector ping of object_test::Tracked was sent to an object of class "
+                         "object_test::Implementer."},
         {nullptr, "The selector ping was sent to a null target."},
     };
     for (const Case& c : cases)
@@ -258,3 +252,5 @@ TEST(SelectorTest, ATargetOfAnotherClassAsserts) {
     EXPECT_EQ(tracked->pings, 1);
     EXPECT_EQ(child->pings, 1);
 }
+
+} // namespace object_test

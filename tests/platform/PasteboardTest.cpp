@@ -8,9 +8,9 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "tests/support/TouchDriver.h"
 
-using namespace platform;
+namespace pasteboard_test {
 
-namespace {
+using namespace platform;
 
 struct Watcher : Object {
     void changed(Notification* n) {
@@ -38,8 +38,6 @@ protected:
     Ref<Watcher> watcher = make<Watcher>();
 };
 
-} // namespace
-
 TEST_F(PasteboardTest, SettingAStringPostsOnceWithTheStringType) {
     Pasteboard* board = Pasteboard::generalPasteboard();
     board->setString("1234567");
@@ -66,3 +64,5 @@ TEST_F(PasteboardTest, TheClipboardFollowsAndOnlyANewOutsideStringPosts) {
     EXPECT_EQ(written.size(), 1u) << "a string from the clipboard is not written back";
     board->attachClipboard(nullptr);
 }
+
+} // namespace pasteboard_test

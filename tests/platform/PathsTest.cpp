@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace paths_test {
+
 using namespace platform;
 
 TEST(PathsTest, ComponentsAndExtensions) {
@@ -67,3 +69,5 @@ TEST(PathsTest, Appending) {
         EXPECT_EQ(stringByAppendingPathExtension(c.path, c.component), c.expected)
             << c.path << " + " << c.component;
 }
+
+} // namespace paths_test

@@ -9,9 +9,9 @@
 #include "platform/foundation/Strings.h"
 #include "tests/support/Fixtures.h"
 
-using namespace platform;
+namespace property_list_test {
 
-namespace {
+using namespace platform;
 
 Value everyType(double dateSeconds) {
     Value::Dictionary frames;
@@ -34,8 +34,6 @@ void expectSameKeysInOrder(const Value& a, const Value& b) {
     EXPECT_EQ(a.asDictionary().keys(), b.asDictionary().keys());
     EXPECT_EQ(a["frames"].asDictionary().keys(), b["frames"].asDictionary().keys());
 }
-
-} // namespace
 
 TEST(PropertyListTest, XmlRoundTripKeepsTypesAndOrder) {
     Value v = everyType(1767225600); // XML dates have whole seconds
@@ -172,3 +170,5 @@ TEST(PropertyListTest, WritingTextThatCouldNotBeReadBackFailsAndLogs) {
     Value replacement = Value::Dictionary{{"\xEF\xBF\xBD", "\xEF\xBF\xBD"}};
     EXPECT_EQ(readPropertyList(writePropertyList(replacement, PropertyListFormat::Binary)), replacement);
 }
+
+} // namespace property_list_test

@@ -11,9 +11,9 @@
 #include "platform/net/NetworkSettings.h"
 #include "tests/support/ManualClockFixture.h"
 
-using namespace platform;
+namespace reachability_test {
 
-namespace {
+using namespace platform;
 
 sockaddr_in address(const char* dotted) {
     sockaddr_in a{};
@@ -31,8 +31,6 @@ protected:
     }
     RunLoop& loop = RunLoop::main();
 };
-
-} // namespace
 
 TEST_F(ReachabilityTest, FakeFlagChangesReachNotifiersOnTheMainLoop) {
     Ref<FakeReachabilitySource> fake = make<FakeReachabilitySource>();
@@ -122,3 +120,5 @@ TEST_F(ReachabilityTest, LinuxNotifierStartsAndStopsCleanly) {
     loop.runOnce();
     EXPECT_EQ(calls, 0);
 }
+
+} // namespace reachability_test

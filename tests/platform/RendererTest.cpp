@@ -18,12 +18,12 @@
 #include "tests/support/RenderFixtures.h"
 #include "tests/support/TouchDriver.h"
 
+namespace renderer_test {
+
 using namespace platform;
 using fixtures::near;
 using fixtures::pixelAt;
 using fixtures::Rgba8;
-
-namespace {
 
 constexpr Rgba8 kClear{0, 0, 0, 0};
 constexpr Rgba8 kRed{255, 0, 0, 255};
@@ -51,8 +51,6 @@ Ref<View> colored(Rect frame, Ref<Color> color) {
 }
 
 using RendererTest = test::UITest;
-
-} // namespace
 
 TEST_F(RendererTest, DrawRectDrawsInTheBoundsAndClearsNeedsDisplay) {
     Ref<RoundedView> view = makeView<RoundedView>(makeRect(30, 40, 100, 60));
@@ -216,3 +214,5 @@ TEST_F(RendererTest, RenderingOffTheMainThreadIsAnAssertion) {
     EXPECT_EQ(forView, "renderView: rendering belongs to the main thread");
     EXPECT_EQ(forScreen, "renderScreen: rendering belongs to the main thread");
 }
+
+} // namespace renderer_test

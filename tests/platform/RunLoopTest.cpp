@@ -11,9 +11,9 @@
 #include "platform/foundation/Exception.h"
 #include "tests/support/ManualClockFixture.h"
 
-using namespace platform;
+namespace run_loop_test {
 
-namespace {
+using namespace platform;
 
 struct Target : Object {
     explicit Target(int* deaths = nullptr) : deaths_(deaths) {}
@@ -32,8 +32,6 @@ class RunLoopTest : public ManualClockFixture {
 protected:
     RunLoop& loop = RunLoop::main();
 };
-
-} // namespace
 
 TEST_F(RunLoopTest, DueTimersFireInFireDateOrderAndTiesInAddingOrder) {
     std::vector<std::string> fired;
@@ -303,3 +301,5 @@ TEST(RunLoopMainTest, APurgedLoopDropsItsWorkAndItsSuccessorStillBelongsToTheMai
     made->runOnce();
     EXPECT_FALSE(ran);
 }
+
+} // namespace run_loop_test

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace scanner_test {
+
 using namespace platform;
 
 TEST(ScannerTest, ScansCountingUTF16Units) {
@@ -24,3 +26,5 @@ TEST(ScannerTest, ScansCountingUTF16Units) {
     EXPECT_EQ(s->scanLocation(), 9u);
     EXPECT_EQ(s->substring(3, 100), "ab--cd");
 }
+
+} // namespace scanner_test

@@ -6,11 +6,11 @@
 #include "platform/ui/Device.h"
 #include "tests/support/TouchDriver.h"
 
+namespace screen_test {
+
 using namespace platform;
 
-namespace {
 class ScreenTest : public test::UITest {};
-} // namespace
 
 TEST_F(ScreenTest, DefaultsAreALandscapePhoneAtScaleOneAndAreSettings) {
     Screen* screen = Screen::mainScreen();
@@ -46,3 +46,5 @@ TEST_F(ScreenTest, OrientationChangesArePostedOnlyWhileAsked) {
     EXPECT_EQ(posts, 1);
     NotificationCenter::defaultCenter().removeObserver(token.get());
 }
+
+} // namespace screen_test

@@ -8,9 +8,9 @@
 #include "platform/ui/Window.h"
 #include "tests/support/TouchDriver.h"
 
-using namespace platform;
+namespace scroll_view_test {
 
-namespace {
+using namespace platform;
 
 struct Watcher : Object, ScrollViewDelegate {
     void scrollViewDidScroll(ScrollView* view) override {
@@ -37,8 +37,6 @@ protected:
     Ref<ScrollView> scroll;
 };
 
-} // namespace
-
 TEST_F(ScrollViewTest, ADragMovesTheContentWithinItsSize) {
     touches.down(Point{100, 300});
     touches.move(Point{100, 292}); // within the threshold: not a drag yet
@@ -63,3 +61,5 @@ TEST_F(ScrollViewTest, ADragMovesTheContentWithinItsSize) {
     touches.drag(Point{100, 400}, Point{100, 100}, 3);
     EXPECT_EQ(scroll->contentOffset().y, 0);
 }
+
+} // namespace scroll_view_test

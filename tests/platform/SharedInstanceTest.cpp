@@ -4,9 +4,9 @@
 
 #include "tests/support/Assertions.h"
 
-using namespace platform;
+namespace shared_instance_test {
 
-namespace {
+using namespace platform;
 
 struct Counted : Object {
     explicit Counted(int* deaths = nullptr) : deaths_(deaths) {}
@@ -15,8 +15,6 @@ struct Counted : Object {
     }
     int* deaths_;
 };
-
-} // namespace
 
 TEST(SharedInstanceTest, MadeOnceOnFirstUse) {
     SharedInstance<Counted> slot;
@@ -135,3 +133,5 @@ TEST(SharedInstanceTest, TheLastingSlotIsOnePerClassAndCanBePurged) {
     slot.purge();
     EXPECT_EQ(slot.existing(), nullptr);
 }
+
+} // namespace shared_instance_test

@@ -15,9 +15,9 @@
 #include "platform/ui/Screen.h"
 #include "tests/support/TouchDriver.h"
 
-using namespace platform;
+namespace shared_instances_test {
 
-namespace {
+using namespace platform;
 
 struct Shared {
     const char* name;
@@ -26,8 +26,6 @@ struct Shared {
 };
 
 class SharedInstancesTest : public test::UITest {};
-
-} // namespace
 
 TEST_F(SharedInstancesTest, APurgeLetsGoOnceAndTheNextUseMakesANewInstance) {
     const Shared shared[] = {
@@ -60,3 +58,5 @@ TEST_F(SharedInstancesTest, APurgeLetsGoOnceAndTheNextUseMakesANewInstance) {
         s.purge();
     }
 }
+
+} // namespace shared_instances_test

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-using namespace platform;
+namespace string_encodings_test {
 
-namespace {
+using namespace platform;
 
 TEST(StringEncodingsTest, TextReadsAndWritesInEachEncoding) {
     struct Case {
@@ -63,4 +63,4 @@ TEST(StringEncodingsTest, PercentEscapesDecodeInTheEncoding) {
         EXPECT_EQ(removePercentEscapes(c.text, c.encoding), c.decoded) << c.text;
 }
 
-} // namespace
+} // namespace string_encodings_test

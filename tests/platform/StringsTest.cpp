@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace strings_test {
+
 using namespace platform;
 
 TEST(StringsTest, Utf16ConversionCountsAndSubstrings) {
@@ -97,3 +99,5 @@ TEST(StringsTest, AppendWritesEveryScalarAndReplacesWhatIsNone) {
         EXPECT_EQ(out, "<" + encoded) << std::hex << uint32_t(character);
     }
 }
+
+} // namespace strings_test

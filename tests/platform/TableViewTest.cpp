@@ -16,10 +16,10 @@
 #include "tests/support/RenderFixtures.h"
 #include "tests/support/TouchDriver.h"
 
+namespace table_view_test {
+
 using namespace platform;
 using fixtures::pixelAt;
-
-namespace {
 
 // Rows titled "Row <n>", each cell with a button; counts the cells it made.
 struct Rows : Object, TableViewDataSource, TableViewDelegate {
@@ -76,8 +76,6 @@ protected:
     Ref<Window> window;
     Ref<TableView> table;
 };
-
-} // namespace
 
 TEST_F(TableViewTest, RowsInSightHaveCellsThatAreReusedWhileDragging) {
     EXPECT_EQ(table->contentSize().height, 4400);
@@ -216,3 +214,5 @@ TEST_F(TableViewTest, ATableInANavigationControllerDraws) {
     EXPECT_GT(selected.b, 200);
     EXPECT_LT(selected.r, 60);
 }
+
+} // namespace table_view_test

@@ -12,9 +12,9 @@
 #include "tests/support/RenderFixtures.h"
 #include "tests/support/TouchDriver.h"
 
-using namespace platform;
+namespace text_field_test {
 
-namespace {
+using namespace platform;
 
 struct Delegate : Object, TextFieldDelegate {
     bool textFieldShouldReturn(TextField* field) override {
@@ -45,8 +45,6 @@ protected:
     Ref<TextField> field;
     Ref<Delegate> delegate = make<Delegate>();
 };
-
-} // namespace
 
 TEST_F(TextFieldTest, ReturnKeyReachesTheDelegate) {
     Ref<Exits> exits = make<Exits>();
@@ -167,3 +165,5 @@ TEST_F(TextFieldTest, AFieldAskedBeforeItIsInAWindowEditsOnceItIs) {
     window->addSubview(changed.get());
     EXPECT_FALSE(changed->isEditing());
 }
+
+} // namespace text_field_test

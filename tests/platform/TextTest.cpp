@@ -14,9 +14,9 @@
 #include "platform/ui/Image.h"
 #include "tests/support/ImageFixtures.h"
 
-using namespace platform;
+namespace text_test {
 
-namespace {
+using namespace platform;
 
 // An A8 canvas with the ink's bounding box (coverage above half).
 struct Canvas {
@@ -61,8 +61,6 @@ std::vector<std::string> lineTexts(const TextLayout& layout) {
 }
 
 const std::string kEllipsis = "\xE2\x80\xA6";
-
-} // namespace
 
 TEST(FontTest, PlatformNamesMapOntoInstalledFamilies) {
     struct Case {
@@ -506,3 +504,5 @@ TEST(TextTest, ThreadsShareFontsSafely) {
         EXPECT_EQ(sizes[size_t(t)], size) << t;
     }
 }
+
+} // namespace text_test

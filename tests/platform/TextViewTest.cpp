@@ -14,9 +14,9 @@
 #include "tests/support/RenderFixtures.h"
 #include "tests/support/TouchDriver.h"
 
-using namespace platform;
+namespace text_view_test {
 
-namespace {
+using namespace platform;
 
 // Refuses a return and records the offered changes as "<location>,<length>:<text>".
 struct Editor : Object, TextViewDelegate {
@@ -63,8 +63,6 @@ protected:
     Ref<Window> window;
     Ref<TextView> view;
 };
-
-} // namespace
 
 TEST_F(TextViewTest, ReturnIsOfferedAsALineFeedWhichTheDelegateMayRefuse) {
     view->insertText("x"); // not editing: no keys
@@ -155,3 +153,5 @@ TEST_F(TextViewTest, LongTextWrapsAndScrolls) {
             if (fixtures::pixelAt(image.get(), x, y).r < 100) ++dark;
     EXPECT_GT(dark, 100);
 }
+
+} // namespace text_view_test

@@ -10,14 +10,14 @@
 #include "platform/foundation/Log.h"
 #include "tests/support/ManualClockFixture.h"
 
+namespace thread_test {
+
 using namespace platform;
 
-namespace {
 class ThreadTest : public ManualClockFixture {
 protected:
     RunLoop& loop = RunLoop::main();
 };
-} // namespace
 
 TEST_F(ThreadTest, WorkerHandsResultsToTheMainLoopUntilCancelled) {
     int results = 0;
@@ -62,3 +62,5 @@ TEST_F(ThreadTest, TheThreadOutlivesTheCallersReference) {
     EXPECT_TRUE(loop.runUntil([&] { return !weak; }, 30));
     EXPECT_EQ(seenName, "parser");
 }
+
+} // namespace thread_test

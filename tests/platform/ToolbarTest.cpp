@@ -8,10 +8,10 @@
 #include "tests/support/RenderFixtures.h"
 #include "tests/support/TouchDriver.h"
 
+namespace toolbar_test {
+
 using namespace platform;
 using fixtures::pixelAt;
-
-namespace {
 
 struct Target : Object {
     void pressed(Object* sender) {
@@ -27,8 +27,6 @@ using ToolbarTest = test::UITest;
 Ref<BarButtonItem> flexible() {
     return BarButtonItem::itemWithSystemItem(BarButtonSystemItem::FlexibleSpace);
 }
-
-} // namespace
 
 TEST_F(ToolbarTest, FlexibleSpacesCentreAPlainItem) {
     Ref<Toolbar> bar = makeView<Toolbar>(makeRect(0, 44, 320, 44));
@@ -92,3 +90,5 @@ TEST_F(ToolbarTest, FixedItemsKeepTheirWidthsAndTapsReachTheTarget) {
     bar->layoutIfNeeded();
     EXPECT_EQ(bar->itemViews()[1]->frame().size.width, 120);
 }
+
+} // namespace toolbar_test

@@ -9,9 +9,9 @@
 #include "platform/ui/Window.h"
 #include "tests/support/TouchDriver.h"
 
-using namespace platform;
+namespace touch_input_test {
 
-namespace {
+using namespace platform;
 
 // Records what it is sent: one entry per call, "phase:count".
 struct Pad : View {
@@ -48,8 +48,6 @@ protected:
     Ref<Window> window;
     Ref<Pad> left, right;
 };
-
-} // namespace
 
 TEST_F(TouchInputTest, ATouchStaysWithTheViewItBeganIn) {
     double start = clock.now();
@@ -155,3 +153,5 @@ TEST_F(TouchInputTest, TouchesGoToTheWindowUnderTheFinger) {
     EXPECT_EQ(button->locations.front(), (Point{50, 10}));
     EXPECT_TRUE(left->calls.empty());
 }
+
+} // namespace touch_input_test

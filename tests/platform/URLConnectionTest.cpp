@@ -21,12 +21,12 @@
 #include "tests/support/ManualClockFixture.h"
 #include "tests/support/RawAnswerServer.h"
 
+namespace url_connection_test {
+
 using namespace platform;
 using fixtures::LoopbackAnswer;
 using fixtures::LoopbackServer;
 using fixtures::RawAnswerServer;
-
-namespace {
 
 // Records every delegate call as a line ("redirect 302 <url>", "response 200", "data", "finish",
 // "fail -1004").
@@ -99,8 +99,6 @@ protected:
     RunLoop& loop = RunLoop::main();
     std::vector<Ref<URLConnection>> connections;
 };
-
-} // namespace
 
 TEST_F(URLConnectionTest, GetAndPostArriveWithMethodPathBodyAndHeaders) {
     LoopbackServer server;
@@ -627,8 +625,6 @@ TEST_F(URLConnectionTest, ASynchronousRequestIsBoundedByItsTimeOut) {
     EXPECT_EQ(error->code(), kURLErrorTimedOut);
 }
 
-namespace {
-
 // Answers challenges through their sender as told: now, or keeps them for the test to answer later.
 struct ChallengeRecorder : Recorder {
     enum Answer { Credential, Without, Cancel, Later } answer = Later;
@@ -654,8 +650,6 @@ struct ChallengeRecorder : Recorder {
     Ref<URLAuthenticationChallenge> pending;
     std::int64_t portions = 0, lastSent = 0, lastExpected = 0;
 };
-
-} // namespace
 
 TEST_F(URLConnectionTest, AChallengeSenderUsesACredentialGoesOnWithoutOrCancels) {
     LoopbackServer server;
@@ -801,3 +795,5 @@ TEST_F(URLConnectionTest, AnAnswerCutInsideItsHeadFailsAsALostConnection) {
         EXPECT_EQ(error->domain(), kURLErrorDomain);
     }
 }
+
+} // namespace url_connection_test

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace url_request_test {
+
 using namespace platform;
 
 TEST(URLRequestTest, HeaderFieldsIgnoreLetterCase) {
@@ -18,3 +20,5 @@ TEST(URLRequestTest, HeaderFieldsIgnoreLetterCase) {
     EXPECT_EQ(r->allHTTPHeaderFields(), (HTTPHeaders{{"x-one", "uno"}}));
     EXPECT_EQ(r->valueForHTTPHeaderField("X-Two"), "");
 }
+
+} // namespace url_request_test

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace url_test {
+
 using namespace platform;
 
 TEST(URLTest, SplitsItsParts) {
@@ -103,3 +105,5 @@ TEST(URLTest, EscapesAndUnescapesUTF8) {
         EXPECT_EQ(removePercentEscapes(c.text, EscapeEncoding::ASCII), c.ascii);
     }
 }
+
+} // namespace url_test

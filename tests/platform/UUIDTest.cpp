@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace uuid_test {
+
 using namespace platform;
 
 TEST(UUIDTest, ThousandNewUUIDsAreDistinctVersionFourTexts) {
@@ -18,3 +20,5 @@ TEST(UUIDTest, ThousandNewUUIDsAreDistinctVersionFourTexts) {
     }
     EXPECT_EQ(seen.size(), 1000u);
 }
+
+} // namespace uuid_test

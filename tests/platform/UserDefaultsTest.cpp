@@ -19,6 +19,8 @@
 #include "tests/support/Fixtures.h"
 #include "tests/support/TempSandbox.h"
 
+namespace user_defaults_test {
+
 using namespace platform;
 
 TEST(UserDefaultsTest, SynchronizedValuesReachAFreshInstance) {
@@ -176,3 +178,5 @@ TEST(UserDefaultsTest, AKillDuringSynchronizeLeavesAWholeFileAndNoTemporaryAfter
     EXPECT_EQ(contentsOfDirectory(folder), std::vector<std::string>{"killed.plist"});
     EXPECT_EQ(readPropertyListFile(path)["after"].intValue(), 1);
 }
+
+} // namespace user_defaults_test

@@ -5,11 +5,11 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Strings.h"
 
+namespace value_test {
+
 using namespace platform;
 
-namespace {
 struct Thing : Object {};
-} // namespace
 
 TEST(ValueTest, TypedAccessorsConvertOrAnswerTheFallback) {
     struct Case {
@@ -120,3 +120,5 @@ TEST(ValueTest, DescriptionIsReadable) {
         Value::Dictionary{{"name", "two words"}, {"n", Value::Array{1, 2.5, true}}, {"d", Bytes{0xAB, 1}}};
     EXPECT_EQ(v.description(), "{name = \"two words\"; n = (1, 2.5, 1); d = <ab01>;}");
 }
+
+} // namespace value_test

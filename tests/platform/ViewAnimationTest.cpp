@@ -10,9 +10,9 @@
 #include "tests/support/Assertions.h"
 #include "tests/support/TouchDriver.h"
 
-using namespace platform;
+namespace view_animation_test {
 
-namespace {
+using namespace platform;
 
 struct Recorder : Object {
     void didStop(std::string id, bool finished, void* context) {
@@ -31,8 +31,6 @@ protected:
         RunLoop::main().runOnce();
     }
 };
-
-} // namespace
 
 TEST_F(ViewAnimationTest, FinalValuesAtOnceAndDidStopAfterTheDuration) {
     Ref<View> view = makeView<View>(makeRect(0, 0, 100, 100));
@@ -96,3 +94,5 @@ TEST_F(ViewAnimationTest, MisuseIsAnAssertion) {
     EXPECT_EQ(fromThread, "beginAnimations: animations belong to the main thread");
     EXPECT_FALSE(View::isAnimating());
 }
+
+} // namespace view_animation_test

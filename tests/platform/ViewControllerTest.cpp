@@ -13,9 +13,9 @@
 #include "tests/support/Assertions.h"
 #include "tests/support/TouchDriver.h"
 
-using namespace platform;
+namespace view_controller_test {
 
-namespace {
+using namespace platform;
 
 // Every controller writes into one shared log, named.
 struct Logged : ViewController {
@@ -57,8 +57,6 @@ protected:
     Ref<Window> window;
     Ref<Logged> root;
 };
-
-} // namespace
 
 TEST_F(ViewControllerTest, ViewLoadsOnceOnDemand) {
     Ref<Logged> c = make<Logged>("c", log);
@@ -138,3 +136,5 @@ TEST_F(ViewControllerTest, RootTurnsWithTheDeviceWhenItAgrees) {
     device->setOrientation(DeviceOrientation::FaceUp); // no interface orientation
     EXPECT_TRUE(log.empty());
 }
+
+} // namespace view_controller_test

@@ -17,12 +17,12 @@
 #include "tests/support/RenderFixtures.h"
 #include "tests/support/TouchDriver.h"
 
+namespace view_display_test {
+
 using namespace platform;
 using fixtures::near;
 using fixtures::pixelAt;
 using fixtures::Rgba8;
-
-namespace {
 
 constexpr Rgba8 kRed{255, 0, 0, 255};
 constexpr Rgba8 kWhite{255, 255, 255, 255};
@@ -102,8 +102,6 @@ std::vector<int> rowsOf(const std::vector<IndexPath>& paths) {
     std::sort(rows.begin(), rows.end());
     return rows;
 }
-
-} // namespace
 
 TEST_F(ViewDisplayTest, ScrollingATableDrawsOnlyTheRowsComingIntoView) {
     Ref<Rows> rows = make<Rows>();
@@ -215,3 +213,5 @@ TEST_F(ViewDisplayTest, AViewThatDrawsNothingHasItsBackgroundFilledWithoutDrawRe
     EXPECT_FALSE(view->existingLayer() && view->existingLayer()->hasBackingStore());
     EXPECT_TRUE(near(pixelAt(image.get(), 30, 30), kRed));
 }
+
+} // namespace view_display_test

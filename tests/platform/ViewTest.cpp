@@ -13,9 +13,9 @@
 #include "platform/ui/Window.h"
 #include "tests/support/TouchDriver.h"
 
-using namespace platform;
+namespace view_test {
 
-namespace {
+using namespace platform;
 
 constexpr float kHalfPi = std::numbers::pi_v<float> / 2;
 
@@ -60,8 +60,6 @@ template <class V = View> Ref<V> view(float x, float y, float w, float h) {
 }
 
 class ViewTest : public test::UITest {};
-
-} // namespace
 
 TEST_F(ViewTest, FrameFollowsCenterBoundsAndTransform) {
     struct Case {
@@ -388,3 +386,5 @@ TEST_F(ViewTest, TouchesGoUpTheResponderChain) {
     EXPECT_EQ(plain->nextResponder(), catcher.get());
     EXPECT_EQ(window->nextResponder(), Application::sharedApplication());
 }
+
+} // namespace view_test

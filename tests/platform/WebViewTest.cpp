@@ -16,11 +16,11 @@
 #include "tests/support/RenderFixtures.h"
 #include "tests/support/TouchDriver.h"
 
+namespace web_view_test {
+
 using namespace platform;
 using fixtures::LoopbackAnswer;
 using fixtures::LoopbackServer;
-
-namespace {
 
 const char* const kSignInPage = R"(<!DOCTYPE html>
 <html><head><meta http-equiv="refresh" content="0;url=/elsewhere"><title> Sign in to
@@ -85,8 +85,6 @@ protected:
     Ref<WebView> web;
     Ref<Recorder> recorder;
 };
-
-} // namespace
 
 TEST_F(WebViewTest, ReadsAPageAndAnswersTheKnownScripts) {
     load("/signin");
@@ -291,3 +289,5 @@ TEST_F(WebViewTest, FingersClickLinksAndTypeIntoFields) {
     touches.tap(blue);
     EXPECT_EQ(recorder->events.back(), "should 0 GET " + server.url("/next?x=1"));
 }
+
+} // namespace web_view_test

@@ -10,9 +10,9 @@
 #include "platform/foundation/Strings.h"
 #include "tests/support/TempSandbox.h"
 
-using namespace platform;
+namespace xml_parser_test {
 
-namespace {
+using namespace platform;
 
 // Writes each event as one line.
 class Recorder : public Object, public XMLParserDelegate {
@@ -61,8 +61,6 @@ Parsed parseText(const std::string& text, const std::string& abortAt = "") {
     EXPECT_EQ(p->parserError(), r->error.get());
     return {ok, r->events, r->error};
 }
-
-} // namespace
 
 TEST(XMLParserTest, DeliversEventsInDocumentOrder) {
     Parsed p = parseText("<?xml version=\"1.0\"?>\n<r a=\"1\" b=\"x &amp; &lt;y&gt; &#38;&#x41;\">"
@@ -173,8 +171,6 @@ TEST(XMLParserTest, ParsesOnceAndOutlivesItsDelegate) {
     EXPECT_FALSE(p->parse());
 }
 
-namespace {
-
 // Resolves "nbsp" to a space and "dash" to two bytes; every other name stays undefined.
 class EntityResolver : public Recorder {
 public:
@@ -187,8 +183,6 @@ public:
         return std::nullopt;
     }
 };
-
-} // namespace
 
 TEST(XMLParserTest, UndeclaredEntitiesResolveThroughTheDelegateOnly) {
     Ref<EntityResolver> r = make<EntityResolver>();
@@ -208,8 +202,6 @@ TEST(XMLParserTest, UndeclaredEntitiesResolveThroughTheDelegateOnly) {
     EXPECT_EQ(undefined->events.front(), "document");
     EXPECT_EQ(undefined->events.back(), "error");
 }
-
-namespace xml_parser_test {
 
 // The event parser reads a length, not up to a terminator, and checks every sequence itself: a cut or
 // false one fails the document with one error, and no text handed over holds it.

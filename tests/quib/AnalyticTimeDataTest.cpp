@@ -8,9 +8,9 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
 
-using namespace platform;
+namespace analytic_time_data_test {
 
-namespace {
+using namespace platform;
 
 struct Facade : Analytics {
     void LogEvent(const std::string& name, const Value& parameters) override {
@@ -19,8 +19,6 @@ struct Facade : Analytics {
     }
     std::vector<std::string> reports;
 };
-
-} // namespace
 
 TEST(AnalyticTimeDataTest, WholeSecondsAreBankedAndReported) {
     ScopedManualClock clock;
@@ -51,3 +49,5 @@ TEST(AnalyticTimeDataTest, WholeSecondsAreBankedAndReported) {
     timer->ResetTimeIncrement();
     EXPECT_EQ(timer->timeIncrement(), 0);
 }
+
+} // namespace analytic_time_data_test

@@ -8,9 +8,9 @@
 #include "tests/support/TempSandbox.h"
 #include "tests/support/TouchDriver.h"
 
-using namespace platform;
+namespace apps_details_view_controller_test {
 
-namespace {
+using namespace platform;
 
 class AppsDetailsPageTest : public test::UITest {
 protected:
@@ -25,8 +25,6 @@ protected:
     }
     fixtures::TempSandbox sandbox;
 };
-
-} // namespace
 
 TEST_F(AppsDetailsPageTest, ShowsTheItemWithItsBundledIcon) {
     std::vector<uint8_t> png = fixtures::makePNG(6, 6, fixtures::solid({10, 200, 10, 255}));
@@ -56,3 +54,5 @@ TEST_F(AppsDetailsPageTest, TheStorePageOpensOnlyAfterOK) {
     EXPECT_EQ(Application::sharedApplication()->openedURLs(), std::vector<std::string>{"http://store/game"});
     alerts[0]->dismissWithClickedButtonIndex(0, false);
 }
+
+} // namespace apps_details_view_controller_test

@@ -20,11 +20,11 @@
 #include "uitoolkit/network/TTURLCache.h"
 #include "uitoolkit/network/TTURLRequestQueue.h"
 
+namespace apps_rss_parser_test {
+
 using fixtures::LoopbackAnswer;
 using fixtures::LoopbackServer;
 using platform::Ref;
-
-namespace {
 
 constexpr const char* kBundleId = "com.example.parkdash";
 constexpr const char* kFeedPath = "/com.example.parkdash/TamblewickApp.xml";
@@ -117,8 +117,6 @@ protected:
 };
 
 using Lines = std::vector<std::string>;
-
-} // namespace
 
 TEST_F(AppsRssParserTest, ItemsArriveInBatchesOfSevenThenTheEnd) {
     struct Case {
@@ -317,3 +315,5 @@ TEST(AppInfoTest, IconDataIsReadOnlyFromInsideTheBundle) {
                   c.data);
     }
 }
+
+} // namespace apps_rss_parser_test

@@ -27,10 +27,10 @@
 #include "uitoolkit/network/TTURLCache.h"
 #include "uitoolkit/network/TTURLRequestQueue.h"
 
+namespace apps_view_controller_test {
+
 using fixtures::LoopbackAnswer;
 using namespace platform;
-
-namespace {
 
 constexpr const char* kFeedPath = "/com.example.parkdash/TamblewickApp.xml";
 
@@ -147,8 +147,6 @@ protected:
     Ref<AppsViewController> screen;
     Ref<AppsRssParser> parser;
 };
-
-} // namespace
 
 TEST_F(AppsScreenTest, BeforeAnyItemOnlyTheTitleRowShows) {
     server.answer("GET", kFeedPath, LoopbackAnswer::text(feedOf(0)).held());
@@ -443,3 +441,5 @@ TEST_F(AppsScreenTest, AScreenOfThreeItemsDraws) {
     fixtures::saveRender(end.get(), "apps_screen_end");
     ASSERT_TRUE(table->cellForRowAtIndexPath(indexPathForRow(3, 0)));
 }
+
+} // namespace apps_view_controller_test

@@ -5,14 +5,14 @@
 #include "ClassesUIKit/CDataScanner_Extensions.h"
 #include "platform/foundation/Exception.h"
 
+namespace c_data_scanner_test {
+
 using platform::Bytes;
 using platform::Ref;
 
-namespace {
 Ref<CDataScanner> scanner(const std::string& text) {
     return CDataScanner::scannerWithData(Bytes(text.begin(), text.end()));
 }
-} // namespace
 
 TEST(CDataScannerTest, ScanningOperations) {
     Ref<CDataScanner> s = scanner(" \t\v\f\r\nkey = 12.5e1x; rest");
@@ -70,3 +70,5 @@ TEST(CDataScannerTest, CommentScanning) {
     EXPECT_EQ(comment, "x");
     EXPECT_EQ(unicodeBreak->remainingString(), "y");
 }
+
+} // namespace c_data_scanner_test

@@ -8,12 +8,12 @@
 #include "ClassesUIKit/CJSONScanner.h"
 #include "ClassesUIKit/NSDictionary_JSONExtensions.h"
 
+namespace cjson_deserializer_test {
+
 using platform::Bytes;
 using platform::Error;
 using platform::Ref;
 using platform::Value;
-
-namespace {
 
 Bytes bytes(const std::string& text) {
     return Bytes(text.begin(), text.end());
@@ -30,8 +30,6 @@ Outcome read(const std::string& text) {
     o.value = CJSONDeserializer::deserializer()->deserialize(&data, &o.error);
     return o;
 }
-
-} // namespace
 
 TEST(CJSONDeserializerTest, ReadsNestedValues) {
     Outcome o = read("{\"a\": [1, 2.5, true, null], \"b\": \"x\\u0041\"}");
@@ -237,3 +235,5 @@ TEST(CJSONDeserializerTest, AFailedConstructLeavesTheScannerWhereItBegan) {
     EXPECT_FALSE(scanner->scanJSONStringConstant(&s, &error));
     EXPECT_EQ(scanner->scanLocation(), 6u);
 }
+
+} // namespace cjson_deserializer_test

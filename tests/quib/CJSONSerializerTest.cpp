@@ -9,6 +9,8 @@
 #include "ClassesUIKit/CSerializedJSONData.h"
 #include "platform/foundation/Exception.h"
 
+namespace cjson_serializer_test {
+
 using platform::Bytes;
 using platform::Value;
 
@@ -73,3 +75,5 @@ TEST(CJSONSerializerTest, UnwritableValuesRaise) {
         0u);
     EXPECT_FALSE(platform::make<CJSONDataSerializer>()->serializeNumber(Value(-HUGE_VAL)));
 }
+
+} // namespace cjson_serializer_test

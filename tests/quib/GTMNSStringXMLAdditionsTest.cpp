@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace gtm_ns_string_xml_additions_test {
+
 TEST(GTMNSStringXMLAdditionsTest, SanitizingAndEscaping) {
     struct Case {
         std::string text, escaped, sanitized;
@@ -38,3 +40,5 @@ TEST(GTMNSStringXMLAdditionsTest, CharacterClasses) {
     for (const Case& c : cases)
         EXPECT_EQ(ClassifyXmlCharacter(c.unit), c.cls) << std::hex << c.unit;
 }
+
+} // namespace gtm_ns_string_xml_additions_test

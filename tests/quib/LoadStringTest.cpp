@@ -8,7 +8,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Strings.h"
 
-namespace {
+namespace load_string_test {
 
 // The tree as text: element names, their texts, nesting in brackets.
 std::string shape(const TiXmlNode* node) {
@@ -23,8 +23,6 @@ std::string shape(const TiXmlNode* node) {
     }
     return out;
 }
-
-} // namespace
 
 TEST(LoadStringTest, LineEndsBecomeLineFeeds) {
     const char* lf = "<Zorvex>\n<ErrCode> 0 </ErrCode>\n<Note>a\nb</Note>\n</Zorvex>\n";
@@ -90,8 +88,6 @@ TEST(LoadStringTest, DeepOrHugeTextsAreRefusedBeforeParsing) {
     EXPECT_TRUE(LoadString(doc, (deep + close).c_str()));
     EXPECT_FALSE(LoadString(doc, ("<z>" + deep + close + "</z>").c_str()));
 }
-
-namespace load_string_test {
 
 const std::string kReplacement = "\xEF\xBF\xBD";
 

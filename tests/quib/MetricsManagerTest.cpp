@@ -25,10 +25,10 @@
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/TempSandbox.h"
 
+namespace metrics_manager_test {
+
 using namespace platform;
 using fixtures::LoopbackAnswer;
-
-namespace {
 
 std::string read(const std::string& path) {
     std::optional<Bytes> bytes = readFile(path);
@@ -81,8 +81,6 @@ protected:
     ScopedManualClock clock;
     LogCapture logs;
 };
-
-} // namespace
 
 TEST_F(MetricsManagerTest, EventsCarryStringAndNumberParametersOnly) {
     MetricsManager* manager = start();
@@ -159,3 +157,5 @@ TEST_F(MetricsManagerTest, StartingUploadsEarlierRunsOnceAndDeletesWhatTheServer
     EXPECT_TRUE(isDirectory(MetricsManager::MakeRootSessionCacheFolderName()));
     EXPECT_TRUE(logs.contains("MetricsManager: the answer closes no session of ours: ../.."));
 }
+
+} // namespace metrics_manager_test

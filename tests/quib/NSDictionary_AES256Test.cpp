@@ -12,10 +12,10 @@
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/TempSandbox.h"
 
+namespace ns_dictionary_aes256_test {
+
 using namespace platform;
 using fixtures::LoopbackAnswer;
-
-namespace {
 
 // A keyed archive of {"data": {"Vintaro_ShareScore": {"TweetText": "I scored %SCORE% in Park Dash!"},
 // "expiredDate": 2026-01-01}} encrypted by the openssl tool, not by us:
@@ -70,8 +70,6 @@ protected:
     LogCapture logs;
 };
 
-} // namespace
-
 TEST_F(EncryptedDictionaryTest, AFileMadeByTheOpensslToolDecrypts) {
     Value dictionary = dictionaryWithEncryptedData(opensslArchive());
     ASSERT_TRUE(dictionary.isDictionary());
@@ -120,3 +118,5 @@ TEST_F(EncryptedDictionaryTest, FetchedFromTheHost) {
         << "an error page";
     EXPECT_TRUE(logs.contains("nothing could be read from " + server.url("/Missing.plist.enc")));
 }
+
+} // namespace ns_dictionary_aes256_test

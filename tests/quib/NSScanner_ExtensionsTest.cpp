@@ -5,6 +5,8 @@
 #include "ClassesUIKit/NSCharacterSet_Extensions.h"
 #include "platform/foundation/Exception.h"
 
+namespace ns_scanner_extensions_test {
+
 using platform::Ref;
 using platform::Scanner;
 
@@ -41,3 +43,5 @@ TEST(NSScanner_ExtensionsTest, Comments) {
     EXPECT_THROW(scanCStyleComment(open.get(), &comment), platform::Exception);
     EXPECT_EQ(linebreaksCharacterSet(), std::u16string_view(u"\n\f\r\u0085\u2028\u2029"));
 }
+
+} // namespace ns_scanner_extensions_test

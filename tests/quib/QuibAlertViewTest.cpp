@@ -18,9 +18,9 @@
 #include "tests/support/RenderFixtures.h"
 #include "tests/support/TouchDriver.h"
 
-using namespace platform;
+namespace quib_alert_view_test {
 
-namespace {
+using namespace platform;
 
 struct Recorder : Object, AlertViewDelegate {
     void alertView(AlertView* alert, int index) override {
@@ -68,8 +68,6 @@ protected:
     Ref<Window> main;
     Ref<Recorder> delegate = make<Recorder>();
 };
-
-} // namespace
 
 TEST_F(QuibAlertViewTest, ThreeFieldsGrowTheAlertAndStackInTheOrderAdded) {
     // A title alone fits the standard alert's 105 points; a title and a message need a little more here,
@@ -209,3 +207,5 @@ TEST_F(QuibAlertViewTest, OrientationNotificationsAreAsBeforeOnceTheAlertIsGone)
     Ref<QuibAlertView> plain = prompt(0);
     EXPECT_FALSE(Device::currentDevice()->isGeneratingDeviceOrientationNotifications());
 }
+
+} // namespace quib_alert_view_test

@@ -12,9 +12,9 @@
 #include "platform/net/Reachability.h"
 #include "platform/ui/Application.h"
 
-using namespace platform;
+namespace quib_analytics_test {
 
-namespace {
+using namespace platform;
 
 // The facade as a list of "name key=value" reports.
 struct Facade : Analytics {
@@ -56,8 +56,6 @@ protected:
     Ref<Facade> facade = make<Facade>();
     Ref<Probe> recorder = make<Probe>();
 };
-
-} // namespace
 
 TEST_F(QuibAnalyticsTest, CountersEventsAndLogEntriesAreHandedOverInOrderThenCleared) {
     for (int i = 0; i < 3; ++i)
@@ -169,3 +167,5 @@ TEST_F(QuibAnalyticsTest, TheGlobalRecorderIsMadeOnceAndReplaced) {
     EXPECT_FALSE(QuibAnalytics::globalInstance());
     EXPECT_EQ(recorder->retainCount(), 1u);
 }
+
+} // namespace quib_analytics_test

@@ -26,10 +26,10 @@
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/TempSandbox.h"
 
+namespace quib_config_test {
+
 using namespace platform;
 using fixtures::LoopbackAnswer;
-
-namespace {
 
 const char* const kKey = "com.parkdash.game";
 
@@ -88,8 +88,6 @@ protected:
     fixtures::LoopbackServer server;
     LogCapture logs;
 };
-
-} // namespace
 
 TEST_F(QuibConfigTest, TheBundledCopyServesAtOnceAndTheFreshAnswerReplacesIt) {
     sandbox.addBundleFile("BundledQuibConfig.xml",
@@ -190,14 +188,10 @@ TEST_F(QuibConfigTest, LaunchesAreCountedAndDeferralsLowered) {
     EXPECT_EQ(defaults->integerForKey("promptForRatingInfoDeferedCount"), 0);
 }
 
-namespace {
-
 AlertView* onlyAlert() {
     auto alerts = AlertView::visibleAlerts();
     return alerts.size() == 1 ? alerts[0] : nullptr;
 }
-
-} // namespace
 
 TEST_F(QuibConfigTest, PromptsFollowTheServersKeysWhileTheNetworkIsThere) {
     Ref<FakeReachabilitySource> fake = make<FakeReachabilitySource>();
@@ -268,3 +262,5 @@ TEST_F(QuibConfigTest, DoneSendsTheCustomerInformation) {
     EXPECT_NE(body.find("<FirstName>Ann</FirstName>"), std::string::npos);
     EXPECT_NE(body.find("<Email>ann@example.com</Email>"), std::string::npos);
 }
+
+} // namespace quib_config_test

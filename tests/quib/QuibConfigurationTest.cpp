@@ -29,10 +29,10 @@
 #include "tests/support/TempSandbox.h"
 #include "tests/support/TouchDriver.h"
 
+namespace quib_configuration_test {
+
 using namespace platform;
 using fixtures::LoopbackAnswer;
-
-namespace {
 
 Value group(std::initializer_list<std::pair<std::string, Value>> entries) {
     Value g = Value::dictionary();
@@ -111,8 +111,6 @@ protected:
     Ref<Window> window;
     LogCapture logs;
 };
-
-} // namespace
 
 TEST_F(QuibConfigurationTest, TheVersionedFileIsFetchedDatedAndKeptInTheCaches) {
     server.answer("GET", "/com.parkdash.game/1200/AboutUs.plist",
@@ -409,3 +407,5 @@ TEST_F(QuibConfigurationTest, BecomingActiveOffersTheUpdateFirstAndTurnsWithTheD
     application->terminate();
     EXPECT_FALSE(defaults()->boolForKey("promptForPersonalInfoIsDisplayed"));
 }
+
+} // namespace quib_configuration_test

@@ -14,9 +14,9 @@
 #include "platform/ui/Device.h"
 #include "tests/support/TouchDriver.h"
 
-using namespace platform;
+namespace quib_game_center_manager_test {
 
-namespace {
+using namespace platform;
 
 // Records every callback; each must arrive on the main thread.
 struct Recorder : Object, QuibGameCenterManagerDelegate {
@@ -336,4 +336,4 @@ TEST_F(QuibGameCenterManagerTest, DeliveringOffTheMainThreadIsAnAssertion) {
     EXPECT_TRUE(presenter->calls.empty());
 }
 
-} // namespace
+} // namespace quib_game_center_manager_test

@@ -25,10 +25,10 @@
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/TempSandbox.h"
 
+namespace quib_metrics_test {
+
 using namespace platform;
 using fixtures::LoopbackAnswer;
-
-namespace {
 
 const char* const kKey = "com.parkdash.game";
 
@@ -109,8 +109,6 @@ protected:
     fixtures::LoopbackServer server;
     LogCapture logs;
 };
-
-} // namespace
 
 TEST_F(QuibMetricsTest, TheUploadIsTheEnvelopeOfEveryFinishedSessionWithItsSessionID) {
     QuibMetrics* metrics = start();
@@ -331,3 +329,5 @@ TEST_F(QuibMetricsTest, AResignWhileABackgroundUploadIsPendingStartsNoSecondTask
     EXPECT_EQ(application->backgroundTaskCount(), 0u) << "ended with its upload's answer";
     EXPECT_EQ(metrics->backgroundTaskSend(), 0u);
 }
+
+} // namespace quib_metrics_test

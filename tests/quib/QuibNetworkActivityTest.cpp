@@ -18,9 +18,9 @@
 #include "platform/ui/Window.h"
 #include "tests/support/TouchDriver.h"
 
-using namespace platform;
+namespace quib_network_activity_test {
 
-namespace {
+using namespace platform;
 
 constexpr std::uint32_t kWiFi = kReachabilityFlagReachable;
 
@@ -53,8 +53,6 @@ protected:
     Ref<FakeReachabilitySource> fake = make<FakeReachabilitySource>();
     Ref<Window> window;
 };
-
-} // namespace
 
 TEST_F(QuibNetworkActivityTest, AnswersWithoutAKeyWindowAndMakesTheOverlayWhenOneIsThere) {
     QuibNetworkActivity* activity = QuibNetworkActivity::sharedInstance();
@@ -200,3 +198,5 @@ TEST_F(QuibNetworkActivityTest, OtherThreadsAskWhileTheHeldObjectIsSwapped) {
     reader.join();
     EXPECT_TRUE(activity->isNetworkReachable());
 }
+
+} // namespace quib_network_activity_test

@@ -25,10 +25,10 @@
 #include "tests/support/RenderFixtures.h"
 #include "tests/support/TouchDriver.h"
 
+namespace quib_progress_hud_test {
+
 using namespace platform;
 using fixtures::pixelAt;
-
-namespace {
 
 struct HiddenRecorder : Object, QuibProgressHUDDelegate {
     void hudWasHidden() override { times.push_back(Clock::now()); }
@@ -94,8 +94,6 @@ protected:
     Ref<QuibProgressHUD> hud;
     Ref<HiddenRecorder> recorder = make<HiddenRecorder>();
 };
-
-} // namespace
 
 TEST_F(QuibProgressHUDTest, StartsHiddenAsACentredBoxWithItsDefaults) {
     EXPECT_EQ(hud->frame(), makeRect(165, 97, 150, 125));
@@ -337,3 +335,5 @@ TEST_F(QuibProgressHUDTest, TheBoxAndThePieAsDrawn) {
     RunLoop::main().runOnce();
     fixtures::saveRender(Renderer::renderScreen().get(), "QuibProgressHUD-labels");
 }
+
+} // namespace quib_progress_hud_test

@@ -9,16 +9,14 @@
 #include "platform/ui/Device.h"
 #include "tests/support/TempSandbox.h"
 
-using namespace platform;
+namespace quib_system_test {
 
-namespace {
+using namespace platform;
 
 class QuibSystemTest : public ::testing::Test {
 protected:
     void TearDown() override { Device::resetCurrentDevice(); }
 };
-
-} // namespace
 
 TEST_F(QuibSystemTest, VersionTextsBecomeFourDigitIntegers) {
     struct Case {
@@ -85,3 +83,5 @@ TEST_F(QuibSystemTest, PadOrPhoneFollowsTheIdiom) {
     EXPECT_TRUE(QuibSystem::isIPad());
     EXPECT_FALSE(QuibSystem::isIPhone());
 }
+
+} // namespace quib_system_test

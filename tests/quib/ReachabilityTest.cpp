@@ -8,9 +8,9 @@
 #include "platform/net/Reachability.h"
 #include "tests/support/ManualClockFixture.h"
 
-using namespace platform;
+namespace reachability_test {
 
-namespace {
+using namespace platform;
 
 constexpr std::uint32_t kReachable = kReachabilityFlagReachable,
                         kRequired = kReachabilityFlagConnectionRequired,
@@ -36,8 +36,6 @@ protected:
     }
     Ref<FakeReachabilitySource> fake = make<FakeReachabilitySource>();
 };
-
-} // namespace
 
 TEST_F(ReachabilityTest, FlagsGiveTheStatus) {
     struct Case {
@@ -106,3 +104,5 @@ TEST_F(ReachabilityTest, AChangePostsTheNotificationWithTheObject) {
     RunLoop::main().runOnce();
     EXPECT_EQ(observer->senders.size(), 1u);
 }
+
+} // namespace reachability_test

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+namespace server_envelope_test {
+
 using platform::make;
 using platform::Ref;
-
-namespace {
 
 ServerEnvelopeFields fields() {
     ServerEnvelopeFields f;
@@ -18,8 +18,6 @@ ServerEnvelopeFields fields() {
     f.device = "Phone OS";
     return f;
 }
-
-} // namespace
 
 TEST(ServerEnvelopeTest, ConfigurationCall) {
     Ref<XmlMemoryWriter> w = make<XmlMemoryWriter>();
@@ -89,3 +87,5 @@ TEST(ServerEnvelopeTest, MetricsCallAppendsItsRawCallAtColumnZero) {
                           "</Call>\n"
                           "</Zorvex>\n");
 }
+
+} // namespace server_envelope_test

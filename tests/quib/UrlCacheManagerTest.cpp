@@ -10,9 +10,9 @@
 #include "platform/ui/AlertView.h"
 #include "tests/support/TempSandbox.h"
 
-using namespace platform;
+namespace url_cache_manager_test {
 
-namespace {
+using namespace platform;
 
 class UrlCacheManagerTest : public ::testing::Test {
 protected:
@@ -103,4 +103,4 @@ TEST_F(UrlCacheManagerTest, TooLittleFreeSpaceIsReportedAndShown) {
     EXPECT_EQ(AlertView::visibleAlerts()[0]->title(), "Not Enough Free Space");
 }
 
-} // namespace
+} // namespace url_cache_manager_test

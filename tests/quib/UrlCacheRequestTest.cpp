@@ -21,11 +21,11 @@
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/TempSandbox.h"
 
+namespace url_cache_request_test {
+
 using namespace platform;
 using fixtures::LoopbackAnswer;
 using fixtures::LoopbackServer;
-
-namespace {
 
 struct Call {
     int code, level;
@@ -262,10 +262,6 @@ TEST(UrlCacheStateBundledTest, NamesItsContentRoot) {
     EXPECT_FALSE(s->GetContentAsData());
 }
 
-} // namespace
-
-namespace {
-
 TEST_F(UrlCacheRequestTest, ALocalPhotoIsStoredWithItsEscapedCaptionAndAnswersFromStorage) {
     std::vector<uint8_t> pixels(4 * 4 * 4, 200);
     Ref<Image> photo = Image::imageWithPixels(pixels.data(), 4, 4, 16, ImagePixelFormat::RGBA8);
@@ -292,4 +288,4 @@ TEST_F(UrlCacheRequestTest, ALocalPhotoIsStoredWithItsEscapedCaptionAndAnswersFr
     EXPECT_EQ(delegate->calls.size(), 1u);
 }
 
-} // namespace
+} // namespace url_cache_request_test

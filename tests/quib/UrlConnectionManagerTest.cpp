@@ -9,11 +9,11 @@
 #include "platform/foundation/Thread.h"
 #include "tests/support/LoopbackServer.h"
 
+namespace url_connection_manager_test {
+
 using namespace platform;
 using fixtures::LoopbackAnswer;
 using fixtures::LoopbackServer;
-
-namespace {
 
 struct FakeRequest : Object, UrlConnectionManagerClient {
     explicit FakeRequest(int p = 1, std::string n = "") : priority(p), name(std::move(n)) {}
@@ -238,4 +238,4 @@ TEST_F(UrlConnectionManagerNetTest, RedirectsErrorsAndClosedConnectionsAnswerOnc
     EXPECT_EQ(moved->calls + missing->calls + gone->calls, 3);
 }
 
-} // namespace
+} // namespace url_connection_manager_test

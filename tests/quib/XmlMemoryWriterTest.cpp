@@ -4,6 +4,8 @@
 
 #include "platform/foundation/Exception.h"
 
+namespace xml_memory_writer_test {
+
 using platform::make;
 using platform::Ref;
 
@@ -60,3 +62,5 @@ TEST(XmlMemoryWriterTest, MisuseIsAnAssertion) {
     w->Close();
     EXPECT_THROW(w->WriteStartElement("late"), platform::AssertionFailure);
 }
+
+} // namespace xml_memory_writer_test

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-namespace {
+namespace base64_transcoder_test {
 
 std::string encode(const std::string& input) {
     std::string out(EstimateBas64EncodedDataSize(input.size()), '#');
@@ -39,4 +39,4 @@ TEST(Base64TranscoderTest, AShortBufferIsRefusedUntouched) {
     EXPECT_EQ(std::string(out, 28), std::string(28, '#'));
 }
 
-} // namespace
+} // namespace base64_transcoder_test

@@ -27,12 +27,12 @@
 #include "tests/social/FBDialogTesting.h"
 #include "tests/support/RenderFixtures.h"
 
+namespace fb_dialog_test {
+
 using fixtures::FakeFacebook;
 using platform::make;
 using platform::Ref;
 using platform::Value;
-
-namespace {
 
 class FBDialogTest : public test::FBDialogFixture {};
 
@@ -44,8 +44,6 @@ bool near(const platform::AffineTransform& a, const platform::AffineTransform& b
     return std::fabs(a.a - b.a) < 1e-4 && std::fabs(a.b - b.b) < 1e-4 && std::fabs(a.c - b.c) < 1e-4 &&
            std::fabs(a.d - b.d) < 1e-4;
 }
-
-} // namespace
 
 TEST_F(FBDialogTest, FbconnectURLsEndTheDialogAndAreNeverLoaded) {
     struct Case {
@@ -557,3 +555,5 @@ TEST_F(FBDialogTest, TheLoginDialogDrawsItsFrameTitleBarAndPage) {
         << image->size().width;
     EXPECT_EQ(dialog->title(), FakeFacebook::kLoginTitle);
 }
+
+} // namespace fb_dialog_test

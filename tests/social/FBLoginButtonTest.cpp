@@ -7,11 +7,11 @@
 #include "platform/ui/ImageView.h"
 #include "tests/social/FBDialogTesting.h"
 
+namespace fb_login_button_test {
+
 using fixtures::FakeFacebook;
 using platform::make;
 using platform::Ref;
-
-namespace {
 
 class FBLoginButtonTest : public test::FBDialogFixture {
 protected:
@@ -21,8 +21,6 @@ protected:
         return button;
     }
 };
-
-} // namespace
 
 TEST_F(FBLoginButtonTest, ThePictureFollowsStyleConnectionAndHighlight) {
     struct Case {
@@ -135,3 +133,5 @@ TEST_F(FBLoginButtonTest, TheButtonListensToOneSessionAtATimeAndLeavesItWhenItGo
     button = nullptr;
     EXPECT_EQ(other->delegates().count(), before - 1);
 }
+
+} // namespace fb_login_button_test

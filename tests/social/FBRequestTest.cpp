@@ -16,14 +16,14 @@
 #include "tests/support/ManualClockFixture.h"
 #include "tests/support/TempSandbox.h"
 
+namespace fb_request_test {
+
 using fixtures::LoopbackAnswer;
 using fixtures::LoopbackServer;
 using platform::Bytes;
 using platform::make;
 using platform::Ref;
 using platform::Value;
-
-namespace {
 
 // The manual clock's wall time when a test starts, in whole seconds.
 constexpr const char* kStartCallId = "1767225600";
@@ -126,8 +126,6 @@ protected:
     Ref<Recorder> recorder = make<Recorder>();
     std::vector<Ref<FBRequest>> requests;
 };
-
-} // namespace
 
 TEST_F(FBRequestTest, ParametersAreSignedInCaseInsensitiveOrderWithTheRightSecret) {
     struct Case {
@@ -533,3 +531,5 @@ TEST(FBXMLHandlerTest, MalformedXMLGivesTheParserError) {
         EXPECT_TRUE(error);
     }
 }
+
+} // namespace fb_request_test

@@ -10,11 +10,11 @@
 #include "tests/support/ManualClockFixture.h"
 #include "tests/support/TempSandbox.h"
 
+namespace fb_session_test {
+
 using platform::make;
 using platform::Ref;
 using platform::Value;
-
-namespace {
 
 struct Listener : platform::Object, FBSessionDelegate {
     void sessionDidLogin(FBSession*, std::uint64_t uid) override {
@@ -47,8 +47,6 @@ protected:
     Ref<Listener> listener = make<Listener>();
     Ref<FBSession> session;
 };
-
-} // namespace
 
 TEST_F(FBSessionTest, TheFirstSessionIsTheDefaultUntilItGoes) {
     EXPECT_EQ(FBSession::session(), session.get());
@@ -159,3 +157,5 @@ TEST_F(FBSessionTest, ADelegateThatGoesIsNoLongerCalled) {
     EXPECT_EQ(session->delegates().count(), 1u);
     EXPECT_EQ(listener->events, (std::vector<std::string>{"not"}));
 }
+
+} // namespace fb_session_test

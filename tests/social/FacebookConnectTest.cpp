@@ -4,9 +4,9 @@
 
 #include "tests/social/FacebookTesting.h"
 
-using Strings = FacebookConnect::Strings;
+namespace facebook_connect_test {
 
-namespace {
+using Strings = FacebookConnect::Strings;
 
 const char* const kAutologinWarning = "Warning: autologin not defined in BundledQuibConfig.xml";
 const char* const kPermissionsWarning = "Warning: Facebook Permissions not defined in BundledQuibConfig.xml";
@@ -14,8 +14,6 @@ const char* const kFanPagesWarning = "Warning: Facebook FanPages not defined in 
 const char* const kBecomeFanWarning = "Warning: Facebook becomeFan not defined in BundledQuibConfig.xml";
 
 using FacebookConnectTest = FacebookLayerTest;
-
-} // namespace
 
 TEST_F(FacebookConnectTest, TheConfigurationTableGivesTheListsAndWarnsOfWhatIsMissing) {
     struct Case {
@@ -109,3 +107,5 @@ TEST_F(FacebookConnectTest, AutologinOffForgetsTheSavedUserBeforeTheSessionResum
         EXPECT_EQ(FacebookConnect::sharedInstance(), connect);
     }
 }
+
+} // namespace facebook_connect_test

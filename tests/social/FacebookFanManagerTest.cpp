@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+namespace facebook_fan_manager_test {
+
 using platform::make;
 using platform::Ref;
-
-namespace {
 
 // Owns its fan manager and is its delegate, as the login button is.
 struct Owner : platform::Object, FacebookFanDelegate {
@@ -15,8 +15,6 @@ struct Owner : platform::Object, FacebookFanDelegate {
     bool* gone = nullptr;
     int cancels = 0;
 };
-
-} // namespace
 
 TEST(FacebookFanManagerTest, AnOwnerThatIsItsDelegateGoesWithItsLastReference) {
     bool gone = false;
@@ -34,3 +32,5 @@ TEST(FacebookFanManagerTest, AnOwnerThatIsItsDelegateGoesWithItsLastReference) {
     manager->dialogDidCancel(nullptr);
     manager->dialogDidSucceed(nullptr);
 }
+
+} // namespace facebook_fan_manager_test

@@ -16,11 +16,11 @@
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/TempSandbox.h"
 
+namespace facebook_image_cache_test {
+
 using fixtures::LoopbackAnswer;
 using platform::make;
 using platform::Ref;
-
-namespace {
 
 // A square picture of `side` pixels: the side tells the stored copy and the download apart.
 std::string picture(int side) {
@@ -61,8 +61,6 @@ protected:
     platform::LogCapture logs;
     Ref<FacebookImageCache> cache = make<FacebookImageCache>();
 };
-
-} // namespace
 
 TEST_F(FacebookImageCacheTest, AStoredPictureShowsAtOnceAndTheRefreshReplacesIt) {
     const std::string url = server.url("/pic/42.jpg");
@@ -131,3 +129,5 @@ TEST_F(FacebookImageCacheTest, AnEmptyUrlIsRefusedWithALogLine) {
     EXPECT_EQ(cache->waitingViewCount(), 0u);
     EXPECT_TRUE(logs.contains("FacebookImageCache: no picture URL given"));
 }
+
+} // namespace facebook_image_cache_test

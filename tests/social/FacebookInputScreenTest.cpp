@@ -15,12 +15,12 @@
 #include "tests/social/ThrottledWait.h"
 #include "tools/assetgen/images/FacebookImages.h"
 
+namespace facebook_input_screen_test {
+
 using fixtures::LoopbackAnswer;
 using platform::make;
 using platform::Ref;
 using platform::Value;
-
-namespace {
 
 struct InputListener : platform::Object, FacebookPostModalDelegate, FacebookCommentsInputDelegate {
     void FacebookPostInputSuceess(const Value& v) override { events.push_back("post " + v.stringValue()); }
@@ -103,8 +103,6 @@ protected:
     Ref<InputListener> listener = make<InputListener>();
     Ref<platform::Window> window;
 };
-
-} // namespace
 
 TEST_F(FacebookInputScreenTest, TheScreenSlidesInOverItsBoxAndTheKeyboardComesUpOnceItIsInPlace) {
     Ref<FacebookPostModalController> screen = open<FacebookPostModalController>("111");
@@ -243,3 +241,5 @@ TEST_F(FacebookInputScreenTest, ASecondSendFromTheSameScreenReplacesTheFirstRequ
     EXPECT_NE(stream->fbRequest(), first.get());
     EXPECT_EQ(stream->fbRequest()->params()["message"].stringValue(), "two");
 }
+
+} // namespace facebook_input_screen_test

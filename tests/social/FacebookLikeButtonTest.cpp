@@ -8,11 +8,11 @@
 #include "platform/ui/ImageView.h"
 #include "tests/social/FacebookControlsTesting.h"
 
+namespace facebook_like_button_test {
+
 using fixtures::FakeFacebook;
 using platform::make;
 using platform::Ref;
-
-namespace {
 
 const char* const kAddLike = "facebook.Stream.addLike";
 const char* const kRemoveLike = "facebook.Stream.removeLike";
@@ -53,8 +53,6 @@ protected:
 
     Ref<LikeListener> listener = make<LikeListener>();
 };
-
-} // namespace
 
 TEST_F(FacebookLikeButtonTest, AConfirmedLikeAndUnlikeToggleTheStateAndPicture) {
     logIn();
@@ -253,3 +251,5 @@ TEST_F(FacebookLikeButtonTest, ThePictureFollowsStyleStateAndPress) {
     button->setHighlighted(false);
     EXPECT_FLOAT_EQ(button->imageView()->alpha(), 1.0f);
 }
+
+} // namespace facebook_like_button_test

@@ -25,11 +25,11 @@
 #include "tests/social/FBDialogTesting.h"
 #include "tests/support/RenderFixtures.h"
 
+namespace facebook_login_button_test {
+
 using fixtures::FakeFacebook;
 using platform::make;
 using platform::Ref;
-
-namespace {
 
 struct ButtonListener : platform::Object, FacebookLoginButtonDelegate {
     void buttonPressed(FacebookLoginButton*, bool shown) override {
@@ -116,8 +116,6 @@ protected:
     Ref<platform::Object> logins, logouts;
     int loginPosts = 0, logoutPosts = 0;
 };
-
-} // namespace
 
 TEST_F(FacebookLoginButtonTest, EveryLoginEndsInOneCompletionWhateverEachStepAnswers) {
     struct Case {
@@ -380,3 +378,5 @@ TEST_F(FacebookLoginButtonTest, StylesZeroAndTwoDrawReadably) {
     const fixtures::Rgba8 grey = fixtures::pixelAt(image.get(), 2 * 15, 2 * 69);
     EXPECT_LT(std::abs(int(grey.b) - int(grey.r)), 50);
 }
+
+} // namespace facebook_login_button_test

@@ -7,11 +7,11 @@
 #include "platform/foundation/Log.h"
 #include "social/FacebookRequest.h"
 
+namespace facebook_request_cache_entry_test {
+
 using platform::make;
 using platform::Ref;
 using platform::Value;
-
-namespace {
 
 // Archives `entry` and reads it back.
 Ref<FacebookRequestCacheEntry> roundTrip(const FacebookRequestCacheEntry* entry) {
@@ -36,8 +36,6 @@ protected:
     platform::ScopedManualClock clock;
     platform::LogCapture logs;
 };
-
-} // namespace
 
 TEST_F(FacebookRequestCacheEntryTest, AnEncodedEntryAlwaysCarriesTheMomentOfEncoding) {
     const Value::Dictionary stream = {{"fn", "getStreamWithProfilesByKey"},
@@ -119,3 +117,5 @@ TEST_F(FacebookRequestCacheEntryTest, AnEntryWithoutParametersOrKeyIsRefused) {
         EXPECT_TRUE(logs.contains("FacebookRequestCacheEntry: refused"));
     }
 }
+
+} // namespace facebook_request_cache_entry_test

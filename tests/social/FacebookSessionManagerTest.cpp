@@ -2,16 +2,14 @@
 
 #include "tests/social/FacebookTesting.h"
 
+namespace facebook_session_manager_test {
+
 using platform::make;
 using platform::Ref;
-
-namespace {
 
 struct Listener : platform::Object, FBRequestDelegate {};
 
 using FacebookSessionManagerTest = FacebookLayerTest;
-
-} // namespace
 
 TEST_F(FacebookSessionManagerTest, OnlyAnEmptyProxySelectsTheSecret) {
     struct Case {
@@ -105,3 +103,5 @@ TEST_F(FacebookSessionManagerTest, WithoutAnInfiniteKeyTheAnonymousSessionCallsA
         ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return !request->loading(); }, 30));
     }
 }
+
+} // namespace facebook_session_manager_test

@@ -6,12 +6,12 @@
 #include "social/FacebookStreamDialog.h"
 #include "tests/social/FacebookControlsTesting.h"
 
+namespace facebook_share_button_test {
+
 using fixtures::FakeFacebook;
 using platform::make;
 using platform::Ref;
 using platform::Value;
-
-namespace {
 
 struct ShareListener : platform::Object, FacebookShareButtonDelegate {
     void sharePosted() override { events.push_back("posted"); }
@@ -83,8 +83,6 @@ protected:
 
     Ref<ShareListener> listener = make<ShareListener>();
 };
-
-} // namespace
 
 TEST_F(FacebookShareButtonTest, TheAttachmentIsRebuiltFromThePost) {
     const std::string via =
@@ -266,3 +264,5 @@ TEST_F(FacebookShareButtonTest, OfflineAPressShowsTheNetworkAlertOnly) {
     EXPECT_FALSE(openDialog());
     EXPECT_EQ(fake.pageRequests().size(), pages);
 }
+
+} // namespace facebook_share_button_test

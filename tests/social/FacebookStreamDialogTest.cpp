@@ -4,11 +4,11 @@
 
 #include "tests/social/FBDialogTesting.h"
 
+namespace facebook_stream_dialog_test {
+
 using fixtures::FakeFacebook;
 using platform::make;
 using platform::Ref;
-
-namespace {
 
 class FacebookStreamDialogTest : public test::FBDialogFixture {
 protected:
@@ -37,8 +37,6 @@ protected:
         return parts;
     }
 };
-
-} // namespace
 
 TEST_F(FacebookStreamDialogTest, ALoggedInSessionPostsTheFeedPageWithEveryField) {
     session->begin(1001, "fakesessionkey", std::string("fakesessionsecret"), std::nullopt);
@@ -72,3 +70,5 @@ TEST_F(FacebookStreamDialogTest, ASessionWithoutKeySendsOnlyItsApiKey) {
     EXPECT_EQ(parts[0].name, "api_key");
     EXPECT_EQ(parts[0].value, "KEY");
 }
+
+} // namespace facebook_stream_dialog_test

@@ -14,12 +14,12 @@
 #include "tests/social/FacebookTesting.h"
 #include "tests/social/ThrottledWait.h"
 
+namespace facebook_stream_test {
+
 using fixtures::LoopbackAnswer;
 using platform::make;
 using platform::Ref;
 using platform::Value;
-
-namespace {
 
 struct Recorder : platform::Object, FacebookStreamDelegate {
     void addStreamResults(const Value& v) override { record("addStream", v); }
@@ -141,8 +141,6 @@ const char* const kPostsSelect = "SELECT source_id, post_id, actor_id, message, 
 const char* const kAuthorsSelect =
     "SELECT id, name, pic_square FROM profile WHERE id IN (SELECT actor_id FROM "
     "stream WHERE source_id IN (";
-
-} // namespace
 
 TEST_F(FacebookStreamTest, AStreamReadAsksOneMultiqueryBuiltFromTheIdsAndFlags) {
     struct Case {
@@ -592,3 +590,5 @@ TEST_F(FacebookStreamTest, AReadBegunOnAnotherThreadIsAnsweredOnTheMainThread) {
     }
     EXPECT_FALSE(recorder->offMain);
 }
+
+} // namespace facebook_stream_test

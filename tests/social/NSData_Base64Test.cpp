@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ns_data_base64_test {
+
 using namespace platform;
 
 TEST(NSData_Base64Test, EncodesWithLineBreaksAndPadding) {
@@ -52,3 +54,5 @@ TEST(NSData_Base64Test, DecodingSkipsJunkAndStopsAtPadding) {
     }
     EXPECT_EQ(initWithBase64EncodedString("aGk="), (Bytes{'h', 'i'}));
 }
+
+} // namespace ns_data_base64_test

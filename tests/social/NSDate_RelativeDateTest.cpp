@@ -4,6 +4,8 @@
 
 #include "platform/foundation/Clock.h"
 
+namespace ns_date_relative_date_test {
+
 using namespace platform;
 
 TEST(NSDate_RelativeDateTest, RelativeDatesOnTheManualClock) {
@@ -21,3 +23,5 @@ TEST(NSDate_RelativeDateTest, RelativeDatesOnTheManualClock) {
         EXPECT_EQ(relativeDate(Date{1'700'000'000 - c.ago}), c.text);
     }
 }
+
+} // namespace ns_date_relative_date_test

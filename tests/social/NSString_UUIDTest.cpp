@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ns_string_uuid_test {
+
 TEST(NSString_UUIDTest, NewUUIDsAreDistinctInTheirTextForm) {
     std::string a = stringWithNewUUID(), b = stringWithNewUUID();
     EXPECT_NE(a, b);
@@ -9,3 +11,5 @@ TEST(NSString_UUIDTest, NewUUIDsAreDistinctInTheirTextForm) {
     for (std::size_t dash : {8u, 13u, 18u, 23u})
         EXPECT_EQ(a[dash], '-');
 }
+
+} // namespace ns_string_uuid_test

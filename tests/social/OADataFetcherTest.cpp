@@ -7,7 +7,7 @@
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/ManualClockFixture.h"
 
-namespace {
+namespace oa_data_fetcher_test {
 
 class FetchRecorder : public platform::Object {
 public:
@@ -91,4 +91,4 @@ TEST_F(OADataFetcherTest, AsynchronousFetchFinishesAndACancelledOneCallsNothing)
     EXPECT_TRUE(recorder->lines.empty());
 }
 
-} // namespace
+} // namespace oa_data_fetcher_test

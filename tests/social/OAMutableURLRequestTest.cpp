@@ -6,7 +6,7 @@
 #include "social/OAHMAC_SHA1SignatureProvider.h"
 #include "social/OAPlaintextSignatureProvider.h"
 
-namespace {
+namespace oa_mutable_url_request_test {
 
 using platform::Ref;
 
@@ -173,4 +173,4 @@ TEST(OAMutableURLRequestTest, GeneratedNonceAndSixtyFourBitTimestamp) {
     EXPECT_EQ(r->timeoutInterval(), 10);
 }
 
-} // namespace
+} // namespace oa_mutable_url_request_test

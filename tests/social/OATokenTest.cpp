@@ -4,7 +4,7 @@
 
 #include "platform/foundation/UserDefaults.h"
 
-namespace {
+namespace oa_token_test {
 
 TEST(OATokenTest, ReadsTheAnswerBody) {
     struct Case {
@@ -42,4 +42,4 @@ TEST(OATokenTest, UserDefaultsRoundTripAndAMissingHalfLoadsNothing) {
     defaults->synchronize();
 }
 
-} // namespace
+} // namespace oa_token_test

@@ -27,9 +27,9 @@
 #include "tools/assetgen/images/Output.h"
 #include "tools/assetgen/images/TwitterImages.h"
 
-using namespace platform;
+namespace qj_oauth_twitter_controller_test {
 
-namespace {
+using namespace platform;
 
 // Keeps the engine's access-token answer, as the manager does, under one account.
 struct Keeper : Object, QJTwitterEngineDelegate, QJOAuthTwitterEngineDelegate {
@@ -430,4 +430,4 @@ TEST_F(SignInScreenTest, ThePleaseWaitBoxShowsWhileAPageLoads) {
     ASSERT_TRUE(waitForOutcome());
 }
 
-} // namespace
+} // namespace qj_oauth_twitter_controller_test

@@ -10,7 +10,7 @@
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/ManualClockFixture.h"
 
-namespace {
+namespace qj_oauth_twitter_engine_test {
 
 // Keeps the access-token answer as the manager would, and records the engine's calls.
 class Keeper : public platform::Object, public QJTwitterEngineDelegate, public QJOAuthTwitterEngineDelegate {
@@ -236,4 +236,4 @@ TEST_F(OAuthEngineTest, ExtractsTheScreenName) {
     }
 }
 
-} // namespace
+} // namespace qj_oauth_twitter_engine_test

@@ -9,9 +9,9 @@
 #include "TwitterParserTesting.h"
 #include "TwitterXMLFixtures.h"
 
-using namespace platform;
+namespace qj_twitter_lib_xml_parser_test {
 
-namespace {
+using namespace platform;
 
 template <class P> std::vector<std::string> read(const std::string& xml) {
     Ref<test::ParserRecorder> r = make<test::ParserRecorder>();
@@ -20,8 +20,6 @@ template <class P> std::vector<std::string> read(const std::string& xml) {
                                                         url.get()));
     return r->calls;
 }
-
-} // namespace
 
 TEST(QJTwitterLibXMLParserTest, EachKindReadsItsIntegersBooleansDatesAndUsers) {
     EXPECT_EQ(read<QJTwitterStatusesLibXMLParser>(test::kStatusesXML),
@@ -70,3 +68,5 @@ TEST(QJTwitterLibXMLParserTest, ABrokenAnswerEndsWithWhatWasRead) {
                                          "<users><user><name>&x;</name></user></users>"),
         (std::vector<std::string>{"succeeded id-9 2 [{name:\"\",source_api_request_type:4}]"}));
 }
+
+} // namespace qj_twitter_lib_xml_parser_test

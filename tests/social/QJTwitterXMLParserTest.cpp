@@ -9,17 +9,15 @@
 #include "TwitterParserTesting.h"
 #include "TwitterXMLFixtures.h"
 
-using namespace platform;
+namespace qj_twitter_xml_parser_test {
 
-namespace {
+using namespace platform;
 
 template <class P> std::vector<std::string> read(const std::string& xml) {
     Ref<test::ParserRecorder> r = make<test::ParserRecorder>();
     EXPECT_TRUE(QJTwitterXMLParser::parserWithXML<P>(Bytes(xml.begin(), xml.end()), r.get(), "id-5", 6, 1));
     return r->calls;
 }
-
-} // namespace
 
 TEST(QJTwitterXMLParserTest, EachKindReadsItsTextsBooleansDatesAndNestedObjects) {
     EXPECT_EQ(
@@ -50,3 +48,5 @@ TEST(QJTwitterXMLParserTest, ABrokenDocumentReportsFailure) {
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].rfind("failed id-5 1 XMLParserErrorDomain", 0), 0u);
 }
+
+} // namespace qj_twitter_xml_parser_test

@@ -10,10 +10,10 @@
 #include "social/QJTwitterUsersYAJLParser.h"
 #include "TwitterParserTesting.h"
 
+namespace qj_twitter_yajl_parser_test {
+
 using namespace platform;
 using test::ParserRecorder;
-
-namespace {
 
 enum Kind { Statuses, Users, Messages, Misc, Search };
 
@@ -50,8 +50,6 @@ std::vector<std::string> parse(Kind kind, const std::string& body,
 }
 
 const char* const kSource = "source_api_request_type:7";
-
-} // namespace
 
 TEST(QJTwitterYAJLParserTest, EdgeCasesGiveTheirObjects) {
     struct Case {
@@ -137,8 +135,6 @@ TEST(QJTwitterYAJLParserTest, DeliveryOptionsAndBrokenBodies) {
     }
 }
 
-namespace {
-
 // Writes what reaches the hooks, with the key each came under.
 class HookRecorder : public QJTwitterYAJLParser {
 public:
@@ -153,8 +149,6 @@ public:
         hooks.push_back(key + "=" + test::show(value));
     }
 };
-
-} // namespace
 
 TEST(QJTwitterYAJLParserTest, AKeyLeftByOneParseNeverReachesTheNext) {
     auto run = [](const std::string& body) {
@@ -177,3 +171,5 @@ TEST(QJTwitterYAJLParserTest, BaseHooksOnlyLog) {
                                                      "k = 1 (boolean)", "array end", "dictionary end"}));
     EXPECT_EQ(r->calls, (std::vector<std::string>{"succeeded id 2 []"}));
 }
+
+} // namespace qj_twitter_yajl_parser_test

@@ -23,14 +23,14 @@
 #include "tests/social/FacebookControlsTesting.h"
 #include "tests/support/social/FakeTwitter.h"
 
+namespace quib_share_manager_test {
+
 using fixtures::FakeFacebook;
 using platform::MailComposeResult;
 using platform::MailComposeViewController;
 using platform::make;
 using platform::Ref;
 using platform::ViewController;
-
-namespace {
 
 const char* const kPublish = "facebook.Stream.publish";
 const char* const kTweet = "I am playing Park Dash";
@@ -203,8 +203,6 @@ protected:
     QuibShareManager* manager = nullptr;
     Ref<Root> root;
 };
-
-} // namespace
 
 TEST_F(QuibShareManagerTest, SuccessesTheDelegateDoesNotHearAreRecordedAsShareActions) {
     signInToTwitter();
@@ -639,3 +637,5 @@ TEST_F(QuibShareManagerTest, WithNoEndpointsNothingLeavesTheMachineAndTheSharesE
     EXPECT_EQ(fake.calls().size(), calls);
     EXPECT_EQ(fake.pageRequests().size(), pages);
 }
+
+} // namespace quib_share_manager_test

@@ -10,7 +10,7 @@
 #include "platform/foundation/Strings.h"
 #include "social/TwitterSettings.h"
 
-namespace {
+namespace quib_qj_twitter_engine_test {
 
 using Engine = Quib_QJTwitterEngine;
 
@@ -232,4 +232,4 @@ TEST_F(EngineTest, SchemesAndDefaults) {
     EXPECT_EQ(e->APIDomain(), TwitterSettings::current().APIDomain);
 }
 
-} // namespace
+} // namespace quib_qj_twitter_engine_test

@@ -10,7 +10,7 @@
 
 #include "social/HMAC_SHA1.h"
 
-namespace {
+namespace sha1_test {
 
 std::string hex(const unsigned char* bytes, std::size_t length) {
     static const char digits[] = "0123456789abcdef";
@@ -102,4 +102,4 @@ TEST(HMACSHA1Test, AKeyLongerThanABlockSignsAsItsDigest) {
     EXPECT_NE(hmacHex(std::string(64, 'k'), "message"), hmacHex(key, "message"));
 }
 
-} // namespace
+} // namespace sha1_test

@@ -23,9 +23,9 @@
 #include "tests/support/TempSandbox.h"
 #include "tests/support/TouchDriver.h"
 
-using namespace platform;
+namespace twitter_manager_test {
 
-namespace {
+using namespace platform;
 
 std::string name(TwitterUserInformation* user) {
     return user && user->ScreenName() ? *user->ScreenName() : "(null)";
@@ -518,4 +518,4 @@ TEST_F(TwitterManagerTest, FeedEntriesArchiveAndDescribeThemselves) {
     EXPECT_EQ(entry->description().rfind("parkfan hello 1099511627776 ", 0), 0u);
 }
 
-} // namespace
+} // namespace twitter_manager_test

@@ -25,9 +25,9 @@
 #include "tests/support/TempSandbox.h"
 #include "tests/support/TouchDriver.h"
 
-using namespace platform;
+namespace twitter_view_controller_test {
 
-namespace {
+using namespace platform;
 
 std::string statuses(const std::vector<std::string>& texts) {
     std::string json;
@@ -283,4 +283,4 @@ TEST_F(TwitterFeedScreenTest, SignOutAfterConfirmationLogsOutAndLeaves) {
     EXPECT_EQ(nav->topViewController(), home.get());
 }
 
-} // namespace
+} // namespace twitter_view_controller_test

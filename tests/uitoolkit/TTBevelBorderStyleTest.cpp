@@ -5,6 +5,8 @@
 #include "tests/support/RenderFixtures.h"
 #include "tests/uitoolkit/StyleFixtures.h"
 
+namespace tt_bevel_border_style_test {
+
 using namespace platform;
 using fixtures::near;
 using fixtures::pixelAt;
@@ -52,3 +54,5 @@ TEST(TTBevelBorderStyleTest, OneColourGivesItsLighterAndDarkerVariants) {
     EXPECT_TRUE(bevel->shadow()->isEqual(grey->shadow().get()));
     EXPECT_EQ(bevel->lightSource(), 125);
 }
+
+} // namespace tt_bevel_border_style_test

@@ -6,6 +6,8 @@
 #include "tests/uitoolkit/StyleFixtures.h"
 #include "uitoolkit/style/TTSolidFillStyle.h"
 
+namespace tt_blend_style_test {
+
 using namespace platform;
 using fixtures::near;
 using fixtures::pixelAt;
@@ -43,3 +45,5 @@ TEST(TTBlendStyleTest, TheRestOfTheChainIsCompositedInTheModeAndOnlyThere) {
         });
     }
 }
+
+} // namespace tt_blend_style_test

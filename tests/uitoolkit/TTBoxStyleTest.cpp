@@ -6,15 +6,15 @@
 #include "uitoolkit/style/TTInsetStyle.h"
 #include "uitoolkit/style/TTStyleContext.h"
 
+namespace tt_box_style_test {
+
 using namespace platform;
 
-namespace {
 class ContentView : public Object, public TTStyleDelegate::DrawLayer {
 public:
     void drawLayer(TTStyleContext* context, TTStyle*) override { seen = context->contentFrame(); }
     Rect seen{{-1, -1}, {-1, -1}};
 };
-} // namespace
 
 TEST(TTBoxStyleTest, PaddingNarrowsTheContentAndGrowsTheSize) {
     auto view = make<ContentView>();
@@ -39,3 +39,5 @@ TEST(TTBoxStyleTest, InsetShrinksTheFrameAndAddsToInsets) {
     EXPECT_EQ(context->frame(), makeRect(12, 11, 94, 36));
     EXPECT_EQ(inset->addToInsets(EdgeInsets{1, 1, 1, 1}, Size{100, 40}), (EdgeInsets{2, 3, 4, 5}));
 }
+
+} // namespace tt_box_style_test

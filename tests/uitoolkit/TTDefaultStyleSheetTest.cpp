@@ -16,12 +16,12 @@
 #include "uitoolkit/style/TTStyleDelegate.h"
 #include "uitoolkit/style/TTTextStyle.h"
 
+namespace tt_default_style_sheet_test {
+
 using namespace platform;
 using fixtures::near;
 using fixtures::pixelAt;
 using fixtures::Rgba8;
-
-namespace {
 
 // A view that gives styles its text and image.
 class FakeView : public Object, public TTStyleDelegate::TextForLayer, public TTStyleDelegate::ImageForLayer {
@@ -61,8 +61,6 @@ protected:
     void TearDown() override { TTStyleSheet::setGlobalStyleSheet(nullptr); }
     Ref<TTDefaultStyleSheet> sheet = make<TTDefaultStyleSheet>();
 };
-
-} // namespace
 
 TEST_F(TTDefaultStyleSheetTest, EveryNamedStyleResolvesForEachState) {
     const char* names[] = {
@@ -212,13 +210,11 @@ TEST_F(TTDefaultStyleSheetTest, TabGridCornersAndPageDots) {
     }
 }
 
-namespace {
 class RedSheet : public TTDefaultStyleSheet {
 public:
     Ref<Color> toolbarTintColor() override { return Color::redColor(); }
     Ref<TTStyle> badge() override { return badgeWithFontSize(30); }
 };
-} // namespace
 
 TEST_F(TTDefaultStyleSheetTest, ASubclassSetAsTheGlobalSheetChangesEveryChainThatAsksForIt) {
     Ref<RedSheet> red = make<RedSheet>();
@@ -294,3 +290,5 @@ TEST_F(TTDefaultStyleSheetTest, AHighlightedToolbarButtonCentresItsText) {
     EXPECT_NEAR((top + bottom) / 2.0, 14.5, 4);
     EXPECT_GT(right - left, 20);
 }
+
+} // namespace tt_default_style_sheet_test

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-using namespace platform;
+namespace tt_flow_layout_test {
 
-namespace {
+using namespace platform;
 
 Ref<View> container(float width) {
     return makeView(makeRect(7, 9, width, 300));
@@ -53,4 +53,4 @@ TEST(TTFlowLayoutTest, StartsANewRowBelowTheTallestOfTheRowBefore) {
     }
 }
 
-} // namespace
+} // namespace tt_flow_layout_test

@@ -5,6 +5,8 @@
 #include "tests/support/RenderFixtures.h"
 #include "tests/uitoolkit/StyleFixtures.h"
 
+namespace tt_four_border_style_test {
+
 using namespace platform;
 using fixtures::near;
 using fixtures::pixelAt;
@@ -42,3 +44,5 @@ TEST(TTFourBorderStyleTest, EachColouredEdgeIsStrokedAndTakesItsWidthFromTheFram
         EXPECT_EQ(pixelAt(image.get(), 50, 20).a, 0);
     }
 }
+
+} // namespace tt_four_border_style_test

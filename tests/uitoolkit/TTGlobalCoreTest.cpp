@@ -8,7 +8,7 @@
 #include "platform/foundation/Sandbox.h"
 #include "uitoolkit/network/TTUserInfo.h"
 
-namespace {
+namespace tt_global_core_test {
 
 TEST(TTGlobalCoreTest, StringWithAnyTextIsANonEmptyString) {
     EXPECT_TRUE(TTIsStringWithAnyText(platform::Value("x")));
@@ -105,4 +105,4 @@ TEST(TTGlobalCoreTest, UserInfoKeepsItsStrongReferenceOnly) {
     EXPECT_EQ(TTUserInfo::weakRef(strong.get())->topic(), "");
 }
 
-} // namespace
+} // namespace tt_global_core_test

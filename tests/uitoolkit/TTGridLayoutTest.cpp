@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-using namespace platform;
+namespace tt_grid_layout_test {
 
-namespace {
+using namespace platform;
 
 // Answers a fixed height for any width, as a grid cell would.
 struct FixedHeight : View {
@@ -64,4 +64,4 @@ TEST(TTGridLayoutTest, ColumnCountBelowOneCountsAsOne) {
     }
 }
 
-} // namespace
+} // namespace tt_grid_layout_test

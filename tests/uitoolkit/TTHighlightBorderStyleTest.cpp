@@ -6,6 +6,8 @@
 #include "tests/uitoolkit/StyleFixtures.h"
 #include "uitoolkit/style/TTSolidFillStyle.h"
 
+namespace tt_highlight_border_style_test {
+
 using namespace platform;
 using fixtures::near;
 using fixtures::pixelAt;
@@ -24,3 +26,5 @@ TEST(TTHighlightBorderStyleTest, TheHighlightShowsOnePointBelowTheBorderAndNoCol
     EXPECT_TRUE(near(pixelAt(image.get(), 20, 20), Rgba8{0, 255, 0, 255}));
     EXPECT_EQ(last->frame, makeRect(1, 2, 38, 36));
 }
+
+} // namespace tt_highlight_border_style_test

@@ -11,9 +11,9 @@
 #include "uitoolkit/style/TTRoundedRectangleShape.h"
 #include "uitoolkit/style/TTStyleContext.h"
 
-using namespace platform;
+namespace tt_image_style_test {
 
-namespace {
+using namespace platform;
 
 Ref<Image> redImage(float w, float h) {
     beginImageContext(Size{w, h});
@@ -37,8 +37,6 @@ protected:
     void TearDown() override { TTURLCache::purgeSharedCaches(); }
     fixtures::TempSandbox sandbox;
 };
-
-} // namespace
 
 TEST_F(TTImageStyleTest, MeasuresAFixedSizeOrAnUnscaledImage) {
     auto image = redImage(16, 16);
@@ -103,3 +101,5 @@ TEST_F(TTImageStyleTest, AnImageURLIsReadFromTheCacheOnceAndHeld) {
     TTURLCache::purgeSharedCaches();
     EXPECT_EQ(style->image(), image) << "held, not asked again";
 }
+
+} // namespace tt_image_style_test

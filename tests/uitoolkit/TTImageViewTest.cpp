@@ -22,12 +22,12 @@
 #include "uitoolkit/style/TTShapeStyle.h"
 #include "uitoolkit/ui/TTImageLayer.h"
 
+namespace tt_image_view_test {
+
 using namespace platform;
 using fixtures::LoopbackAnswer;
 using fixtures::LoopbackServer;
 using fixtures::Rgba8;
-
-namespace {
 
 constexpr Rgba8 kGreen{0, 200, 0, 255};
 constexpr Rgba8 kBlue{0, 0, 220, 255};
@@ -104,8 +104,6 @@ protected:
 private:
     std::vector<std::string> recorder_log;
 };
-
-} // namespace
 
 TEST_F(TTImageViewTest, AnImageSizesTheViewByWhatItsFrameLacks) {
     struct Case {
@@ -288,8 +286,6 @@ TEST_F(TTImageViewTest, WithoutAStyleTheLayerShowsTheBitmapAndAContentStyleClips
     EXPECT_TRUE(fixtures::near(fixtures::pixelAt(Renderer::renderView(view.get()).get(), 0, 0), kRed));
 }
 
-namespace {
-
 struct CellOwner : Object, LayoutOwner {
     bool acceptsOutlet(const std::string& name, View* view) const override {
         return name == "icon" && dynamic_cast<TTImageView*>(view);
@@ -299,8 +295,6 @@ struct CellOwner : Object, LayoutOwner {
     Control::Action actionNamed(const std::string&) const override { return {}; }
     Ref<TTImageView> icon;
 };
-
-} // namespace
 
 TEST_F(TTImageViewTest, ALayoutFileMakesOneWithEmptyFieldsAndItsContentMode) {
     sandbox.addBundleFile("PromoCell.plist", R"(<?xml version="1.0" encoding="UTF-8"?>
@@ -318,3 +312,5 @@ TEST_F(TTImageViewTest, ALayoutFileMakesOneWithEmptyFieldsAndItsContentMode) {
     EXPECT_FALSE(owner->icon->autoresizesToImage());
     EXPECT_FALSE(owner->icon->style());
 }
+
+} // namespace tt_image_view_test

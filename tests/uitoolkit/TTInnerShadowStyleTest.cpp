@@ -8,6 +8,8 @@
 #include "uitoolkit/style/TTShapeStyle.h"
 #include "uitoolkit/style/TTSolidFillStyle.h"
 
+namespace tt_inner_shadow_style_test {
+
 using namespace platform;
 using fixtures::near;
 using fixtures::pixelAt;
@@ -35,3 +37,5 @@ TEST(TTInnerShadowStyleTest, DarkensTheTopEdgeInsideTheShapeOnly) {
     EXPECT_EQ(chain->firstStyleOfClass<TTInnerShadowStyle>()->addToSize(Size{5, 5}, context.get()),
               (Size{5, 5}));
 }
+
+} // namespace tt_inner_shadow_style_test

@@ -7,9 +7,9 @@
 #include "uitoolkit/style/TTFlowLayout.h"
 #include "uitoolkit/style/TTGridLayout.h"
 
-using namespace platform;
+namespace tt_layout_test {
 
-namespace {
+using namespace platform;
 
 Ref<View> container(float width) {
     return makeView(makeRect(7, 9, width, 300));
@@ -41,4 +41,4 @@ TEST(TTLayoutTest, AnEmptyArrangementIsItsPadding) {
     EXPECT_EQ(grid->layoutSubviews({}, container(100).get()), (Size{6, 12}));
 }
 
-} // namespace
+} // namespace tt_layout_test

@@ -7,6 +7,8 @@
 #include "uitoolkit/style/TTRoundedRectangleShape.h"
 #include "uitoolkit/style/TTShapeStyle.h"
 
+namespace tt_linear_gradient_border_style_test {
+
 using namespace platform;
 using fixtures::pixelAt;
 
@@ -27,3 +29,5 @@ TEST(TTLinearGradientBorderStyleTest, OnlyTheStrokeShowsTheGradient) {
     EXPECT_GT(left(30).r, left(50).r + 40);
     EXPECT_EQ(last->frame, makeRect(2, 2, 36, 56));
 }
+
+} // namespace tt_linear_gradient_border_style_test

@@ -5,6 +5,8 @@
 #include "tests/support/RenderFixtures.h"
 #include "tests/uitoolkit/StyleFixtures.h"
 
+namespace tt_linear_gradient_fill_style_test {
+
 using namespace platform;
 using fixtures::pixelAt;
 
@@ -27,3 +29,5 @@ TEST(TTLinearGradientFillStyleTest, NilColoursAreTransparentStops) {
     EXPECT_LT(pixelAt(image.get(), 10, 1).a, 20);
     EXPECT_GT(pixelAt(image.get(), 10, 38).a, 235);
 }
+
+} // namespace tt_linear_gradient_fill_style_test

@@ -6,12 +6,13 @@
 #include "tests/uitoolkit/StyleFixtures.h"
 #include "uitoolkit/style/TTSolidFillStyle.h"
 
+namespace tt_mask_style_test {
+
 using namespace platform;
 using fixtures::near;
 using fixtures::pixelAt;
 using fixtures::Rgba8;
 
-namespace {
 // 20 x 20, opaque in its top-left quarter only.
 Ref<Image> quarterMask() {
     std::vector<uint8_t> alpha(400, 0);
@@ -20,7 +21,6 @@ Ref<Image> quarterMask() {
             alpha[size_t(y * 20 + x)] = 255;
     return Image::imageWithPixels(alpha.data(), 20, 20, 20, ImagePixelFormat::Alpha8);
 }
-} // namespace
 
 TEST(TTMaskStyleTest, TheRestOfTheChainShowsOnlyWhereTheMaskIsOpaqueAndUpright) {
     Ref<Image> mask = quarterMask();
@@ -37,3 +37,5 @@ TEST(TTMaskStyleTest, TheRestOfTheChainShowsOnlyWhereTheMaskIsOpaqueAndUpright) 
     image = fixtures::drawStyle(unmasked.get(), makeRect(10, 5, 20, 20), Size{40, 30});
     EXPECT_TRUE(near(pixelAt(image.get(), 25, 20), Rgba8{255, 0, 0, 255}));
 }
+
+} // namespace tt_mask_style_test

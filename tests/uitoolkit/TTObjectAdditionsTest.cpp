@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-using namespace platform;
+namespace tt_object_additions_test {
 
-namespace {
+using namespace platform;
 
 class Listener {
 public:
@@ -29,8 +29,6 @@ private:
     std::vector<std::string>* log_;
 };
 
-} // namespace
-
 TEST(TTObjectAdditionsTest, PerformReachesEveryLiveElementThatAnswersInOrder) {
     std::vector<std::string> log;
     auto a = make<Recorder>("a", &log);
@@ -51,3 +49,5 @@ TEST(TTObjectAdditionsTest, PerformReachesEveryLiveElementThatAnswersInOrder) {
     EXPECT_EQ(log, (std::vector<std::string>{"a:x2", "b:x2"}));
     (void)second;
 }
+
+} // namespace tt_object_additions_test

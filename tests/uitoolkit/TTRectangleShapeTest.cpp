@@ -4,6 +4,8 @@
 
 #include "tests/uitoolkit/ShapeRecording.h"
 
+namespace tt_rectangle_shape_test {
+
 using namespace platform;
 
 TEST(TTRectangleShapeTest, EdgesIgnoreTheLight) {
@@ -45,3 +47,5 @@ TEST(TTRectangleShapeTest, NothingHappensWithoutAContext) {
     TTRectangleShape::shape()->addToPath(makeRect(0, 0, 10, 10));
     TTRectangleShape::shape()->addTopEdgeToPath(makeRect(0, 0, 10, 10), 0);
 }
+
+} // namespace tt_rectangle_shape_test

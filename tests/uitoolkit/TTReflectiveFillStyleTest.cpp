@@ -5,6 +5,8 @@
 #include "tests/support/RenderFixtures.h"
 #include "tests/uitoolkit/StyleFixtures.h"
 
+namespace tt_reflective_fill_style_test {
+
 using namespace platform;
 using fixtures::near;
 using fixtures::pixelAt;
@@ -29,3 +31,5 @@ TEST(TTReflectiveFillStyleTest, ASheenOverTheTopHalfBreaksOffAtTheMiddle) {
         }
     }
 }
+
+} // namespace tt_reflective_fill_style_test

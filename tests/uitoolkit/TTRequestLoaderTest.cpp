@@ -13,10 +13,10 @@
 #include "uitoolkit/network/TTURLRequest.h"
 #include "uitoolkit/network/TTURLRequestQueue.h"
 
+namespace tt_request_loader_test {
+
 using fixtures::LoopbackAnswer;
 using platform::Ref;
-
-namespace {
 
 struct FailureKeeper : platform::Object, TTURLRequestDelegate {
     void request(TTURLRequest*, platform::Error* e) override { error.reset(e); }
@@ -27,8 +27,6 @@ class TTRequestLoaderTest : public ToolkitQueueFixture {
 protected:
     fixtures::TempSandbox sandbox;
 };
-
-} // namespace
 
 // An error status fails the load with the status as the code and a text a person can read (an alert shows
 // it).
@@ -59,3 +57,5 @@ TEST_F(TTRequestLoaderTest, AnErrorStatusFailsWithTheStatusAndAReadableText) {
         EXPECT_TRUE(keeper->error->userInfo().isNull());
     }
 }
+
+} // namespace tt_request_loader_test

@@ -4,6 +4,8 @@
 
 #include "tests/uitoolkit/ShapeRecording.h"
 
+namespace tt_rounded_left_arrow_shape_test {
+
 using namespace platform;
 
 TEST(TTRoundedLeftArrowShapeTest, PointDepthAndRadiusFollowTheHeight) {
@@ -51,3 +53,5 @@ TEST(TTRoundedLeftArrowShapeTest, InverseFramesTheOutline) {
     auto path = shapes::recorded([&] { shape->addInverseToPath(makeRect(10, 10, 100, 28)); });
     EXPECT_TRUE(shapes::sameRect(path->boundingBox(), makeRect(5, 5, 110, 38)));
 }
+
+} // namespace tt_rounded_left_arrow_shape_test

@@ -10,6 +10,8 @@
 #include "tests/support/RenderFixtures.h"
 #include "tests/uitoolkit/ShapeRecording.h"
 
+namespace tt_rounded_rectangle_shape_test {
+
 using namespace platform;
 using fixtures::near;
 using fixtures::pixelAt;
@@ -90,3 +92,5 @@ TEST(TTRoundedRectangleShapeTest, InverseIsAFrameAroundTheOutline) {
     EXPECT_TRUE(near(pixelAt(image.get(), 11, 11), Rgba8{255, 255, 255, 255})) << "the cut-off corner";
     EXPECT_TRUE(near(pixelAt(image.get(), 2, 20), Rgba8{0, 0, 0, 0})) << "past the frame";
 }
+
+} // namespace tt_rounded_rectangle_shape_test

@@ -4,6 +4,8 @@
 
 #include "tests/uitoolkit/ShapeRecording.h"
 
+namespace tt_rounded_right_arrow_shape_test {
+
 using namespace platform;
 
 TEST(TTRoundedRightArrowShapeTest, OutlinePointsRightAndHasNoInverse) {
@@ -32,3 +34,5 @@ TEST(TTRoundedRightArrowShapeTest, TopEdgeTakesTheCornerWhenLitFromAbove90) {
         EXPECT_EQ(path->currentPoint(), (Point{100, 14}));
     }
 }
+
+} // namespace tt_rounded_right_arrow_shape_test

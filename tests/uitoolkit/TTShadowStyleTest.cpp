@@ -6,6 +6,8 @@
 #include "tests/uitoolkit/StyleFixtures.h"
 #include "uitoolkit/style/TTSolidFillStyle.h"
 
+namespace tt_shadow_style_test {
+
 using namespace platform;
 using fixtures::near;
 using fixtures::pixelAt;
@@ -48,3 +50,5 @@ TEST(TTShadowStyleTest, TheRestOfTheChainCastsOneShadowBelow) {
     EXPECT_TRUE(near(pixelAt(image.get(), 20, 20), Rgba8{170, 0, 0, 191}, 3))
         << "the half-transparent fill over its own shadow, 4 points down";
 }
+
+} // namespace tt_shadow_style_test

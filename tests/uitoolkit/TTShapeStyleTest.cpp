@@ -5,6 +5,8 @@
 #include "tests/uitoolkit/StyleFixtures.h"
 #include "uitoolkit/style/TTRoundedLeftArrowShape.h"
 
+namespace tt_shape_style_test {
+
 using namespace platform;
 
 TEST(TTShapeStyleTest, SetsTheShapeAndNarrowsContentByItsInsets) {
@@ -23,3 +25,5 @@ TEST(TTShapeStyleTest, SetsTheShapeAndNarrowsContentByItsInsets) {
     EXPECT_EQ(style->addToSize(Size{10, 20}, measuring.get()), (Size{13, 20}));
     EXPECT_EQ(style->addToInsets(EdgeInsets{1, 1, 1, 1}, Size{60, 28}), (EdgeInsets{1, 4, 1, 1}));
 }
+
+} // namespace tt_shape_style_test

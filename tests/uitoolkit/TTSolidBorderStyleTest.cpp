@@ -5,6 +5,8 @@
 #include "tests/support/RenderFixtures.h"
 #include "tests/uitoolkit/StyleFixtures.h"
 
+namespace tt_solid_border_style_test {
+
 using namespace platform;
 using fixtures::near;
 using fixtures::pixelAt;
@@ -43,3 +45,5 @@ TEST(TTSolidBorderStyleTest, WithoutAColourStrokesInTheContextsCurrentColourBlac
         EXPECT_EQ(pixelAt(image.get(), 10, 10).a, 0);
     }
 }
+
+} // namespace tt_solid_border_style_test

@@ -7,6 +7,8 @@
 #include "uitoolkit/style/TTRoundedRectangleShape.h"
 #include "uitoolkit/style/TTShapeStyle.h"
 
+namespace tt_solid_fill_style_test {
+
 using namespace platform;
 using fixtures::near;
 using fixtures::pixelAt;
@@ -33,3 +35,5 @@ TEST(TTSolidFillStyleTest, WithoutAColourFillsInTheContextsCurrentColour) {
     Ref<Image> unset = fixtures::drawStyle(fill.get(), makeRect(0, 0, 10, 10), Size{10, 10});
     EXPECT_TRUE(near(pixelAt(unset.get(), 5, 5), Rgba8{0, 0, 0, 255})) << "black unless set";
 }
+
+} // namespace tt_solid_fill_style_test

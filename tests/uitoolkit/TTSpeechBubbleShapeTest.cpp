@@ -8,6 +8,8 @@
 #include "tests/support/RenderFixtures.h"
 #include "tests/uitoolkit/ShapeRecording.h"
 
+namespace tt_speech_bubble_shape_test {
+
 using namespace platform;
 using fixtures::pixelAt;
 
@@ -93,3 +95,5 @@ TEST(TTSpeechBubbleShapeTest, TheTipIsInked) {
     EXPECT_LT(pixelAt(image.get(), 30, 3).a, 16) << "beside the tip, above the body";
     EXPECT_GT(pixelAt(image.get(), 50, 30).a, 250);
 }
+
+} // namespace tt_speech_bubble_shape_test

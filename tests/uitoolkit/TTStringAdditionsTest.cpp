@@ -4,7 +4,7 @@
 
 #include "uitoolkit/network/TTEntityTables.h"
 
-namespace {
+namespace tt_string_additions_test {
 
 TEST(TTStringAdditionsTest, Md5HashIsLowerCaseHexOfTheUtf8Bytes) {
     EXPECT_EQ(md5Hash(""), "d41d8cd98f00b204e9800998ecf8427e");
@@ -105,4 +105,4 @@ TEST(TTStringAdditionsTest, EntityTableHoldsTheHundredNames) {
     TTEntityTables::releaseSharedInstance();
 }
 
-} // namespace
+} // namespace tt_string_additions_test

@@ -5,9 +5,9 @@
 #include "platform/ui/Application.h"
 #include "uitoolkit/style/TTDefaultStyleSheet.h"
 
-using namespace platform;
+namespace tt_style_sheet_test {
 
-namespace {
+using namespace platform;
 
 class TestSheet : public TTStyleSheet {
 public:
@@ -46,8 +46,6 @@ protected:
         TTStyleSheet::setDefaultStyleSheetMaker(nullptr);
     }
 };
-
-} // namespace
 
 TEST_F(TTStyleSheetTest, LooksUpByNameAndStateAndCaches) {
     auto sheet = make<TestSheet>();
@@ -112,3 +110,5 @@ TEST_F(TTStyleSheetTest, TheGlobalSheetIsMadeOnceAndCanBeReplaced) {
     TTStyleSheet::setGlobalStyleSheet(nullptr);
     EXPECT_TRUE(dynamic_cast<OverridingSheet*>(TTStyleSheet::globalStyleSheet())) << "made by the maker";
 }
+
+} // namespace tt_style_sheet_test

@@ -10,9 +10,9 @@
 #include "uitoolkit/style/TTRoundedRectangleShape.h"
 #include "uitoolkit/style/TTStyleContext.h"
 
-using namespace platform;
+namespace tt_style_test {
 
-namespace {
+using namespace platform;
 
 // Writes its tag to a log when drawn, and grows sizes and insets by its tag's length, so a test sees which
 // styles of a chain took part and in which order.
@@ -49,8 +49,6 @@ Ref<TTStyle> plainStyle(TTStyle* next = nullptr) {
     s->initWithNext(next);
     return s;
 }
-
-} // namespace
 
 TEST(TTStyleTest, ALoneStylePassesSizesAndInsetsThrough) {
     auto lone = plainStyle();
@@ -128,12 +126,10 @@ TEST(TTStyleTest, GradientStopsFromGreyRgbAndMissingColours) {
         << "count past the colours";
 }
 
-namespace {
 class TextView : public Object, public TTStyleDelegate::TextForLayer {
 public:
     std::string textForLayerWithStyle(TTStyle*) override { return "Hi"; }
 };
-} // namespace
 
 TEST(TTStyleTest, ContextDefaultsAndItsDelegateIsNotKept) {
     auto context = make<TTStyleContext>();
@@ -154,3 +150,5 @@ TEST(TTStyleTest, ContextDefaultsAndItsDelegateIsNotKept) {
     view = nullptr;
     EXPECT_EQ(context->delegate(), nullptr);
 }
+
+} // namespace tt_style_test

@@ -7,7 +7,7 @@
 #include "platform/foundation/Exception.h"
 #include "uitoolkit/network/TTURLCache.h"
 
-namespace {
+namespace tt_styled_element_test {
 
 using platform::Ref;
 
@@ -195,4 +195,4 @@ TEST_F(TTStyledElementTest, LongListsAndDeepNestingFreeWithoutRecursion) {
     EXPECT_EQ(held->parentNode(), nullptr);
 }
 
-} // namespace
+} // namespace tt_styled_element_test

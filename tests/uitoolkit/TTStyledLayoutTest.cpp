@@ -20,7 +20,7 @@
 #include "uitoolkit/style/TTStyledTextFrame.h"
 #include "uitoolkit/style/TTTextStyle.h"
 
-namespace {
+namespace tt_styled_layout_test {
 
 using platform::EdgeInsets;
 using platform::Ref;
@@ -232,4 +232,4 @@ TEST_F(TTStyledLayoutTest, AHighlightedLinkHasItsGreyFillBehindTheText) {
     EXPECT_TRUE(blue);
 }
 
-} // namespace
+} // namespace tt_styled_layout_test

@@ -13,7 +13,7 @@
 #include "uitoolkit/style/TTStyledImageNode.h"
 #include "uitoolkit/style/TTStyledText.h"
 
-namespace {
+namespace tt_styled_text_image_load_test {
 
 using fixtures::LoopbackAnswer;
 using platform::Ref;
@@ -117,4 +117,4 @@ TEST_F(TTStyledTextImageLoadTest, ADocumentFreedMidLoadHearsNothing) {
     EXPECT_EQ(viewer->calls, 0);
 }
 
-} // namespace
+} // namespace tt_styled_text_image_load_test

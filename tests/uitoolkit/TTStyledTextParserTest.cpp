@@ -7,7 +7,7 @@
 #include "platform/foundation/Log.h"
 #include "uitoolkit/network/TTURLCache.h"
 
-namespace {
+namespace tt_styled_text_parser_test {
 
 struct ParseCase {
     const char* input;
@@ -123,4 +123,4 @@ TEST_F(TTStyledTextParserTest, EntityHookAnswersTheTable) {
     EXPECT_EQ(parser->parserResolveExternalEntityName(nullptr, "eacute", ""), std::nullopt);
 }
 
-} // namespace
+} // namespace tt_styled_text_parser_test

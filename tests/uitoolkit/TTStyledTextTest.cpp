@@ -17,7 +17,7 @@
 #include "uitoolkit/style/TTStyledImageFrame.h"
 #include "uitoolkit/style/TTStyledTextFrame.h"
 
-namespace {
+namespace tt_styled_text_test {
 
 using platform::Ref;
 
@@ -374,4 +374,4 @@ TEST_F(TTStyledTextTest, ABoldWordInksWiderThanThePlainWord) {
     EXPECT_GT(boldInk.inkedColumns, plainInk.inkedColumns);
 }
 
-} // namespace
+} // namespace tt_styled_text_test

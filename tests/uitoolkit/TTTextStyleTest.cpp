@@ -10,9 +10,9 @@
 #include "tests/support/RenderFixtures.h"
 #include "uitoolkit/style/TTStyleContext.h"
 
-using namespace platform;
+namespace tt_text_style_test {
 
-namespace {
+using namespace platform;
 
 // Measures every text as `measured`, counting the calls.
 class FixedSizeTextStyle : public TTTextStyle {
@@ -49,8 +49,6 @@ Ref<TTStyleContext> contextFor(Object* view, Rect content) {
 }
 
 const char* kLongText = "A rather long text that wraps over several lines in a narrow area";
-
-} // namespace
 
 TEST(TTTextStyleTest, PlacesMeasuredTextByItsAlignments) {
     struct Case {
@@ -185,3 +183,5 @@ TEST(TTTextStyleTest, ThePositiveShadowOffsetHeightFallsBelowTheText) {
         EXPECT_NEAR(c.shift > 0 ? shadowBottom - inkBottom : shadowTop - inkTop, c.shift, 1);
     }
 }
+
+} // namespace tt_text_style_test

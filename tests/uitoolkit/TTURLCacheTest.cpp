@@ -10,7 +10,7 @@
 #include "platform/foundation/Sandbox.h"
 #include "platform/ui/Application.h"
 
-namespace {
+namespace tt_url_cache_test {
 
 platform::Bytes bytes(std::string_view text) {
     return platform::Bytes(text.begin(), text.end());
@@ -262,4 +262,4 @@ TEST_F(TTURLCacheTest, DisabledDiskCacheWritesNothing) {
     EXPECT_EQ(cache->cachePath(), platform::Sandbox::caches() + "/quiet");
 }
 
-} // namespace
+} // namespace tt_url_cache_test

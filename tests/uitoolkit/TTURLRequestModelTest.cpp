@@ -13,11 +13,11 @@
 #include "uitoolkit/network/TTURLDataResponse.h"
 #include "uitoolkit/network/TTURLRequestQueue.h"
 
+namespace tt_url_request_model_test {
+
 using fixtures::LoopbackAnswer;
 using fixtures::LoopbackServer;
 using platform::Ref;
-
-namespace {
 
 // Loads one URL.
 struct FeedModel : TTURLRequestModel {
@@ -76,8 +76,6 @@ protected:
     fixtures::TempSandbox sandbox;
     Ref<Observer> observer = platform::make<Observer>();
 };
-
-} // namespace
 
 TEST_F(TTURLRequestModelTest, APlainModelIsLoadedAndNeverOutdated) {
     Ref<TTModel> plain = platform::make<TTModel>();
@@ -221,3 +219,5 @@ TEST_F(TTURLRequestModelTest, AModelDestroyedWhileLoadingCancelsThenSaysNothing)
         advanceAndRun(1);
     EXPECT_EQ(observer->events.size(), 2u);
 }
+
+} // namespace tt_url_request_model_test

@@ -25,12 +25,12 @@
 #include "uitoolkit/network/TTURLDataResponse.h"
 #include "uitoolkit/network/TTUserInfo.h"
 
+namespace tt_url_request_queue_test {
+
 using fixtures::LoopbackAnswer;
 using fixtures::LoopbackServer;
 using platform::Bytes;
 using platform::Ref;
-
-namespace {
 
 Bytes bytes(std::string_view text) {
     return Bytes(text.begin(), text.end());
@@ -120,8 +120,6 @@ protected:
     std::vector<std::string> log;
     std::map<std::string, Ref<Recorder>> recorders;
 };
-
-} // namespace
 
 TEST_F(TTURLRequestQueueTest, ANetworkLoadIsStartedFinishedAndStored) {
     LoopbackServer server;
@@ -762,3 +760,5 @@ TEST_F(TTURLRequestQueueTest, ReplacingTheMainQueueStopsTheOldTimer) {
     EXPECT_EQ(old->loaderQueue().size(), 2u);
     old->cancelAllRequests();
 }
+
+} // namespace tt_url_request_queue_test

@@ -14,10 +14,10 @@
 #include "uitoolkit/network/TTURLImageResponse.h"
 #include "uitoolkit/network/TTURLRequestQueue.h"
 
+namespace tt_url_request_test {
+
 using platform::Bytes;
 using platform::Ref;
-
-namespace {
 
 const std::string kURL = "http://h/feed.xml";
 const std::string B = kTTURLRequestBoundary;
@@ -55,8 +55,6 @@ protected:
     }
     fixtures::TempSandbox sandbox;
 };
-
-} // namespace
 
 TEST_F(TTURLRequestTest, ANewRequestHasTheDefaults) {
     Ref<TTURLRequest> request = TTURLRequest::request();
@@ -246,3 +244,5 @@ TEST_F(TTURLRequestTest, ImageResponseDecodesReusesAndStoresUnlessFromTheCache) 
     EXPECT_FALSE(broken->request(other.get(), nullptr, std::monostate{}));
     EXPECT_FALSE(broken->image());
 }
+
+} // namespace tt_url_request_test

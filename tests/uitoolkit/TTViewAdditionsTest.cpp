@@ -10,16 +10,14 @@
 #include "platform/ui/ViewController.h"
 #include "tests/support/TouchDriver.h"
 
-using namespace platform;
+namespace tt_view_additions_test {
 
-namespace {
+using namespace platform;
 
 class Panel : public View {};
 class BlueButton : public Panel {};
 
 using TTViewAdditionsTest = test::UITest;
-
-} // namespace
 
 TEST_F(TTViewAdditionsTest, EachSetterChangesItsPartAndKeepsTheRest) {
     struct Case {
@@ -152,3 +150,5 @@ TEST_F(TTViewAdditionsTest, TheKeyboardCutsTheFrameItCovers) {
     EXPECT_EQ(frameWithKeyboardSubtracted(full.get(), 0).origin, PointZero);
     EXPECT_EQ(frameWithKeyboardSubtracted(high.get(), 0), high->frame()) << "clear of the keyboard";
 }
+
+} // namespace tt_view_additions_test

@@ -14,9 +14,9 @@
 #include "tests/support/TouchDriver.h"
 #include "uitoolkit/ui/TTNavigationControllerContainer.h"
 
-using namespace platform;
+namespace tt_view_controller_additions_test {
 
-namespace {
+using namespace platform;
 
 class TTViewControllerAdditionsTest : public test::UITest {
 protected:
@@ -71,8 +71,6 @@ public:
     Ref<ViewController> shown;
     std::vector<std::string> log;
 };
-
-} // namespace
 
 TEST_F(TTViewControllerAdditionsTest, APlainControllerContainsNothing) {
     auto c = make<ViewController>();
@@ -250,3 +248,5 @@ TEST_F(TTViewControllerAdditionsTest, APresentedControllerLeavesItsPresenter) {
     dismissModalViewController(presented.get()); // presented no more: nothing
     window->setRootViewController(nullptr);
 }
+
+} // namespace tt_view_controller_additions_test

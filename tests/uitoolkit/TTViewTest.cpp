@@ -10,9 +10,9 @@
 #include "uitoolkit/style/TTFlowLayout.h"
 #include "uitoolkit/style/TTStyleContext.h"
 
-using namespace platform;
+namespace tt_view_test {
 
-namespace {
+using namespace platform;
 
 // A style that records the frames it is handed and adds a fixed margin when measuring.
 struct Probe : TTStyle {
@@ -40,8 +40,6 @@ struct ContentCounter : TTView {
     void drawContent(Rect rect) override { contents.push_back(rect); }
     std::vector<Rect> contents;
 };
-
-} // namespace
 
 TEST(TTViewTest, ANewViewRedrawsOnResizeAndHasNoStyleOrLayout) {
     Ref<TTView> view = makeView<TTView>(makeRect(0, 0, 10, 10));
@@ -104,3 +102,5 @@ TEST(TTViewTest, TheLayoutPlacesTheSubviewsInTheLayoutPass) {
     EXPECT_EQ(a->frame(), makeRect(0, 0, 30, 10));
     EXPECT_EQ(b->frame(), makeRect(35, 0, 30, 10));
 }
+
+} // namespace tt_view_test

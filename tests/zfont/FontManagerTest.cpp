@@ -8,9 +8,9 @@
 #include "platform/foundation/Log.h"
 #include "tests/support/TempSandbox.h"
 
-using platform::Ref;
+namespace font_manager_test {
 
-namespace {
+using platform::Ref;
 
 std::string contentsOf(const char* path) {
     auto bytes = fontfiles::read(path);
@@ -31,8 +31,6 @@ protected:
     fixtures::TempSandbox sandbox;
     Ref<FontManager> manager = platform::make<FontManager>();
 };
-
-} // namespace
 
 TEST_F(FontManagerTest, FindsFontsInTheBundleByName) {
     sandbox.addBundleFile("Dash.ttf", contentsOf(fontfiles::kDejaVuSans));
@@ -123,3 +121,5 @@ TEST_F(FontManagerTest, NamesAreLookedUpInTheEnginesLoadingBundle) {
     EXPECT_TRUE(manager->zFontWithName("Moved", 12));
     CCConfiguration::sharedConfiguration()->setLoadingBundle(nullptr);
 }
+
+} // namespace font_manager_test

@@ -7,10 +7,10 @@
 #include "external/zfont/FontManager.h"
 #include "platform/ui/Font.h"
 
+namespace shared_instances_test {
+
 using platform::Object;
 using platform::Ref;
-
-namespace {
 
 struct Shared {
     const char* name;
@@ -26,8 +26,6 @@ protected:
         FontManager::resetSharedManager();
     }
 };
-
-} // namespace
 
 TEST_F(SharedInstancesTest, APurgeLetsGoOnceAndTheNextUseMakesANewInstance) {
     const Shared shared[] = {
@@ -48,3 +46,5 @@ TEST_F(SharedInstancesTest, APurgeLetsGoOnceAndTheNextUseMakesANewInstance) {
         s.purge();
     }
 }
+
+} // namespace shared_instances_test

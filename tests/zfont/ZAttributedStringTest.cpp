@@ -11,12 +11,12 @@
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/Log.h"
 
+namespace z_attributed_string_test {
+
 using platform::Range;
 using platform::Ref;
 using platform::Value;
 using Attributes = ZAttributedString::Attributes;
-
-namespace {
 
 Ref<ZMutableAttributedString> mutableString(std::string_view text, const Attributes& attributes = {}) {
     auto s = platform::make<ZMutableAttributedString>();
@@ -61,8 +61,6 @@ public:
     std::string_view className() const override { return "ZAttributedString"; }
     void breakRuns() { attributes_.push_back(ZAttributeRun::attributeRunWithIndex(length() + 1, {})); }
 };
-
-} // namespace
 
 TEST(ZAttributedStringTest, EmptyStringHasOneRunAtZero) {
     auto s = platform::make<ZAttributedString>();
@@ -333,3 +331,5 @@ TEST(ZAttributedStringTest, ArchivedRunsThatDoNotFitAreRejected) {
     EXPECT_TRUE(platform::KeyedUnarchiver::unarchiveObjectWithData(data).isNull());
     EXPECT_TRUE(log.contains("archived attribute runs do not fit the string"));
 }
+
+} // namespace z_attributed_string_test

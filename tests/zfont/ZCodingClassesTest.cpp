@@ -5,6 +5,8 @@
 #include "external/zfont/ZMutableAttributedString.h"
 #include "platform/foundation/KeyedArchiver.h"
 
+namespace z_coding_classes_test {
+
 using platform::Value;
 
 TEST(ZCodingClassesTest, TheCallRegistersEveryArchivableClassAndMayBeRepeated) {
@@ -21,3 +23,5 @@ TEST(ZCodingClassesTest, TheCallRegistersEveryArchivableClassAndMayBeRepeated) {
     ASSERT_TRUE(decoded);
     EXPECT_TRUE(decoded->isEqual(text.get()));
 }
+
+} // namespace z_coding_classes_test

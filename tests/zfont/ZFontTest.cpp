@@ -6,17 +6,15 @@
 #include "platform/foundation/Exception.h"
 #include "platform/foundation/Log.h"
 
-using platform::Ref;
+namespace z_font_test {
 
-namespace {
+using platform::Ref;
 
 Ref<platform::FontFace> dejaVu() {
     auto font = platform::FontFace::faceWithFile(fontfiles::kDejaVuSans);
     EXPECT_TRUE(font);
     return font;
 }
-
-} // namespace
 
 TEST(ZFontTest, RatioAndRoundedMetricsAt16Points) {
     // DejaVu Sans: 2048 units per em, ascent 1901, descent -483, no heights in its OS/2 table, so the 'H'
@@ -135,3 +133,5 @@ TEST(ZFontTest, AFontWithoutAUsableNameTableHasNoNames) {
         EXPECT_TRUE(log.contains("mangled.ttf"));
     }
 }
+
+} // namespace z_font_test

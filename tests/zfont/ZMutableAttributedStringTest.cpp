@@ -4,12 +4,12 @@
 
 #include <random>
 
+namespace z_mutable_attributed_string_test {
+
 using platform::Range;
 using platform::Ref;
 using platform::Value;
 using Attributes = ZAttributedString::Attributes;
-
-namespace {
 
 // The plain model: one character and its attributes per UTF-16 unit.
 struct Cell {
@@ -100,8 +100,6 @@ void expectMatches(const ZAttributedString* s, const Model& m) {
         ASSERT_EQ(effective, (Range{from, to - from})) << "at " << i;
     }
 }
-
-} // namespace
 
 TEST(ZMutableAttributedStringTest, RandomEditsMatchAPerCharacterModel) {
     RandomEdits random(20240611);
@@ -194,3 +192,5 @@ TEST(ZMutableAttributedStringTest, RandomEditsMatchAPerCharacterModel) {
         }
     }
 }
+
+} // namespace z_mutable_attributed_string_test

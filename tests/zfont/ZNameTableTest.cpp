@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace z_name_table_test {
 
 struct Record {
     uint16_t platform, encoding, nameID;
@@ -105,8 +105,6 @@ std::vector<Case> cases() {
     return all;
 }
 
-} // namespace
-
 TEST(ZNameTableTest, ReadsTheFirstUsableRecordAndRejectsMalformedTables) {
     for (const Case& c : cases()) {
         SCOPED_TRACE(c.what);
@@ -121,3 +119,5 @@ TEST(ZNameTableTest, MacRomanUpperHalf) {
     const uint8_t bytes[] = {0x80, 0xA0, 0xDB, 0xF0, 0xFF, 'A'};
     EXPECT_EQ(ZNameTable::decodeMacRoman(bytes, sizeof bytes), "Ä†€\uF8FFˇA");
 }
+
+} // namespace z_name_table_test

@@ -8,13 +8,13 @@
 #include "external/zfont/ZMutableAttributedString.h"
 #include "tests/support/InkFixtures.h"
 
+namespace z_string_drawing_test {
+
 using fixtures::Canvas;
 using fixtures::InkBox;
 using platform::Color;
 using platform::Range;
 using platform::Ref;
-
-namespace {
 
 Ref<ZFont> dejaVu(float size) {
     return ZFont::fontWithCGFont(platform::FontFace::faceWithFile(fontfiles::kDejaVuSans).get(), size);
@@ -37,8 +37,6 @@ std::array<uint8_t, 3> colourOfColumn(const Canvas& canvas, const InkBox& box, i
     }
     return {p[0], p[1], p[2]};
 }
-
-} // namespace
 
 TEST(ZStringDrawingTest, SingleLinesMeasureByTheFontsLeading) {
     auto font = dejaVu(16);
@@ -72,3 +70,5 @@ TEST(ZStringDrawingTest, TruncatedAttributedLinesKeepEachCharactersColour) {
         EXPECT_EQ(colourOfColumn(canvas, box, box.right - 1, -1), c.last);
     }
 }
+
+} // namespace z_string_drawing_test

@@ -12,6 +12,8 @@
 #include "tests/support/InkFixtures.h"
 #include "tests/support/TempSandbox.h"
 
+namespace z_text_label_test {
+
 using fixtures::Canvas;
 using fixtures::InkBox;
 using platform::Color;
@@ -19,8 +21,6 @@ using platform::makeRect;
 using platform::Range;
 using platform::Rect;
 using platform::Ref;
-
-namespace {
 
 class ZTextLabelTest : public testing::Test {
 protected:
@@ -48,8 +48,6 @@ protected:
 
     fixtures::TempSandbox sandbox;
 };
-
-} // namespace
 
 TEST_F(ZTextLabelTest, FontsFromTheRegistryOrAPlatformFont) {
     auto l = label(makeRect(0, 0, 100, 30), "x");
@@ -200,3 +198,5 @@ TEST_F(ZTextLabelTest, TextTexturesUseTheRegistryThroughTheLookup) {
     ASSERT_TRUE(font);
     EXPECT_EQ(font->face(), FontManager::sharedManager()->fontWithName("Dash").get());
 }
+
+} // namespace z_text_label_test

@@ -10,10 +10,10 @@
 #include "platform/ui/WindowHost.h"
 #include "tests/support/engine/DirectorFixture.h"
 
+namespace director_window_test {
+
 using platform::PixelBuffer;
 using platform::Ref;
-
-namespace {
 
 // A scene that clears the frame to one colour.
 class ClearScene : public CCScene {
@@ -71,4 +71,4 @@ TEST_F(DirectorWindowTest, SixtyFramesOfASceneReachTheWindow) {
     }
 }
 
-} // namespace
+} // namespace director_window_test

@@ -15,9 +15,9 @@
 #include "platform/ui/WindowHost.h"
 #include "tests/support/engine/DirectorFixture.h"
 
-using namespace platform;
+namespace cocoa_helper_window_test {
 
-namespace {
+using namespace platform;
 
 class GreenScene : public CCScene {
 public:
@@ -64,8 +64,6 @@ protected:
     Ref<Window> window;
 };
 
-} // namespace
-
 TEST_F(CocoaHelperWindowTest, TheShownViewIsDrawnOverTheGLFrame) {
     Ref<GreenScene> scene = make<GreenScene>();
     scene->init();
@@ -88,3 +86,5 @@ TEST_F(CocoaHelperWindowTest, TheShownViewIsDrawnOverTheGLFrame) {
     EXPECT_LT(after.r, 30) << "gone with hide";
     EXPECT_GT(after.g, 180);
 }
+
+} // namespace cocoa_helper_window_test

@@ -31,7 +31,7 @@
 #include "tests/support/ImageFixtures.h"
 #include "tests/support/game/GameDriver.h"
 
-namespace {
+namespace game_play_window_test {
 
 class GamePlayWindowTest : public test::GeneratedBundleFixture {
 protected:
@@ -255,4 +255,4 @@ TEST_F(GamePlayWindowTest, ADragFromAPersonDrawsAPathSeenInTheWindow) {
     EXPECT_LT(onLine, beside - 20) << "the brown line over the park";
 }
 
-} // namespace
+} // namespace game_play_window_test

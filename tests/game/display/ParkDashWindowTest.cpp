@@ -42,7 +42,7 @@
 #include "tests/support/social/FakeTwitter.h"
 #include "tests/support/ImageFixtures.h"
 
-namespace {
+namespace park_dash_window_test {
 
 class ParkDashWindowTest : public test::GeneratedBundleFixture {
 protected:
@@ -478,4 +478,4 @@ TEST_F(ParkDashWindowTest, TheSignInScreensLieOverTheGameAndTakeTheClicks) {
     EXPECT_TRUE(near(host->glWindow()->lastFrame().at(240, 200), game.r, game.g, game.b)) << "the game again";
 }
 
-} // namespace
+} // namespace park_dash_window_test

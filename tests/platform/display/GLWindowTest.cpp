@@ -12,9 +12,9 @@
 #include "platform/gl/GLDrawable.h"
 #include "tests/support/HeadlessGL.h"
 
-using namespace platform;
+namespace gl_window_test {
 
-namespace {
+using namespace platform;
 
 class GLWindowTest : public test::HeadlessGLTest {
 protected:
@@ -58,8 +58,6 @@ protected:
     Ref<GLWindow> window;
     GLuint framebuffer = 0, color = 0;
 };
-
-} // namespace
 
 TEST_F(GLWindowTest, SixtyFramesOfAClearColourReachTheWindow) {
     Ref<GLDrawable> drawable = GLDrawable::make();
@@ -201,3 +199,5 @@ TEST_F(GLWindowTest, ContextsMadeWithTheWindowOpenPresentWithoutReadingBack) {
         ASSERT_TRUE(GLContext::setCurrentContext(context()));
     }
 }
+
+} // namespace gl_window_test

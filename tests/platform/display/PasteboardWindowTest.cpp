@@ -16,9 +16,9 @@
 #include "platform/ui/WindowHost.h"
 #include "tests/support/TouchDriver.h"
 
-using namespace platform;
+namespace pasteboard_window_test {
 
-namespace {
+using namespace platform;
 
 struct Watcher : Object {
     void changed(Notification*) { ++notices; }
@@ -51,8 +51,6 @@ protected:
     std::unique_ptr<WindowHost> host;
     Ref<Watcher> watcher = make<Watcher>();
 };
-
-} // namespace
 
 TEST_F(PasteboardWindowTest, AnOutsideCopyPostsOnFocusAndOurStringReachesTheClipboard) {
     Pasteboard::generalPasteboard()->setString("from the game");
@@ -88,3 +86,5 @@ TEST_F(PasteboardWindowTest, KeysTypeIntoTheTextViewBeingEdited) {
     host->handleEvent(key);
     EXPECT_EQ(view->text(), "Hi\n");
 }
+
+} // namespace pasteboard_window_test

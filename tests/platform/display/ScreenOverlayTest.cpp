@@ -20,9 +20,9 @@
 #include "tests/support/RenderFixtures.h"
 #include "tests/support/TouchDriver.h"
 
-using namespace platform;
+namespace screen_overlay_test {
 
-namespace {
+using namespace platform;
 
 struct Recorder : Object, AlertViewDelegate {
     void alertView(AlertView*, int index) override { clicks.push_back(index); }
@@ -89,8 +89,6 @@ protected:
     GLuint framebuffer = 0, color = 0;
 };
 
-} // namespace
-
 TEST_F(ScreenOverlayTest, AlertOverTheGLFrameReadsBackAndTakesAClick) {
     PixelBuffer::RGBA plain = present().at(20, 20);
     EXPECT_NEAR(plain.g, 204, 2) << "the game's window itself draws nothing over the frame";
@@ -153,3 +151,5 @@ TEST_F(ScreenOverlayTest, AChangedUIShowsWithoutNewGLFrames) {
     host->runFrame();
     EXPECT_EQ(glWindow->frameCount(), frames + 1);
 }
+
+} // namespace screen_overlay_test

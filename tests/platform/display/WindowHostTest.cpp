@@ -14,9 +14,9 @@
 #include "platform/ui/Window.h"
 #include "tests/support/TouchDriver.h"
 
-using namespace platform;
+namespace window_host_test {
 
-namespace {
+using namespace platform;
 
 struct Recorder : Object, ApplicationDelegate {
     void applicationWillResignActive(Application*) override { calls.push_back("willResignActive"); }
@@ -93,8 +93,6 @@ protected:
     Ref<Window> window;
     Ref<Pad> pad;
 };
-
-} // namespace
 
 TEST_F(WindowHostTest, WindowIsTheScreenInPixelsAndTheMouseIsOneFingerInPoints) {
     open(2);
@@ -198,3 +196,5 @@ TEST_F(WindowHostTest, KeysTypeIntoTheTextFieldBeingEdited) {
     key(SDLK_RETURN);
     EXPECT_EQ(exits, 1);
 }
+
+} // namespace window_host_test
