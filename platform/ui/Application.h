@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,9 @@ namespace platform {
 class Application;
 class Event;
 class Window;
+
+// What a motion event is about; the numbers are the platform's.
+enum class EventSubtype { None = 0, MotionShake = 1 };
 
 enum class ApplicationState { Active, Inactive, Background };
 
@@ -122,13 +126,20 @@ public:
     bool isNetworkActivityIndicatorVisible() const { return networkActivityIndicatorVisible_; }
     void setNetworkActivityIndicatorVisible(bool visible) { networkActivityIndicatorVisible_ = visible; }
 
+    // Sends a motion (a shake) to the key window: motionBegan, then motionEnded. Nothing without one.
+    void sendMotionEvent(EventSubtype motion);
+
     // ---- URLs and background tasks (ApplicationServices.cpp)
-    // Hands http and https URLs to the opener and answers its answer; any other scheme (the links come
-    // from remote configuration and feeds) answers false with a log line. The default opener records the
-    // URL and logs it: nothing leaves the process unless the program installs an opener of its own.
+    // Hands http and https URLs, and URLs of the schemes registered as openable, to the opener and answers
+    // its answer; any other scheme (the links come from remote configuration and feeds) answers false with
+    // a log line. The default opener records the URL and logs it: nothing leaves the process unless the
+    // program installs an opener of its own.
     bool openURL(const std::string& url);
     // Whether openURL would hand the URL on.
     bool canOpenURL(const std::string& url) const;
+    // Another application's scheme that the program may open (compared without regard to case); a URL of
+    // it needs some text after the colon. Until the application is reset.
+    void registerOpenableScheme(const std::string& scheme);
     using URLOpener = std::function<bool(const std::string& url)>;
     // An empty opener restores the default.
     void setURLOpener(URLOpener opener) { urlOpener_ = std::move(opener); }
@@ -168,6 +179,7 @@ private:
     bool statusBarHidden_ = false, idleTimerDisabled_ = false, networkActivityIndicatorVisible_ = false;
     URLOpener urlOpener_;
     std::vector<std::string> openedURLs_;
+    std::set<std::string> openableSchemes_; // lower case
     std::map<BackgroundTaskIdentifier, std::function<void()>> backgroundTasks_;
     BackgroundTaskIdentifier nextBackgroundTask_ = 1;
     bool backgroundTasksOffered_ = true;

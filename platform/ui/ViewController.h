@@ -30,6 +30,7 @@ namespace platform {
 class NavigationController;
 class NavigationItem;
 class Notification;
+class TabBarController;
 class View;
 class Window;
 
@@ -59,6 +60,9 @@ public:
     // The navigation controller this one was pushed onto (or one of its presenters was), else null.
     NavigationController* navigationController() const;
     NavigationItem* navigationItem();
+    // The tab bar controller this one is a child of (or one of its presenters or navigation controllers
+    // is), else null (TabBarController.cpp).
+    TabBarController* tabBarController() const;
 
     // ---- presentation
     // Stored for whoever presents the controller; every style covers the application frame here.
@@ -106,6 +110,7 @@ public:
 private:
     friend class Window;
     friend class NavigationController;
+    friend class TabBarController;
     void memoryWarning(Notification*);
     void setOrientationDown(InterfaceOrientation orientation);
 
@@ -116,6 +121,7 @@ private:
     ViewController* parent_ = nullptr; // the presenter holds this controller while it is presented
     bool transitioning_ = false;
     NavigationController* navigationController_ = nullptr; // the navigation controller holds this one
+    TabBarController* tabBarController_ = nullptr;         // the tab bar controller holds this one
     Ref<NavigationItem> navigationItem_;
     ModalPresentationStyle modalPresentationStyle_ = ModalPresentationStyle::FullScreen;
 };
