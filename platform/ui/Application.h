@@ -35,6 +35,9 @@ enum class InterfaceOrientation {
     LandscapeLeft = 4,
 };
 
+// How the status bar is drawn; the numbers are the platform's.
+enum class StatusBarStyle { Default = 0, BlackTranslucent = 1, BlackOpaque = 2 };
+
 // The platform's notification names, posted with the application as sender.
 inline constexpr const char* kApplicationDidFinishLaunchingNotification =
     "UIApplicationDidFinishLaunchingNotification";
@@ -115,6 +118,12 @@ public:
     void setStatusBarOrientation(InterfaceOrientation orientation, bool animated = false);
     // How long the status bar takes to turn with the interface (seconds).
     double statusBarOrientationAnimationDuration() const { return 0.3; }
+    StatusBarStyle statusBarStyle() const { return statusBarStyle_; }
+    // `animated` is kept for the caller's sake: the bar changes at once.
+    void setStatusBarStyle(StatusBarStyle style, bool animated = false) {
+        (void)animated;
+        statusBarStyle_ = style;
+    }
     bool isStatusBarHidden() const { return statusBarHidden_; }
     void setStatusBarHidden(bool hidden, bool animated = false);
     // Where the status bar lies, in points, in the screen's portrait coordinates (the narrower side across):
@@ -176,6 +185,7 @@ private:
     ApplicationState state_ = ApplicationState::Inactive;
     bool launched_ = false, terminated_ = false;
     InterfaceOrientation statusBarOrientation_ = InterfaceOrientation::LandscapeRight;
+    StatusBarStyle statusBarStyle_ = StatusBarStyle::Default;
     bool statusBarHidden_ = false, idleTimerDisabled_ = false, networkActivityIndicatorVisible_ = false;
     URLOpener urlOpener_;
     std::vector<std::string> openedURLs_;
