@@ -261,7 +261,8 @@ public:
     explicit ClassBuilder(Ref<Class> cls) : class_(std::move(cls)) {}
 
     // An initialiser `bool T::init...(...)`: its result is the receiver when it answers true, else null.
-    template <class... P> ClassBuilder& initializer(std::string name, bool (T::*init)(P...)) {
+    template <class C, class... P> ClassBuilder& initializer(std::string name, bool (C::*init)(P...)) {
+        static_assert(std::is_base_of_v<C, T>, "an operation of the class or of a base");
         detail::checkArity(name, sizeof...(P));
         std::string n = name;
         add(name, false, '@', detail::argumentTypeCodes<P...>(),
@@ -274,11 +275,13 @@ public:
     }
 
     // An instance operation.
-    template <class R, class... P> ClassBuilder& method(std::string name, R (T::*m)(P...)) {
+    template <class C, class R, class... P> ClassBuilder& method(std::string name, R (C::*m)(P...)) {
+        static_assert(std::is_base_of_v<C, T>, "an operation of the class or of a base");
         return instanceOperation<R, P...>(std::move(name),
                                           [m](T* self, auto&&... a) { return (self->*m)(a...); });
     }
-    template <class R, class... P> ClassBuilder& method(std::string name, R (T::*m)(P...) const) {
+    template <class C, class R, class... P> ClassBuilder& method(std::string name, R (C::*m)(P...) const) {
+        static_assert(std::is_base_of_v<C, T>, "an operation of the class or of a base");
         return instanceOperation<R, P...>(std::move(name),
                                           [m](T* self, auto&&... a) { return (self->*m)(a...); });
     }
@@ -301,7 +304,7 @@ public:
     }
 
     // A declared property read by a getter, which is also an instance operation of the same name.
-    template <class R> ClassBuilder& property(std::string name, R (T::*getter)() const) {
+    template <class C, class R> ClassBuilder& property(std::string name, R (C::*getter)() const) {
         class_->properties_[name] = std::make_unique<Property>(name, typeCode<R>());
         return method(std::move(name), getter);
     }

@@ -80,7 +80,9 @@ protected:
                     .classMethod("shapeWithSides:", &Shape::shapeWithSides)
                     .property("sides", &Shape::sides)
                     .get();
-        square = r.define<Square>("CRTSquare", shape).get();
+        // A subclass may name operations its base class declares.
+        square =
+            r.define<Square>("CRTSquare", shape).initializer("initWithSides:", &Square::initWithSides).get();
         drawing = r.define<Drawing>("CRTDrawing").get();
         recorder = r.define<Recorder>("CRTRecorder").method("every::::::::::::::::", &Recorder::every).get();
     }

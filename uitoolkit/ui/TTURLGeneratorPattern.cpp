@@ -5,11 +5,12 @@
 
 namespace {
 
-// Reserved characters in a value would change the URL's shape when it is read back.
+// Every reserved character of a value is escaped: left as it is, it could change the URL's shape ("/",
+// "?", "#", "&", "="), break it ("[") or move the host (":", "@").
 std::string escapedValue(TTURLPatternText* component, platform::Object* object) {
     std::string text = component->convertPropertyOfObject(object);
     if (!dynamic_cast<TTURLWildcard*>(component)) return text;
-    return platform::addPercentEscapes(text, "/?&#=;+");
+    return platform::addPercentEscapes(text, ":/?#[]@!$&'()*+,;=");
 }
 
 } // namespace
