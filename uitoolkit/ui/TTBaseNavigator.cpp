@@ -219,8 +219,10 @@ bool TTBaseNavigator::presentController(ViewController* controller, ViewControll
         if (super == parent) return false;
         // Already in the tree: each container up the way shows it, the outermost one animated.
         std::vector<std::pair<Ref<ViewController>, Ref<ViewController>>> steps;
-        for (ViewController* child = controller; ViewController* up = superController(child); child = up)
+        for (ViewController* child = controller; ViewController* up = superController(child);) {
             steps.emplace_back(up, child);
+            child = up;
+        }
         for (size_t i = 0; i < steps.size(); ++i)
             bringControllerToFront(steps[i].first.get(), steps[i].second.get(),
                                    animated && i + 1 == steps.size());
@@ -420,9 +422,10 @@ std::string TTBaseNavigator::pathForObject(Object* object) {
     auto* controller = dynamic_cast<ViewController*>(object);
     if (!controller) return {};
     std::string path;
-    for (ViewController* child = controller; ViewController* up = superController(child); child = up) {
+    for (ViewController* child = controller; ViewController* up = superController(child);) {
         if (!path.empty()) path += "/";
         path += keyForSubcontroller(up, child);
+        child = up;
     }
     return path;
 }
