@@ -168,6 +168,7 @@ TEST_F(TTBaseNavigatorTest, TheFirstURLRootsANavigationControllerAndTheTopURLIsN
     Ref<ViewController> shared = open("tt://shared");
     EXPECT_EQ(open("tt://shared").get(), shared.get());
     EXPECT_EQ(nav->viewControllers().size(), 3u);
+    EXPECT_EQ(ttNavigatorControllers(), std::vector<ViewController*>{shared.get()}) << "shared, held weakly";
     EXPECT_EQ(navigator->frontNavigationController(), nav);
     EXPECT_EQ(navigator->frontViewController(), shared.get());
 }

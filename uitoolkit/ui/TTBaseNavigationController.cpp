@@ -49,6 +49,7 @@ View::AnimationTransition TTBaseNavigationController::invertTransition(View::Ani
 }
 
 void TTBaseNavigationController::runTransition(View::AnimationTransition transition, bool cache) {
+    transitionWillBegin();
     View::beginAnimations();
     View::setAnimationDuration(kTTTransitionDuration);
     View::setAnimationDelegate(this);

@@ -44,6 +44,11 @@ public:
     // navigation controller.
     void persistNavigationPath(platform::Value& path) override;
 
+protected:
+    // A transition is about to run (after the push or pop, whose appearing notices have been sent).
+    // Nothing here.
+    virtual void transitionWillBegin() {}
+
 private:
     void runTransition(platform::View::AnimationTransition transition, bool cache);
     void transitionDidStop(std::string animationID, bool finished, void* context);

@@ -4,25 +4,16 @@
 
 using namespace platform;
 
-void TTNavigationController::pushViewController(ViewController* controller,
-                                                View::AnimationTransition transition) {
-    TTURLRequestQueue::mainQueue()->setSuspended(true);
-    ++transitions_;
-    TTBaseNavigationController::pushViewController(controller, transition);
+TTNavigationController::~TTNavigationController() {
+    if (transitions_ > 0) TTURLRequestQueue::mainQueue()->setSuspended(false);
 }
 
-Ref<ViewController>
-TTNavigationController::popViewControllerAnimatedWithTransition(View::AnimationTransition transition) {
+void TTNavigationController::transitionWillBegin() {
     TTURLRequestQueue::mainQueue()->setSuspended(true);
     ++transitions_;
-    return TTBaseNavigationController::popViewControllerAnimatedWithTransition(transition);
 }
 
 void TTNavigationController::pushAnimationDidStop() {
     if (transitions_ > 0) --transitions_;
     TTURLRequestQueue::mainQueue()->setSuspended(false);
-}
-
-TTNavigationController::~TTNavigationController() {
-    if (transitions_ > 0) TTURLRequestQueue::mainQueue()->setSuspended(false);
 }

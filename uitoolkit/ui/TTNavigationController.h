@@ -6,16 +6,14 @@
 
 class TTNavigationController : public TTBaseNavigationController {
 public:
-    using TTBaseNavigationController::pushViewController;
-
-    // Suspend the main request queue, then push or pop as the base does.
-    void pushViewController(platform::ViewController* controller,
-                            platform::View::AnimationTransition transition) override;
-    platform::Ref<platform::ViewController>
-    popViewControllerAnimatedWithTransition(platform::View::AnimationTransition transition) override;
+    ~TTNavigationController() override;
     // Resumes the main request queue.
     void pushAnimationDidStop() override;
-    ~TTNavigationController() override;
+
+protected:
+    // Suspends the main request queue. It runs after the push or pop, so a screen that resumes the queue
+    // as it appears does not cut the suspension short.
+    void transitionWillBegin() override;
 
 private:
     int transitions_ = 0; // begun and not ended

@@ -5,6 +5,7 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/ui/Application.h"
+#include "uitoolkit/ui/TTViewControllerAdditions.h"
 
 using platform::Class;
 using platform::ClassRegistry;
@@ -251,6 +252,8 @@ bool TTURLMap::isSchemeSupported(const std::string& scheme) const {
 
 void TTURLMap::setObject(Object* object, const std::string& url) {
     objectMappings_[url] = object;
+    if (auto* controller = dynamic_cast<platform::ViewController*>(object))
+        ttAddNavigatorController(controller);
 }
 
 void TTURLMap::removeURL(const std::string& url) {
