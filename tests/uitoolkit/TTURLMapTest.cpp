@@ -465,6 +465,32 @@ TEST_F(TTURLMapTest, GeneratedURLsReadPropertiesThroughTheNearestSuperclass) {
     EXPECT_EQ(map->URLForObject(pics.get()), "tt://pics/trip");
 }
 
+TEST_F(TTURLMapTest, NavigatorPatternsCanReadPropertiesToo) {
+    auto pattern = platform::make<TTURLNavigatorPattern>();
+    pattern->initWithTarget(album, TTNavigationModeCreate);
+    pattern->setURL("tt://album/(count)/(owner.age)?t=(title)");
+    pattern->compileURL();
+    pattern->analyzeProperties();
+    auto a = platform::make<Album>();
+    a->count_ = 3;
+    a->title_ = "t";
+    a->owner_ = platform::make<Person>();
+    a->owner_->age_ = 9;
+    auto* count = dynamic_cast<TTURLWildcard*>(pattern->path()[1].get());
+    auto* age = dynamic_cast<TTURLWildcard*>(pattern->path()[2].get());
+    ASSERT_TRUE(count && age);
+    EXPECT_EQ(count->argType(), TTURLArgumentTypeInteger);
+    // A chain keeps its kind undetermined: the last link finds it.
+    EXPECT_EQ(age->argType(), TTURLArgumentTypeNone);
+    EXPECT_EQ(count->convertPropertyOfObject(a.get()), "3");
+    EXPECT_EQ(age->convertPropertyOfObject(a.get()), "9");
+    EXPECT_EQ(pattern->queryComponent("t")->convertPropertyOfObject(a.get()), "t");
+    // An object without the property, or a link that answers nothing, reads as nothing.
+    EXPECT_EQ(count->convertPropertyOfObject(a->owner_.get()), "");
+    a->owner_ = nullptr;
+    EXPECT_EQ(age->convertPropertyOfObject(a.get()), "");
+}
+
 TEST_F(TTURLMapTest, GeneratedValuesReadBackUnchanged) {
     map->fromToURL(album, "tt://album/(title)?by=(owner.name)");
     map->fromToViewController("tt://album/(initWithTitle:)", albumScreen);
