@@ -25,6 +25,7 @@
 #include "uitoolkit/ui/TTScreenMetrics.h"
 #include "uitoolkit/ui/TTURLAction.h"
 #include "uitoolkit/ui/TTURLMap.h"
+#include "uitoolkit/ui/TTViewControllerAdditions.h"
 
 namespace platform {
 class Notification;
