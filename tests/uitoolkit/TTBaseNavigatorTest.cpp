@@ -171,6 +171,11 @@ TEST_F(TTBaseNavigatorTest, TheFirstURLRootsANavigationControllerAndTheTopURLIsN
     EXPECT_EQ(ttNavigatorControllers(), std::vector<ViewController*>{shared.get()}) << "shared, held weakly";
     EXPECT_EQ(navigator->frontNavigationController(), nav);
     EXPECT_EQ(navigator->frontViewController(), shared.get());
+
+    Ref<ViewController> last = navigator->openURLs({"tt://photo/1", "tt://photo/2"});
+    EXPECT_EQ(nav->topViewController(), last.get());
+    EXPECT_EQ(navigator->URL(), "tt://photo/2");
+    EXPECT_EQ(nav->viewControllers().size(), 5u);
 }
 
 TEST_F(TTBaseNavigatorTest, AParentOpensFirstAndASharedChildIsNotStackedTwice) {
@@ -190,6 +195,15 @@ TEST_F(TTBaseNavigatorTest, AParentOpensFirstAndASharedChildIsNotStackedTwice) {
     EXPECT_EQ(navigator->objectForPath(""), nav);
     EXPECT_EQ(navigator->objectForPath("9"), nullptr);
     EXPECT_EQ(navigator->pathForObject(navigator.get()), "");
+
+    // An action's parent goes before the pattern's.
+    navigator->removeAllViewControllers();
+    Ref<ViewController> list = navigator->openURLAction(
+        TTURLAction::actionWithURLPath("tt://list")->applyParentURLPath("tt://shared"));
+    nav = rootNavigation();
+    ASSERT_EQ(nav->viewControllers().size(), 2u);
+    EXPECT_EQ(originalNavigatorURL(nav->viewControllers()[0].get()), "tt://shared");
+    EXPECT_EQ(nav->topViewController(), list.get());
 }
 
 TEST_F(TTBaseNavigatorTest, AModalScreenIsPresentedInsideANavigationController) {
