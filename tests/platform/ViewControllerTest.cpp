@@ -65,6 +65,17 @@ protected:
     Ref<Logged> root;
 };
 
+// A controller with one outlet, for layouts.
+struct WithOutlet : ViewController, LayoutOwner {
+    bool acceptsOutlet(const std::string& name, View* view) const override {
+        return name == "title" && dynamic_cast<Label*>(view);
+    }
+    void setOutlet(const std::string&, View* view) override { title.reset(static_cast<Label*>(view)); }
+    Object* actionTarget() override { return this; }
+    Control::Action actionNamed(const std::string&) const override { return {}; }
+    Ref<Label> title;
+};
+
 } // namespace
 
 TEST_F(ViewControllerTest, ViewLoadsOnceOnDemand) {
@@ -76,17 +87,6 @@ TEST_F(ViewControllerTest, ViewLoadsOnceOnDemand) {
     EXPECT_EQ(view->frame(), Screen::mainScreen()->applicationFrame());
     EXPECT_EQ(root->view()->window(), window.get()) << "the root controller's view is in its window";
 }
-
-// A controller with one outlet, for layouts.
-struct WithOutlet : ViewController, LayoutOwner {
-    bool acceptsOutlet(const std::string& name, View* view) const override {
-        return name == "title" && dynamic_cast<Label*>(view);
-    }
-    void setOutlet(const std::string&, View* view) override { title.reset(static_cast<Label*>(view)); }
-    Object* actionTarget() override { return this; }
-    Control::Action actionNamed(const std::string&) const override { return {}; }
-    Ref<Label> title;
-};
 
 TEST_F(ViewControllerTest, ANibNameLoadsItsLayoutAndARefusedOneLeavesThePlainView) {
     fixtures::TempSandbox sandbox;

@@ -1,5 +1,7 @@
 #include "uitoolkit/ui/TTBaseViewController.h"
 
+#include <array>
+
 #include "platform/foundation/GeometryStrings.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Keyboard.h"
@@ -11,16 +13,19 @@ using namespace platform;
 
 namespace {
 
-const Selector<Notification*>& noticeSelector(const char* name) {
-    static const Selector<Notification*> willShow = SEL(TTBaseViewController, keyboardWillShow);
-    static const Selector<Notification*> willHide = SEL(TTBaseViewController, keyboardWillHide);
-    static const Selector<Notification*> didShow = SEL(TTBaseViewController, keyboardDidShow);
-    static const Selector<Notification*> didHide = SEL(TTBaseViewController, keyboardDidHide);
-    std::string_view n = name;
-    if (n == kKeyboardWillShowNotification) return willShow;
-    if (n == kKeyboardWillHideNotification) return willHide;
-    if (n == kKeyboardDidShowNotification) return didShow;
-    return didHide;
+struct Notice {
+    const char* name;
+    Selector<Notification*> handler;
+};
+
+const std::array<Notice, 4>& keyboardNotices() {
+    static const std::array<Notice, 4> notices{{
+        {kKeyboardWillShowNotification, SEL(TTBaseViewController, keyboardWillShow)},
+        {kKeyboardWillHideNotification, SEL(TTBaseViewController, keyboardWillHide)},
+        {kKeyboardDidShowNotification, SEL(TTBaseViewController, keyboardDidShow)},
+        {kKeyboardDidHideNotification, SEL(TTBaseViewController, keyboardDidHide)},
+    }};
+    return notices;
 }
 
 // A rectangle of the notice's user info; a missing or malformed one reads as zero.
@@ -32,9 +37,6 @@ Rect rectFromInfo(Notification* notification, const char* key) {
 Rect boundsOf(Rect rect) {
     return Rect{{0, 0}, rect.size};
 }
-
-constexpr const char* kNotices[] = {kKeyboardWillShowNotification, kKeyboardWillHideNotification,
-                                    kKeyboardDidShowNotification, kKeyboardDidHideNotification};
 
 } // namespace
 
@@ -51,11 +53,11 @@ void TTBaseViewController::setAutoresizesForKeyboard(bool autoresizes) {
     if (autoresizes == autoresizesForKeyboard_) return;
     autoresizesForKeyboard_ = autoresizes;
     NotificationCenter& center = NotificationCenter::defaultCenter();
-    for (const char* name : kNotices) {
+    for (const Notice& notice : keyboardNotices()) {
         if (autoresizes)
-            center.addObserver(this, noticeSelector(name), name, nullptr);
+            center.addObserver(this, notice.handler, notice.name, nullptr);
         else
-            center.removeObserver(this, name, nullptr);
+            center.removeObserver(this, notice.name, nullptr);
     }
 }
 
