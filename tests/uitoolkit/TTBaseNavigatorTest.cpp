@@ -198,11 +198,12 @@ TEST_F(TTBaseNavigatorTest, AParentOpensFirstAndASharedChildIsNotStackedTwice) {
 
     // An action's parent goes before the pattern's.
     navigator->removeAllViewControllers();
+    open("tt://photo/1");
     Ref<ViewController> list = navigator->openURLAction(
         TTURLAction::actionWithURLPath("tt://list")->applyParentURLPath("tt://shared"));
     nav = rootNavigation();
-    ASSERT_EQ(nav->viewControllers().size(), 2u);
-    EXPECT_EQ(originalNavigatorURL(nav->viewControllers()[0].get()), "tt://shared");
+    ASSERT_EQ(nav->viewControllers().size(), 3u);
+    EXPECT_EQ(originalNavigatorURL(nav->viewControllers()[1].get()), "tt://shared");
     EXPECT_EQ(nav->topViewController(), list.get());
 }
 
@@ -238,11 +239,16 @@ TEST_F(TTBaseNavigatorTest, UnmatchedURLsGoOutsideOnlyWhenAskedAndAppURLsAlways)
     EXPECT_TRUE(app->openedURLs().empty());
     EXPECT_EQ(navigator->rootViewController(), nullptr);
 
+    // Another application's registered scheme always opens there.
+    app->registerOpenableScheme("other");
+    EXPECT_FALSE(open("other:compose"));
+    EXPECT_EQ(app->openedURLs(), std::vector<std::string>{"other:compose"});
+
     navigator->setOpensExternalURLs(true);
     EXPECT_FALSE(open("http://example.org/page"));
     EXPECT_FALSE(open("http://itunes.apple.com/app/1")) << "the store opens outside";
-    EXPECT_EQ(app->openedURLs(),
-              (std::vector<std::string>{"http://example.org/page", "http://itunes.apple.com/app/1"}));
+    EXPECT_EQ(app->openedURLs(), (std::vector<std::string>{"other:compose", "http://example.org/page",
+                                                           "http://itunes.apple.com/app/1"}));
     EXPECT_EQ(delegate->told, std::vector<std::string>{"http://example.org/page none"});
 }
 
