@@ -113,6 +113,12 @@ TEST_F(TTNavigatorTest, TheGlobalNavigatorIsMadeOnFirstUseWithItsOwnWindowAndNav
 }
 
 TEST_F(TTNavigatorTest, AShakeReloadsTheVisibleModelScreenWhenSupported) {
+    {
+        auto lone = makeView<TTNavigatorWindow>(Rect{{0, 0}, {320, 480}});
+        lone->makeKeyAndVisible();
+        Application::sharedApplication()->sendMotionEvent(EventSubtype::MotionShake);
+        EXPECT_EQ(TTBaseNavigator::globalNavigator(), nullptr) << "a shake makes no navigator";
+    }
     TTNavigator* navigator = TTNavigator::navigator();
     map(navigator);
     Ref<ViewController> list = TTOpenURL("tt://list");

@@ -6,6 +6,7 @@ using namespace platform;
 
 void TTNavigatorWindow::motionBegan(EventSubtype motion) {
     if (motion != EventSubtype::MotionShake) return;
-    TTNavigator* navigator = TTNavigator::navigator();
+    // A shake makes no navigator.
+    auto* navigator = dynamic_cast<TTNavigator*>(TTBaseNavigator::globalNavigator());
     if (navigator && navigator->supportsShakeToReload()) navigator->reload();
 }
