@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/foundation/URL.h"
 
@@ -20,6 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             again->port() != url->port() || again->query() != url->query())
             std::abort();
         (void)url->resourceSpecifier();
+        std::vector<std::string> components = url->pathComponents();
+        for (std::size_t i = 0; i < components.size(); ++i)
+            if (components[i].empty() || (components[i] == "/" && i > 0)) std::abort();
     }
     bool ascii =
         std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });

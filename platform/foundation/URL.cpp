@@ -162,6 +162,25 @@ void URL::compose() {
     if (hasFragment_) text_ += "#" + fragment_;
 }
 
+std::vector<std::string> URL::pathComponents() const {
+    std::vector<std::string> out;
+    if (path_.empty()) return out;
+    if (path_[0] == '/') out.emplace_back("/");
+    std::size_t start = 0;
+    while (start <= path_.size()) {
+        std::size_t slash = path_.find('/', start);
+        std::size_t end = slash == std::string::npos ? path_.size() : slash;
+        if (end > start) {
+            std::string_view piece(path_.data() + start, end - start);
+            std::optional<std::string> decoded = removePercentEscapes(piece);
+            out.push_back(decoded ? std::move(*decoded) : std::string(piece));
+        }
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    return out;
+}
+
 std::string URL::resourceSpecifier() const {
     if (scheme_.empty()) return text_;
     return text_.substr(text_.find(':') + 1);

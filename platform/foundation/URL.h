@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/foundation/Object.h"
 
@@ -31,6 +32,10 @@ public:
     int port() const { return port_; }
     // As written, escapes kept.
     const std::string& path() const { return path_; }
+    // The path split at "/", escapes removed: a leading "/" is a component of its own ("/a/b%20c" gives
+    // "/", "a", "b c"), empty pieces are dropped. A piece whose escapes do not decode as UTF-8 stays as
+    // written. Empty for an empty path.
+    std::vector<std::string> pathComponents() const;
     // After "?" (without it), escapes kept; empty when there is none or it is empty.
     const std::string& query() const { return query_; }
     bool hasQuery() const { return hasQuery_; }

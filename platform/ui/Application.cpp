@@ -71,6 +71,13 @@ void Application::sendEvent(Event* event) {
         window->sendEvent(event);
 }
 
+void Application::sendMotionEvent(EventSubtype motion) {
+    Ref<Window> window(keyWindow_);
+    if (!window) return;
+    window->motionBegan(motion);
+    window->motionEnded(motion);
+}
+
 // ---- lifecycle
 
 void Application::post(const char* name) {

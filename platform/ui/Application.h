@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,9 @@ class Application;
 class Event;
 class Window;
 
+// What a motion event is about; the numbers are the platform's.
+enum class EventSubtype { None = 0, MotionShake = 1 };
+
 enum class ApplicationState { Active, Inactive, Background };
 
 // The numbers are the platform's; they equal the device orientation of the same number (so landscape
@@ -30,6 +34,9 @@ enum class InterfaceOrientation {
     LandscapeRight = 3,
     LandscapeLeft = 4,
 };
+
+// How the status bar is drawn; the numbers are the platform's.
+enum class StatusBarStyle { Default = 0, BlackTranslucent = 1, BlackOpaque = 2 };
 
 // The platform's notification names, posted with the application as sender.
 inline constexpr const char* kApplicationDidFinishLaunchingNotification =
@@ -111,6 +118,12 @@ public:
     void setStatusBarOrientation(InterfaceOrientation orientation, bool animated = false);
     // How long the status bar takes to turn with the interface (seconds).
     double statusBarOrientationAnimationDuration() const { return 0.3; }
+    StatusBarStyle statusBarStyle() const { return statusBarStyle_; }
+    // `animated` is kept for the caller's sake: the bar changes at once.
+    void setStatusBarStyle(StatusBarStyle style, bool animated = false) {
+        (void)animated;
+        statusBarStyle_ = style;
+    }
     bool isStatusBarHidden() const { return statusBarHidden_; }
     void setStatusBarHidden(bool hidden, bool animated = false);
     // Where the status bar lies, in points, in the screen's portrait coordinates (the narrower side across):
@@ -122,13 +135,20 @@ public:
     bool isNetworkActivityIndicatorVisible() const { return networkActivityIndicatorVisible_; }
     void setNetworkActivityIndicatorVisible(bool visible) { networkActivityIndicatorVisible_ = visible; }
 
+    // Sends a motion (a shake) to the key window: motionBegan, then motionEnded. Nothing without one.
+    void sendMotionEvent(EventSubtype motion);
+
     // ---- URLs and background tasks (ApplicationServices.cpp)
-    // Hands http and https URLs to the opener and answers its answer; any other scheme (the links come
-    // from remote configuration and feeds) answers false with a log line. The default opener records the
-    // URL and logs it: nothing leaves the process unless the program installs an opener of its own.
+    // Hands http and https URLs, and URLs of the schemes registered as openable, to the opener and answers
+    // its answer; any other scheme (the links come from remote configuration and feeds) answers false with
+    // a log line. The default opener records the URL and logs it: nothing leaves the process unless the
+    // program installs an opener of its own.
     bool openURL(const std::string& url);
     // Whether openURL would hand the URL on.
     bool canOpenURL(const std::string& url) const;
+    // Another application's scheme that the program may open (compared without regard to case); a URL of
+    // it needs some text after the colon. Until the application is reset.
+    void registerOpenableScheme(const std::string& scheme);
     using URLOpener = std::function<bool(const std::string& url)>;
     // An empty opener restores the default.
     void setURLOpener(URLOpener opener) { urlOpener_ = std::move(opener); }
@@ -165,9 +185,11 @@ private:
     ApplicationState state_ = ApplicationState::Inactive;
     bool launched_ = false, terminated_ = false;
     InterfaceOrientation statusBarOrientation_ = InterfaceOrientation::LandscapeRight;
+    StatusBarStyle statusBarStyle_ = StatusBarStyle::Default;
     bool statusBarHidden_ = false, idleTimerDisabled_ = false, networkActivityIndicatorVisible_ = false;
     URLOpener urlOpener_;
     std::vector<std::string> openedURLs_;
+    std::set<std::string> openableSchemes_; // lower case
     std::map<BackgroundTaskIdentifier, std::function<void()>> backgroundTasks_;
     BackgroundTaskIdentifier nextBackgroundTask_ = 1;
     bool backgroundTasksOffered_ = true;

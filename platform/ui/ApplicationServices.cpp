@@ -24,13 +24,20 @@ std::string schemeOf(const std::string& url) {
 bool Application::canOpenURL(const std::string& url) const {
     std::string scheme = schemeOf(url);
     // A web link needs a host after "//".
-    return (scheme == "http" || scheme == "https") && url.compare(scheme.size(), 3, "://") == 0 &&
-           url.size() > scheme.size() + 3;
+    if (scheme == "http" || scheme == "https")
+        return url.compare(scheme.size(), 3, "://") == 0 && url.size() > scheme.size() + 3;
+    return !scheme.empty() && openableSchemes_.count(scheme) && url.size() > scheme.size() + 1;
+}
+
+void Application::registerOpenableScheme(const std::string& scheme) {
+    std::string lower = schemeOf(scheme + ":");
+    if (!lower.empty()) openableSchemes_.insert(lower);
 }
 
 bool Application::openURL(const std::string& url) {
     if (!canOpenURL(url)) {
-        log("Application: not opening \"%s\": only http and https links are opened", url.c_str());
+        log("Application: not opening \"%s\": only http and https links are opened, and registered schemes",
+            url.c_str());
         return false;
     }
     if (urlOpener_) return urlOpener_(url);

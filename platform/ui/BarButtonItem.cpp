@@ -212,13 +212,21 @@ void BarButtonItemView::drawRect(Rect) {
     gc->drawText(item_->title(), line, font.get(), LineBreakModeTailTruncation, TextAlignmentCenter);
 }
 
-void drawBarBackground(Rect rect, BarStyle style) {
+void drawBarBackground(Rect rect, BarStyle style, const Color* tint) {
     GraphicsContext* gc = GraphicsContext::current();
     if (!gc) return;
     std::vector<Ref<Color>> colors;
     switch (style) {
     case BarStyle::Default:
-        colors = {Color::colorWithRed(0.69f, 0.74f, 0.82f, 1), Color::colorWithRed(0.43f, 0.52f, 0.65f, 1)};
+        if (tint) {
+            auto lighter = [](float c) { return c + (1 - c) * 0.4f; };
+            colors = {Color::colorWithRed(lighter(tint->red()), lighter(tint->green()), lighter(tint->blue()),
+                                          tint->alpha()),
+                      Color::colorWithRed(tint->red(), tint->green(), tint->blue(), tint->alpha())};
+        } else {
+            colors = {Color::colorWithRed(0.69f, 0.74f, 0.82f, 1),
+                      Color::colorWithRed(0.43f, 0.52f, 0.65f, 1)};
+        }
         break;
     case BarStyle::Black:
         colors = {Color::colorWithWhite(0.35f, 1), Color::colorWithWhite(0.05f, 1)};

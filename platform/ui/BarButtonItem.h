@@ -132,8 +132,9 @@ private:
 
 // The bar's background for a style, over `rect` of the current context: a gradient (the default style's
 // blue-grey, black's dark grey; translucent black lets what lies behind show through) and a dark line at
-// the bottom.
-void drawBarBackground(Rect rect, BarStyle style);
+// the bottom. A tint (the default style only) replaces the blue-grey: a gradient from a lighter tint down
+// to the tint itself.
+void drawBarBackground(Rect rect, BarStyle style, const Color* tint = nullptr);
 // The font of bar items' titles (bold system, 12 points).
 Ref<Font> barItemFont();
 

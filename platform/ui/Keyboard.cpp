@@ -23,7 +23,7 @@ void Keyboard::resetSharedKeyboard() {
 
 Rect Keyboard::frame() const {
     Rect screen = Screen::mainScreen()->bounds();
-    float height = screen.size.height > screen.size.width ? 216 : 162;
+    float height = screen.size.height > screen.size.width ? 216 : 160;
     return Rect{{screen.origin.x, rectMaxY(screen) - height}, {screen.size.width, height}};
 }
 

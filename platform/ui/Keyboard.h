@@ -51,7 +51,7 @@ public:
 
     bool isVisible() const { return visible_; }
     // Where the keyboard is while up: along the bottom of the screen, 216 points high when the screen is
-    // taller than wide, else 162 (screen points).
+    // taller than wide, else 160 (screen points).
     Rect frame() const;
     // Bring the keyboard up or down; a call that changes nothing posts nothing.
     void show();

@@ -38,6 +38,11 @@ bool NavigationBar::initWithFrame(Rect frame) {
     return true;
 }
 
+void NavigationBar::setTintColor(Color* tint) {
+    tintColor_.reset(tint);
+    setNeedsDisplay();
+}
+
 void NavigationBar::setBarStyle(BarStyle style) {
     barStyle_ = style;
     setOpaque(style != BarStyle::BlackTranslucent);
@@ -148,7 +153,7 @@ void NavigationBar::layoutSubviews() {
 }
 
 void NavigationBar::drawRect(Rect) {
-    drawBarBackground(bounds(), barStyle_);
+    drawBarBackground(bounds(), barStyle_, tintColor_.get());
 }
 
 } // namespace platform

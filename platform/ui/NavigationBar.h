@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "platform/ui/Color.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/View.h"
 
@@ -39,6 +40,9 @@ public:
 
     BarStyle barStyle() const { return barStyle_; }
     void setBarStyle(BarStyle style);
+    // The colour the default style's background is drawn in (null: the style's own). Retained.
+    Color* tintColor() const { return tintColor_.get(); }
+    void setTintColor(Color* tint);
     NavigationBarDelegate* delegate() const { return delegate_.get(); }
     void setDelegate(NavigationBarDelegate* delegate) { delegate_ = delegate; }
 
@@ -66,6 +70,7 @@ private:
     void backPressed(Object*);
 
     BarStyle barStyle_ = BarStyle::Default;
+    Ref<Color> tintColor_;
     Weak<NavigationBarDelegate> delegate_;
     std::vector<Ref<NavigationItem>> items_;
     Ref<Label> titleLabel_;

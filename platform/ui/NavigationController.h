@@ -30,10 +30,11 @@ public:
     // The top controller, or what it presents modally.
     ViewController* visibleViewController() const;
 
-    // Pushing a controller that is on a navigation stack already is an assertion.
-    void pushViewController(ViewController* controller, bool animated);
+    // Pushing a controller that is on a navigation stack already is an assertion. Subclasses may push
+    // and pop their own way; the back button pops through popViewControllerAnimated.
+    virtual void pushViewController(ViewController* controller, bool animated);
     // The popped controller; null (and nothing happens) when only the root is left.
-    Ref<ViewController> popViewControllerAnimated(bool animated);
+    virtual Ref<ViewController> popViewControllerAnimated(bool animated);
     // The popped controllers, bottom first.
     std::vector<Ref<ViewController>> popToRootViewControllerAnimated(bool animated);
     // Pops until `controller` is on top; nothing (and an empty answer) when it is on top already or is not

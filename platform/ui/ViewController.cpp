@@ -5,6 +5,7 @@
 #include "platform/foundation/Exception.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Device.h"
+#include "platform/ui/LayoutLoader.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
@@ -41,7 +42,29 @@ void ViewController::setView(View* view) {
     if (view_) view_->controller_ = this;
 }
 
+bool ViewController::initWithNibName(std::string nibName, Bundle* bundle) {
+    nibName_ = std::move(nibName);
+    nibBundle_.reset(bundle);
+    return true;
+}
+
+namespace {
+// Stands in for a controller that has no outlets: a layout naming one is refused.
+struct NoOutlets final : LayoutOwner {
+    bool acceptsOutlet(const std::string&, View*) const override { return false; }
+    void setOutlet(const std::string&, View*) override {}
+    Object* actionTarget() override { return nullptr; }
+    Control::Action actionNamed(const std::string&) const override { return {}; }
+};
+} // namespace
+
 void ViewController::loadView() {
+    if (!nibName_.empty()) {
+        NoOutlets none;
+        auto* owner = dynamic_cast<LayoutOwner*>(this);
+        view_ = loadLayout(nibName_, owner ? owner : &none);
+        if (view_) return;
+    }
     view_ = makeView<View>(Screen::mainScreen()->applicationFrame());
 }
 
@@ -71,6 +94,8 @@ bool ViewController::rotateToInterfaceOrientation(InterfaceOrientation orientati
     for (auto& c : chain)
         c->willRotateToInterfaceOrientation(orientation, kTransitionDuration);
     setOrientationDown(orientation);
+    for (auto& c : chain)
+        c->willAnimateRotationToInterfaceOrientation(orientation, kTransitionDuration);
     for (auto& c : chain)
         c->didRotateFromInterfaceOrientation(old);
     return true;

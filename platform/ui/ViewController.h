@@ -16,11 +16,16 @@
 // device turns; when it agrees, it (and the controllers it presents) get willRotate... and
 // didRotateFromInterfaceOrientation, and the status bar follows.
 //
+// Interface files: a controller made with a nib name loads its view from the layout file of that name
+// (LayoutLoader.h), with itself as the layout's owner when it is a LayoutOwner; a layout that is refused
+// (logged) leaves the plain view.
+//
 // See Responder.h for the UI layer's error model; main thread only.
 #pragma once
 
 #include <string>
 
+#include "platform/foundation/Bundle.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Responder.h"
 #include "platform/ui/View.h"
@@ -30,6 +35,7 @@ namespace platform {
 class NavigationController;
 class NavigationItem;
 class Notification;
+class TabBarController;
 class View;
 class Window;
 
@@ -39,13 +45,18 @@ public:
 
     ViewController();
     ~ViewController() override;
+    // Names the layout the view is loaded from (empty: none); `bundle` is kept for the caller's sake, layouts
+    // come from the main bundle. Answers true.
+    bool initWithNibName(std::string nibName, Bundle* bundle);
+    const std::string& nibName() const { return nibName_; }
+    Bundle* nibBundle() const { return nibBundle_.get(); }
 
     // ---- the view
     // Loads the view when there is none (loadView, then viewDidLoad).
     View* view();
     void setView(View* view);
     bool isViewLoaded() const { return view_.get() != nullptr; }
-    // Makes the view; by default a plain view over the screen's application frame.
+    // Makes the view: the nib name's layout, else a plain view over the screen's application frame.
     virtual void loadView();
     virtual void viewDidLoad() {}
     // After a memory warning let the view go.
@@ -59,12 +70,30 @@ public:
     // The navigation controller this one was pushed onto (or one of its presenters was), else null.
     NavigationController* navigationController() const;
     NavigationItem* navigationItem();
+    // The tab bar controller this one is a child of (or one of its presenters or navigation controllers
+    // is), else null (TabBarController.cpp).
+    TabBarController* tabBarController() const;
 
     // ---- presentation
     // Stored for whoever presents the controller; every style covers the application frame here.
     enum class ModalPresentationStyle { FullScreen = 0, PageSheet = 1, FormSheet = 2, CurrentContext = 3 };
     ModalPresentationStyle modalPresentationStyle() const { return modalPresentationStyle_; }
     void setModalPresentationStyle(ModalPresentationStyle style) { modalPresentationStyle_ = style; }
+    // Stored likewise: every presentation here shows at once or after kTransitionDuration.
+    enum class ModalTransitionStyle {
+        CoverVertical = 0,
+        FlipHorizontal = 1,
+        CrossDissolve = 2,
+        PartialCurl = 3
+    };
+    ModalTransitionStyle modalTransitionStyle() const { return modalTransitionStyle_; }
+    void setModalTransitionStyle(ModalTransitionStyle style) { modalTransitionStyle_ = style; }
+    // Whether the view is laid out under the status bar (over the whole screen); false by default.
+    bool wantsFullScreenLayout() const { return wantsFullScreenLayout_; }
+    void setWantsFullScreenLayout(bool wants) { wantsFullScreenLayout_ = wants; }
+    // Whether a container's bottom bar (a tab bar) hides while this controller is pushed; false by default.
+    bool hidesBottomBarWhenPushed() const { return hidesBottomBarWhenPushed_; }
+    void setHidesBottomBarWhenPushed(bool hides) { hidesBottomBarWhenPushed_ = hides; }
 
     // ---- appearing
     virtual void viewWillAppear(bool animated) { (void)animated; }
@@ -80,9 +109,18 @@ public:
         (void)orientation;
         (void)duration;
     }
+    // Between willRotate... and didRotate..., once the controller reports the new orientation.
+    virtual void willAnimateRotationToInterfaceOrientation(InterfaceOrientation orientation,
+                                                           double duration) {
+        (void)orientation;
+        (void)duration;
+    }
     virtual void didRotateFromInterfaceOrientation(InterfaceOrientation fromOrientation) {
         (void)fromOrientation;
     }
+    // The views that turn with the interface at its top and bottom edges (bars); none by default. Not owned.
+    virtual View* rotatingHeaderView() { return nullptr; }
+    virtual View* rotatingFooterView() { return nullptr; }
     // Turns to `orientation` when the controller agrees (as a device turn does); answers whether it did.
     bool rotateToInterfaceOrientation(InterfaceOrientation orientation);
 
@@ -106,18 +144,25 @@ public:
 private:
     friend class Window;
     friend class NavigationController;
+    friend class TabBarController;
     void memoryWarning(Notification*);
     void setOrientationDown(InterfaceOrientation orientation);
 
     Ref<View> view_;
     std::string title_;
+    std::string nibName_;
+    Ref<Bundle> nibBundle_;
     InterfaceOrientation interfaceOrientation_ = InterfaceOrientation::Portrait;
     Ref<ViewController> modal_;
     ViewController* parent_ = nullptr; // the presenter holds this controller while it is presented
     bool transitioning_ = false;
     NavigationController* navigationController_ = nullptr; // the navigation controller holds this one
+    TabBarController* tabBarController_ = nullptr;         // the tab bar controller holds this one
     Ref<NavigationItem> navigationItem_;
     ModalPresentationStyle modalPresentationStyle_ = ModalPresentationStyle::FullScreen;
+    ModalTransitionStyle modalTransitionStyle_ = ModalTransitionStyle::CoverVertical;
+    bool wantsFullScreenLayout_ = false;
+    bool hidesBottomBarWhenPushed_ = false;
 };
 
 } // namespace platform

@@ -2,6 +2,7 @@
 // initialisation on (`Application::windows`) until it is destroyed. See Responder.h for the error model.
 #pragma once
 
+#include "platform/ui/Application.h"
 #include "platform/ui/View.h"
 
 namespace platform {
@@ -29,6 +30,10 @@ public:
     virtual void sendEvent(Event* event);
 
     Responder* firstResponder() const { return firstResponder_.get(); }
+
+    // A motion (a shake) the application sends to its key window; nothing by default.
+    virtual void motionBegan(EventSubtype motion) { (void)motion; }
+    virtual void motionEnded(EventSubtype motion) { (void)motion; }
 
     // The controller whose view fills the window, owned by the window (ViewController.cpp). Setting one
     // puts its view in the window in place of the previous one's; it then turns with the device.

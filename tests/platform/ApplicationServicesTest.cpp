@@ -10,6 +10,7 @@
 #include "platform/foundation/Sandbox.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Device.h"
+#include "platform/ui/Window.h"
 #include "tests/support/TempSandbox.h"
 #include "tests/support/TouchDriver.h"
 
@@ -117,6 +118,45 @@ TEST_F(ApplicationServicesTest, UniqueIdentifierIsARandomUUIDKeptInTheSandbox) {
     ASSERT_TRUE(stored);
     EXPECT_EQ(std::string(stored->begin(), stored->end()), fresh);
     Device::resetCurrentDevice();
+}
+
+TEST_F(ApplicationServicesTest, RegisteredSchemesOpenUntilTheApplicationIsReset) {
+    struct Case {
+        const char* url;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"fbconnect:cancel", true}, {"FBConnect://success", true}, {"fbconnect:", false},
+        {"twitter://x", false},     {"http://example.org", true},
+    };
+    Application* app = Application::sharedApplication();
+    app->registerOpenableScheme("FBConnect");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        EXPECT_EQ(app->canOpenURL(c.url), c.opens);
+        EXPECT_EQ(app->openURL(c.url), c.opens);
+    }
+    Application::resetSharedApplication();
+    EXPECT_FALSE(Application::sharedApplication()->canOpenURL("fbconnect:cancel"));
+}
+
+struct ShakenWindow : Window {
+    void motionBegan(EventSubtype motion) override { log.push_back("began " + std::to_string(int(motion))); }
+    void motionEnded(EventSubtype motion) override { log.push_back("ended " + std::to_string(int(motion))); }
+    std::vector<std::string> log;
+};
+
+TEST_F(ApplicationServicesTest, AMotionGoesToTheKeyWindowOnly) {
+    using application_services_test::ShakenWindow;
+    Application* app = Application::sharedApplication();
+    app->sendMotionEvent(EventSubtype::MotionShake); // no key window: nothing
+    auto key = makeView<ShakenWindow>(Rect{{0, 0}, {100, 100}});
+    auto other = makeView<ShakenWindow>(Rect{{0, 0}, {100, 100}});
+    other->makeKeyAndVisible();
+    key->makeKeyAndVisible();
+    app->sendMotionEvent(EventSubtype::MotionShake);
+    EXPECT_EQ(key->log, (std::vector<std::string>{"began 1", "ended 1"}));
+    EXPECT_TRUE(other->log.empty());
 }
 
 } // namespace application_services_test

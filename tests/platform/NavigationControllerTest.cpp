@@ -214,4 +214,30 @@ TEST_F(NavigationControllerTest, ABarWithCancelDraws) {
     EXPECT_GT(bright, 3);
 }
 
+// Pushes and pops its own way: records the calls, then does what the platform does.
+struct CountingNavigation : NavigationController {
+    void pushViewController(ViewController* controller, bool animated) override {
+        calls.push_back(std::string("push ") + (animated ? "animated" : "at once"));
+        NavigationController::pushViewController(controller, animated);
+    }
+    Ref<ViewController> popViewControllerAnimated(bool animated) override {
+        calls.push_back(std::string("pop ") + (animated ? "animated" : "at once"));
+        return NavigationController::popViewControllerAnimated(animated);
+    }
+    std::vector<std::string> calls;
+};
+
+TEST_F(NavigationControllerTest, PushAndPopAreOverriddenAlsoForTheRootAndTheBackButton) {
+    auto custom = make<navigation_controller_test::CountingNavigation>();
+    Ref<Page> first = make<Page>("first", log), second = make<Page>("second", log);
+    ASSERT_TRUE(custom->initWithRootViewController(first.get()));
+    window->setRootViewController(custom.get());
+    custom->pushViewController(second.get(), false);
+    window->layoutIfNeeded();
+    touches.tap(middleOf(custom->navigationBar()->leftView()));
+    runFor(ViewController::kTransitionDuration);
+    EXPECT_EQ(custom->calls, (std::vector<std::string>{"push at once", "push at once", "pop animated"}));
+    EXPECT_EQ(custom->topViewController(), first.get());
+}
+
 } // namespace navigation_controller_test

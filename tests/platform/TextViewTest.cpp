@@ -92,7 +92,7 @@ TEST_F(TextViewTest, KeyboardNoticesPairWithFocus) {
     EXPECT_EQ(watcher->count(kKeyboardWillShowNotification), 1);
     EXPECT_TRUE(Keyboard::sharedKeyboard()->isVisible());
     // Up from the bottom of the 480 x 320 screen.
-    EXPECT_EQ(watcher->ends[0], makeRect(0, 320 - 162, 480, 162));
+    EXPECT_EQ(watcher->ends[0], makeRect(0, 320 - 160, 480, 160));
     EXPECT_TRUE(view->resignFirstResponder());
     EXPECT_TRUE(view->resignFirstResponder());
     EXPECT_EQ(watcher->names,

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace url_test {
 
 using namespace platform;
@@ -103,6 +106,27 @@ TEST(URLTest, EscapesAndUnescapesUTF8) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(removePercentEscapes(c.text), c.utf8);
         EXPECT_EQ(removePercentEscapes(c.text, EscapeEncoding::ASCII), c.ascii);
+    }
+}
+
+TEST(URLTest, PathComponentsAreDecodedWithTheLeadingSlash) {
+    struct Case {
+        const char* text;
+        std::vector<std::string> components;
+    } cases[] = {
+        {"tt://photos/17", {"/", "17"}},
+        {"tt://photos", {}},
+        {"tt://photos/", {"/"}},
+        {"tt://h/a//b/", {"/", "a", "b"}},
+        {"tt://h/a%2Fb%20c/%C3%A9?x=%2F#f", {"/", "a/b c", "\xC3\xA9"}},
+        {"tt://h/%FF", {"/", "%FF"}},
+        {"a/b", {"a", "b"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Ref<URL> u = URL::make(c.text);
+        ASSERT_TRUE(u);
+        EXPECT_EQ(u->pathComponents(), c.components);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
 #include "tests/support/TouchDriver.h"
 #include "uitoolkit/ui/TTNavigationControllerContainer.h"
@@ -247,6 +248,69 @@ TEST_F(TTViewControllerAdditionsTest, APresentedControllerLeavesItsPresenter) {
     EXPECT_EQ(superController(presented.get()), nullptr);
     dismissModalViewController(presented.get()); // presented no more: nothing
     window->setRootViewController(nullptr);
+}
+
+TEST_F(TTViewControllerAdditionsTest, AScreenOnANavigationStackShowsANewOneThere) {
+    auto a = make<ViewController>(), b = make<ViewController>();
+    auto nav = make<NavigationController>();
+    nav->initWithRootViewController(a.get());
+    EXPECT_FALSE(canContainControllers(a.get()));
+    addSubcontroller(a.get(), b.get(), false, View::AnimationTransition::None);
+    EXPECT_EQ(nav->topViewController(), b.get());
+    EXPECT_EQ(superController(b.get()), nav.get());
+}
+
+TEST_F(TTViewControllerAdditionsTest, ATabBarControllerIsAContainerOfItsTabs) {
+    auto saved = make<SavedScreen>(), other = make<SavedScreen>(), stranger = make<SavedScreen>();
+    saved->field = "tab";
+    setOriginalNavigatorURL(saved.get(), "tt://tab");
+    auto inner = make<NavigationController>();
+    inner->initWithRootViewController(other.get());
+    auto tabs = make<TabBarController>();
+    tabs->setViewControllers({inner, saved});
+    EXPECT_TRUE(canContainControllers(tabs.get()));
+    EXPECT_EQ(topSubcontroller(tabs.get()), inner.get());
+    EXPECT_EQ(superController(inner.get()), tabs.get());
+    EXPECT_EQ(superController(other.get()), inner.get()) << "its own container first";
+
+    addSubcontroller(tabs.get(), saved.get(), false, View::AnimationTransition::None);
+    EXPECT_EQ(topSubcontroller(tabs.get()), saved.get());
+    addSubcontroller(tabs.get(), stranger.get(), false, View::AnimationTransition::None);
+    EXPECT_EQ(topSubcontroller(tabs.get()), saved.get()) << "no new tabs this way";
+    bringControllerToFront(tabs.get(), inner.get(), false);
+    EXPECT_EQ(topSubcontroller(tabs.get()), inner.get());
+
+    EXPECT_EQ(keyForSubcontroller(tabs.get(), saved.get()), "1");
+    EXPECT_EQ(keyForSubcontroller(tabs.get(), stranger.get()), "");
+    for (const char* bad : {"2", "", "x", "-1"})
+        EXPECT_EQ(subcontrollerForKey(tabs.get(), bad), nullptr) << bad;
+    EXPECT_EQ(subcontrollerForKey(tabs.get(), "1"), saved.get());
+
+    // Only the selected tab is saved.
+    Value path = Value::array();
+    persistNavigationPath(tabs.get(), path);
+    EXPECT_EQ(path.size(), 0u);
+    tabs->setSelectedIndex(1);
+    persistNavigationPath(tabs.get(), path);
+    ASSERT_EQ(path.size(), 1u);
+    EXPECT_EQ(path.at(0)["field"].stringValue(), "tab");
+}
+
+TEST_F(TTViewControllerAdditionsTest, SharedNavigatorControllersAreHeldWeaklyAndCollected) {
+    auto kept = make<ViewController>();
+    {
+        auto gone = make<ViewController>();
+        ttAddNavigatorController(gone.get());
+        ttAddNavigatorController(kept.get());
+        ttAddNavigatorController(kept.get());
+        EXPECT_EQ(ttNavigatorControllers(), (std::vector<ViewController*>{gone.get(), kept.get()}));
+    }
+    EXPECT_EQ(ttNavigatorControllers(), std::vector<ViewController*>{kept.get()});
+    doNavigatorGarbageCollection();
+    EXPECT_EQ(ttNavigatorControllers(), std::vector<ViewController*>{kept.get()});
+    kept = nullptr;
+    doNavigatorGarbageCollection();
+    EXPECT_TRUE(ttNavigatorControllers().empty());
 }
 
 } // namespace tt_view_controller_additions_test

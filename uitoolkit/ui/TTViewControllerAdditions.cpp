@@ -8,7 +8,9 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/TabBarController.h"
 #include "uitoolkit/ui/TTNavigationControllerContainer.h"
+#include "uitoolkit/ui/TTTabBarControllerContainer.h"
 
 using namespace platform;
 
@@ -30,6 +32,12 @@ using Table = std::unordered_map<const ViewController*, Recorded>;
 Table& table() {
     static Table& recorded = *new Table;
     return recorded;
+}
+
+// The shared controllers of the URL maps, held weakly.
+std::vector<Weak<ViewController>>& navigatorControllers() {
+    static auto& shared = *new std::vector<Weak<ViewController>>;
+    return shared;
 }
 
 const Recorded* find(const ViewController* controller) {
@@ -98,6 +106,11 @@ template <class F> bool withContainer(ViewController* controller, F f) {
         f(adapter);
         return true;
     }
+    if (auto* tabs = dynamic_cast<TabBarController*>(controller)) {
+        TTTabBarControllerContainer adapter(tabs);
+        f(adapter);
+        return true;
+    }
     return false;
 }
 
@@ -118,6 +131,8 @@ ViewController* superController(const ViewController* controller) {
         if (ViewController* recorded = r->superController.get()) return recorded;
     NavigationController* nav = controller->navigationController();
     if (stackIndex(controller, nav) >= 0) return nav;
+    TabBarController* tabs = controller->tabBarController();
+    if (tabs && tabs->indexOfViewController(controller) != TabBarController::kNotFound) return tabs;
     return controller->parentViewController();
 }
 
@@ -148,8 +163,12 @@ ViewController* topSubcontroller(ViewController* controller) {
 
 void addSubcontroller(ViewController* controller, ViewController* child, bool animated,
                       View::AnimationTransition transition) {
-    withContainer(controller,
-                  [&](TTContainerController& c) { c.addSubcontroller(child, animated, transition); });
+    bool container = withContainer(
+        controller, [&](TTContainerController& c) { c.addSubcontroller(child, animated, transition); });
+    // A screen shows a new one on the navigation stack it is on.
+    if (!container)
+        if (NavigationController* nav = controller->navigationController())
+            addSubcontroller(nav, child, animated, transition);
 }
 
 void bringControllerToFront(ViewController* controller, ViewController* child, bool animated) {
@@ -212,6 +231,22 @@ void unsetCommonProperties(const ViewController* controller) {
 
 void doNavigatorGarbageCollection() {
     collect(clearNavigatorProperties);
+    auto& shared = navigatorControllers();
+    shared.erase(std::remove_if(shared.begin(), shared.end(), [](const auto& c) { return !c.get(); }),
+                 shared.end());
+}
+
+void ttAddNavigatorController(ViewController* controller) {
+    auto& shared = navigatorControllers();
+    if (std::none_of(shared.begin(), shared.end(), [&](const auto& c) { return c.get() == controller; }))
+        shared.emplace_back(controller);
+}
+
+std::vector<ViewController*> ttNavigatorControllers() {
+    std::vector<ViewController*> alive;
+    for (const auto& c : navigatorControllers())
+        if (ViewController* controller = c.get()) alive.push_back(controller);
+    return alive;
 }
 
 void doCommonGarbageCollection() {

@@ -17,6 +17,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/foundation/Value.h"
 #include "platform/ui/View.h"
@@ -62,7 +63,8 @@ inline constexpr const char* kTTNavigatorURLKey = "__navigatorURL__";
 
 // ---- containment and popups
 // The controller that contains or presents this one: the one recorded with setSuperController, else the
-// navigation controller whose stack holds it, else its modal presenter; null at the top. Not kept.
+// navigation controller whose stack holds it, else the tab bar controller one of whose tabs it is, else
+// its modal presenter; null at the top. Not kept.
 platform::ViewController* superController(const platform::ViewController* controller);
 // Null forgets the recorded one.
 void setSuperController(platform::ViewController* controller, platform::ViewController* superController);
@@ -70,7 +72,7 @@ void setSuperController(platform::ViewController* controller, platform::ViewCont
 platform::ViewController* popupViewController(const platform::ViewController* controller);
 void setPopupViewController(platform::ViewController* controller, platform::ViewController* popup);
 // The container hooks, asked of the controller's container side; a controller that is none contains
-// nothing and ignores what it is asked to show.
+// nothing, and a child it is asked to show goes to its navigation controller (if any).
 bool canContainControllers(platform::ViewController* controller);
 platform::ViewController* topSubcontroller(platform::ViewController* controller);
 void addSubcontroller(platform::ViewController* controller, platform::ViewController* child, bool animated,
@@ -96,8 +98,14 @@ void restoreView(platform::ViewController* controller, const platform::Value& st
 void unsetNavigatorProperties(const platform::ViewController* controller);
 void unsetCommonProperties(const platform::ViewController* controller);
 // Forget what was recorded for controllers that are gone (their popups are released), in this order.
+// The navigator's garbage collection also drops the shared controllers that are gone.
 void doNavigatorGarbageCollection();
 void doCommonGarbageCollection();
+// A shared controller that the URL map stores without keeping it: remembered weakly, so it goes when its
+// last owner lets go of it.
+void ttAddNavigatorController(platform::ViewController* controller);
+// The shared controllers remembered and still alive, in the order they were added.
+std::vector<platform::ViewController*> ttNavigatorControllers();
 
 // ---- neighbours and leaving
 // The controllers below and above this one on its navigation stack, else null.

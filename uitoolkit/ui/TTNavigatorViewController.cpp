@@ -1,0 +1,5 @@
+#include "uitoolkit/ui/TTNavigatorViewController.h"
+
+TTNavigatorViewController::~TTNavigatorViewController() {
+    unsetNavigatorProperties(this);
+}

@@ -1,0 +1,45 @@
+#include "uitoolkit/ui/TTViewController.h"
+
+#include "uitoolkit/network/TTURLRequestQueue.h"
+#include "uitoolkit/style/TTDefaultStyleSheet.h"
+#include "uitoolkit/ui/TTScreenMetrics.h"
+
+using namespace platform;
+
+namespace {
+TTDefaultStyleSheet* defaultSheet() {
+    return dynamic_cast<TTDefaultStyleSheet*>(TTStyleSheet::globalStyleSheet());
+}
+} // namespace
+
+TTViewController::TTViewController() {
+    if (TTDefaultStyleSheet* sheet = defaultSheet())
+        setNavigationBarTintColor(sheet->navigationBarTintColor().get());
+}
+
+void TTViewController::doGarbageCollection() {
+    doNavigatorGarbageCollection();
+    doCommonGarbageCollection();
+}
+
+void TTViewController::loadView() {
+    if (!nibName().empty()) {
+        ViewController::loadView();
+        return;
+    }
+    Ref<View> view = makeView<View>(wantsFullScreenLayout() ? TTScreenBounds() : TTNavigationFrame());
+    view->setAutoresizesSubviews(true);
+    view->setAutoresizingMask(ViewAutoresizingFlexibleWidth | ViewAutoresizingFlexibleHeight);
+    if (TTDefaultStyleSheet* sheet = defaultSheet()) view->setBackgroundColor(sheet->backgroundColor().get());
+    setView(view.get());
+}
+
+void TTViewController::viewWillAppear(bool animated) {
+    TTNavigatorViewController::viewWillAppear(animated);
+    TTURLRequestQueue::mainQueue()->setSuspended(true);
+}
+
+void TTViewController::viewDidAppear(bool animated) {
+    TTNavigatorViewController::viewDidAppear(animated);
+    TTURLRequestQueue::mainQueue()->setSuspended(false);
+}

@@ -1,0 +1,21 @@
+// A toolkit screen with the style sheet's looks: its bar is tinted with the sheet's navigation-bar tint,
+// its default view (no nib name) is a plain view in the sheet's background colour over the navigation
+// frame (the whole screen with wantsFullScreenLayout), and the main request queue is suspended while it
+// animates in, so that images do not load during the transition. Main thread only.
+#pragma once
+
+#include "uitoolkit/ui/TTNavigatorViewController.h"
+
+class TTViewController : public TTNavigatorViewController {
+public:
+    TTViewController();
+
+    // Forgets what the toolkit recorded for controllers that are gone: the navigator's records, then the
+    // common ones.
+    static void doGarbageCollection();
+
+    void loadView() override;
+    // Suspends the main request queue until viewDidAppear.
+    void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+};
