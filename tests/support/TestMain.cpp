@@ -1,11 +1,8 @@
 // Test entry: every test process runs headless in a fresh, temporary sandbox home.
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <iterator>
 #include <string>
-#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -30,26 +27,6 @@ class SeedLine : public testing::EmptyTestEventListener {
     }
 };
 
-#ifdef __SANITIZE_ADDRESS__
-// The leak checker, at exit, stops every thread and reads their stacks; a thread caught while it ends (a
-// loader, a driver's worker) can crash the checker itself. Wait, briefly, until the number of threads holds
-// still.
-void letEndingThreadsEnd() {
-    auto threads = [] {
-        std::error_code ignored;
-        std::filesystem::directory_iterator tasks("/proc/self/task", ignored);
-        return ignored ? 0 : std::distance(tasks, std::filesystem::directory_iterator());
-    };
-    auto last = threads();
-    for (int still = 0, tries = 0; still < 3 && tries < 100; ++tries) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        auto now = threads();
-        still = now == last ? still + 1 : 0;
-        last = now;
-    }
-}
-#endif
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -64,8 +41,5 @@ int main(int argc, char** argv) {
     int rc = RUN_ALL_TESTS();
     std::error_code ignored;
     fs::remove_all(pattern, ignored);
-#ifdef __SANITIZE_ADDRESS__
-    letEndingThreadsEnd();
-#endif
     return rc;
 }
