@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/ui/Renderer.h"
 #include "platform/ui/Text.h"
+#include "tests/support/RenderFixtures.h"
 #include "uitoolkit/style/TTDefaultStyleSheet.h"
 
 namespace tt_error_view_test {
@@ -71,6 +73,8 @@ TEST(TTErrorViewTest, StacksImageTitleAndSubtitleInTheMiddle) {
     EXPECT_EQ(view->subtitleView()->frame().origin.y, 258);
     for (View* v : {view->titleView(), view->subtitleView()})
         EXPECT_EQ(v->frame().origin.x, std::floor(160 - v->frame().size.width / 2));
+    view->setBackgroundColor(Color::whiteColor().get());
+    fixtures::saveRender(Renderer::renderView(view.get()).get(), "tt-error-view");
 }
 
 TEST(TTErrorViewTest, AShortViewHidesTheImageAndCentresTheTexts) {
