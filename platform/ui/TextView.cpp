@@ -36,6 +36,11 @@ void TextView::setText(std::string text) {
     textChanged();
 }
 
+void TextView::setPlaceholder(std::string placeholder) {
+    placeholder_ = std::move(placeholder);
+    setNeedsDisplay();
+}
+
 void TextView::setSelectedRange(Range range) {
     size_t length = utf16Length(text_);
     size_t location = std::min(range.location, length);
@@ -180,8 +185,13 @@ void TextView::drawRect(Rect) {
     float width = std::max(0.0f, b.size.width - 2 * kInset);
     // The content scrolls with the bounds' origin: the text starts at the content's top.
     Rect textRect{{kInset, kInset}, {width, std::max(contentSize().height, b.size.height)}};
-    gc->setFillColor(textColor_.get());
-    gc->drawText(text_, textRect, font_.get(), LineBreakModeWordWrap, textAlignment_);
+    if (text_.empty()) {
+        gc->setFillColor(0.7f, 0.7f, 0.7f, 1);
+        gc->drawText(placeholder_, textRect, font_.get(), LineBreakModeWordWrap, textAlignment_);
+    } else {
+        gc->setFillColor(textColor_.get());
+        gc->drawText(text_, textRect, font_.get(), LineBreakModeWordWrap, textAlignment_);
+    }
     if (!editing_) return;
     // The caret after the last character.
     TextLayout layout =

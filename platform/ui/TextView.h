@@ -56,6 +56,9 @@ public:
     const std::string& text() const { return text_; }
     // Replaces the text without asking the delegate; the selection goes to its end.
     void setText(std::string text);
+    // Shown in grey while the text is empty.
+    const std::string& placeholder() const { return placeholder_; }
+    void setPlaceholder(std::string placeholder);
     // UTF-16 units; kept within the text.
     Range selectedRange() const { return selectedRange_; }
     void setSelectedRange(Range range);
@@ -101,7 +104,7 @@ private:
     void change(Range range, const std::string& replacement);
     void textChanged();
 
-    std::string text_;
+    std::string text_, placeholder_;
     Ref<Font> font_;
     Ref<Color> textColor_;
     TextAlignment textAlignment_{};
