@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/ui/Renderer.h"
+#include "tests/support/RenderFixtures.h"
 #include "uitoolkit/style/TTBoxStyle.h"
 #include "uitoolkit/style/TTStyleSheet.h"
 
@@ -172,6 +174,25 @@ TEST(TTTabBarTest, WithoutTabsNothingIsPlaced) {
         bar->layoutIfNeeded();
         EXPECT_EQ(other->frame(), makeRect(1, 2, 3, 4));
     }
+}
+
+TEST(TTTabBarTest, ADrawnBarShowsTheBadgeInItsTabsCorner) {
+    Ref<TTTabBar> bar = makeView<TTTabBar>(makeRect(0, 0, 320, 44));
+    bar->setContentMode(ViewContentMode::ScaleToFill);
+    bar->setTabItems(itemsTitled({"News", "Mail", "Settings"}));
+    bar->tabItems()[1]->setBadgeNumber(5);
+    bar->layoutIfNeeded();
+    Ref<Image> drawn = Renderer::renderView(bar.get());
+    fixtures::saveRender(drawn.get(), "tab-bar-badge");
+    Rect badge =
+        bar->tabViews()[1]->badge()->convertRectToView(bar->tabViews()[1]->badge()->bounds(), bar.get());
+    ASSERT_GT(badge.size.width, 0);
+    // The badge is a red blot; the bar beside it is not.
+    fixtures::Rgba8 inBadge = fixtures::pixelAt(drawn.get(), int(rectMidX(badge)), int(badge.origin.y + 3));
+    fixtures::Rgba8 beside =
+        fixtures::pixelAt(drawn.get(), int(badge.origin.x - 30), int(badge.origin.y + 3));
+    EXPECT_GT(inBadge.r, inBadge.b + 60);
+    EXPECT_FALSE(fixtures::near(inBadge, beside, 40));
 }
 
 } // namespace tt_tab_bar_test

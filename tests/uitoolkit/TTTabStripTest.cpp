@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/ui/Renderer.h"
+#include "tests/support/RenderFixtures.h"
 #include "uitoolkit/style/TTStyleSheet.h"
 
 namespace tt_tab_strip_test {
@@ -53,6 +55,7 @@ TEST(TTTabStripTest, MarkersShowWhereTabsLieBeyondTheStrip) {
     strip->setNeedsLayout();
     strip->layoutIfNeeded();
     ASSERT_GT(strip->scrollView()->contentSize().width, 200);
+    fixtures::saveRender(Renderer::renderView(strip.get()).get(), "tab-strip-overflowing");
     EXPECT_FALSE(shown(strip->overflowLeft())) << "at its start";
     ASSERT_TRUE(shown(strip->overflowRight()));
     EXPECT_EQ(rectMaxX(strip->overflowRight()->frame()), 200);
