@@ -93,4 +93,13 @@ TEST(TTLabelTest, DrawsItsTextThroughTheChain) {
     EXPECT_GT(dark, 40);
 }
 
+TEST(TTLabelTest, ReadsAsItsTextWithTheStaticTextTrait) {
+    Ref<TTLabel> label = make<TTLabel>();
+    ASSERT_TRUE(label->initWithText("Score"));
+    label->setAccessibilityTraits(AccessibilityTraitButton);
+    EXPECT_TRUE(label->isAccessibilityElement());
+    EXPECT_EQ(label->accessibilityLabel(), "Score");
+    EXPECT_EQ(label->accessibilityTraits(), AccessibilityTraitButton | AccessibilityTraitStaticText);
+}
+
 } // namespace tt_label_test

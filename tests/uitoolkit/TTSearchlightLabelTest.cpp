@@ -61,6 +61,13 @@ TEST_F(TTSearchlightLabelTest, StartsWithItsDefaults) {
     EXPECT_EQ(view->sizeThatFits(Size{1, 1}), sizeWithFont("Hi", view->font()));
 }
 
+TEST_F(TTSearchlightLabelTest, ReadsAsItsTextWithTheStaticTextTrait) {
+    Ref<TTSearchlightLabel> view = label("Slide to play");
+    EXPECT_TRUE(view->isAccessibilityElement());
+    EXPECT_EQ(view->accessibilityLabel(), "Slide to play");
+    EXPECT_EQ(view->accessibilityTraits(), AccessibilityTraitStaticText);
+}
+
 TEST_F(TTSearchlightLabelTest, TwoStartsRunOneTimerAndAStopWhileStoppedOnlyRedraws) {
     Ref<TTSearchlightLabel> view = label("Slide");
     view->startAnimating();

@@ -67,3 +67,7 @@ void TTLabel::drawRect(Rect) {
     style->draw(context.get());
     if (!context->didDrawContent()) drawContent(bounds);
 }
+
+unsigned long long TTLabel::accessibilityTraits() const {
+    return TTView::accessibilityTraits() | platform::AccessibilityTraitStaticText;
+}

@@ -23,6 +23,11 @@ public:
     // Kept; a different font asks for a redisplay. Null drops it.
     void setFont(platform::Font* font);
 
+    // An accessibility element read as its text, with the static-text trait.
+    bool isAccessibilityElement() const override { return true; }
+    std::string accessibilityLabel() const override { return text(); }
+    unsigned long long accessibilityTraits() const override;
+
     std::string textForLayerWithStyle(TTStyle* style) override;
 
     // What the chain adds to a zero size, measured with the font as set (no style-sheet default) in a

@@ -97,18 +97,13 @@ void TTPageControl::drawRect(Rect) {
     }
 }
 
-void TTPageControl::touchesEnded(const platform::TouchSet& touches, platform::Event* event) {
-    Ref<TTPageControl> keep(this);
-    platform::Touch* touch = touches.anyObject();
+void TTPageControl::endTrackingWithTouch(platform::Touch* touch, platform::Event*) {
     float width = bounds().size.width;
-    if (isTracking() && touch && width > 0 && numberOfPages_ > 0) {
-        platform::Point p = touch->locationInView(this);
-        if (platform::rectContainsPoint(bounds(), p)) {
-            // One page back or on, by the half tapped; a fraction of the width would reach only two pages.
-            int page = p.x < width / 2 ? currentPage_ - 1 : currentPage_ + 1;
-            setCurrentPage(std::clamp(page, 0, numberOfPages_ - 1));
-            sendActionsForControlEvents(platform::ControlEventValueChanged);
-        }
-    }
-    Control::touchesEnded(touches, event);
+    if (!touch || width <= 0 || numberOfPages_ <= 0) return;
+    platform::Point p = touch->locationInView(this);
+    if (!platform::rectContainsPoint(bounds(), p)) return;
+    // One page back or on, by the half tapped; a fraction of the width would reach only two pages.
+    int page = p.x < width / 2 ? currentPage_ - 1 : currentPage_ + 1;
+    setCurrentPage(std::clamp(page, 0, numberOfPages_ - 1));
+    sendActionsForControlEvents(platform::ControlEventValueChanged);
 }

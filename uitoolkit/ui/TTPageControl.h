@@ -37,7 +37,7 @@ public:
     bool drawsContent() const override { return true; }
 
     // A touch lifted inside moves the page (then sends value changed) before the control's own events.
-    void touchesEnded(const platform::TouchSet& touches, platform::Event* event) override;
+    void endTrackingWithTouch(platform::Touch* touch, platform::Event* event) override;
 
 private:
     struct DotGeometry {

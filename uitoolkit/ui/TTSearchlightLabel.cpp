@@ -133,3 +133,7 @@ void TTSearchlightLabel::drawRect(Rect rect) {
     platform::drawAtPoint(text_, origin, font_.get());
     context->restoreGState();
 }
+
+unsigned long long TTSearchlightLabel::accessibilityTraits() const {
+    return platform::View::accessibilityTraits() | platform::AccessibilityTraitStaticText;
+}

@@ -56,6 +56,11 @@ public:
     // past 2 it starts again at -0.5.
     void updateSpotlight();
 
+    // An accessibility element read as its text, with the static-text trait.
+    bool isAccessibilityElement() const override { return true; }
+    std::string accessibilityLabel() const override { return text(); }
+    unsigned long long accessibilityTraits() const override;
+
     // The text's size in one line.
     platform::Size sizeThatFits(platform::Size size) const override;
     void drawRect(platform::Rect rect) override;
