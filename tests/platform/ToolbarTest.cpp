@@ -91,4 +91,46 @@ TEST_F(ToolbarTest, FixedItemsKeepTheirWidthsAndTapsReachTheTarget) {
     EXPECT_EQ(bar->itemViews()[1]->frame().size.width, 120);
 }
 
+TEST_F(ToolbarTest, ItemsFoundAndReplacedByTag) {
+    Ref<Toolbar> bar = makeView<Toolbar>(makeRect(0, 0, 320, 44));
+    Ref<BarButtonItem> back = BarButtonItem::itemWithTitle("Back", BarButtonItemStyle::Plain);
+    back->setTag(2);
+    Ref<BarButtonItem> refresh = BarButtonItem::itemWithSystemItem(BarButtonSystemItem::Refresh);
+    refresh->setTag(3);
+    Ref<BarButtonItem> other = BarButtonItem::itemWithSystemItem(BarButtonSystemItem::Action);
+    other->setTag(3);
+    bar->setItems({back, flexible(), refresh, flexible(), other});
+    EXPECT_EQ(bar->itemWithTag(2), back.get());
+    EXPECT_EQ(bar->itemWithTag(3), refresh.get()) << "the first with the tag";
+    EXPECT_EQ(bar->itemWithTag(9), nullptr);
+
+    bar->layoutIfNeeded();
+    Ref<BarButtonItem> stop = BarButtonItem::itemWithSystemItem(BarButtonSystemItem::Stop);
+    stop->setTag(3);
+    bar->replaceItemWithTag(3, stop.get());
+    ASSERT_EQ(bar->items().size(), 5u);
+    EXPECT_EQ(bar->items()[2].get(), stop.get());
+    EXPECT_EQ(bar->items()[4].get(), other.get());
+    EXPECT_TRUE(bar->needsLayout());
+    bar->layoutIfNeeded();
+    EXPECT_EQ(static_cast<BarButtonItemView*>(bar->itemViews()[2].get())->item(), stop.get());
+
+    // Nothing to replace, or nothing to put there: the items stay.
+    bar->replaceItemWithTag(7, refresh.get());
+    bar->replaceItemWithTag(3, nullptr);
+    EXPECT_EQ(bar->items()[2].get(), stop.get());
+    EXPECT_EQ(bar->itemWithTag(3), stop.get());
+}
+
+TEST_F(ToolbarTest, TintReplacesTheDefaultBackground) {
+    Ref<Toolbar> bar = makeView<Toolbar>(makeRect(0, 0, 100, 44));
+    bar->setTintColor(Color::colorWithRed(0.8f, 0.1f, 0.1f, 1).get());
+    Ref<Image> image = Renderer::renderView(bar.get());
+    ASSERT_TRUE(image);
+    fixtures::Rgba8 p = pixelAt(image.get(), 50, 30);
+    EXPECT_GT(p.r, 150);
+    EXPECT_LT(p.g, 90);
+    EXPECT_LT(p.b, 90);
+}
+
 } // namespace toolbar_test
