@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/Color.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/Window.h"
 #include "tests/support/RenderFixtures.h"
@@ -131,6 +132,35 @@ TEST_F(ToolbarTest, TintReplacesTheDefaultBackground) {
     EXPECT_GT(p.r, 150);
     EXPECT_LT(p.g, 90);
     EXPECT_LT(p.b, 90);
+}
+
+TEST_F(ToolbarTest, AnImageItemShowsItsShapeInWhite) {
+    // A 12 x 12 opaque black square: only its alpha counts.
+    std::vector<uint8_t> pixels(12 * 12 * 4, 0);
+    for (std::size_t i = 3; i < pixels.size(); i += 4)
+        pixels[i] = 255;
+    Ref<Image> square = Image::imageWithPixels(pixels, 12, 12, ImagePixelFormat::RGBA8Premultiplied);
+    Ref<Target> target = make<Target>();
+    Ref<BarButtonItem> item = BarButtonItem::itemWithImage(square.get(), BarButtonItemStyle::Plain,
+                                                           target.get(), SEL(Target, pressed));
+    EXPECT_EQ(item->image(), square.get());
+    EXPECT_EQ(item->widthInBar(), 12 + 2 * 4);
+    Ref<Toolbar> bar = makeView<Toolbar>(makeRect(0, 0, 100, 44));
+    bar->setItems({item});
+    bar->layoutIfNeeded();
+    Rect frame = bar->itemViews()[0]->frame();
+    Ref<Image> image = Renderer::renderView(bar.get());
+    ASSERT_TRUE(image);
+    fixtures::Rgba8 centre = pixelAt(image.get(), static_cast<int>(rectMidX(frame)), 22);
+    EXPECT_GT(centre.r, 240);
+    EXPECT_GT(centre.b, 240);
+    fixtures::Rgba8 beside = pixelAt(image.get(), static_cast<int>(rectMaxX(frame)) + 4, 22);
+    EXPECT_LT(beside.r, 200) << "the bar's blue-grey beside it";
+
+    item->setEnabled(false);
+    bar->layoutIfNeeded();
+    Ref<Image> disabled = Renderer::renderView(bar.get());
+    EXPECT_LT(pixelAt(disabled.get(), static_cast<int>(rectMidX(frame)), 22).r, 220) << "dimmed";
 }
 
 } // namespace toolbar_test
