@@ -1,10 +1,16 @@
 #include "platform/ui/TableView.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/foundation/Exception.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/Color.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/GraphicsContext.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Touch.h"
 
 namespace platform {
 
@@ -68,14 +74,21 @@ void TableView::load() {
     visible_.clear();
     rows_.clear();
     sectionTops_.clear();
+    for (Ref<View>& header : headers_)
+        if (header) header->removeFromSuperview();
+    headers_.clear();
     Ref<TableViewDataSource> source = dataSource_.lock();
     Ref<TableViewDelegate> delegate = tableDelegate_.lock();
+    std::vector<std::string> indexTitles;
     asking_ = true;
     try {
         int sections = source ? std::max(0, source->numberOfSectionsInTableView(this)) : 0;
-        float top = 0;
+        float top = tableHeaderView_ ? tableHeaderView_->frame().size.height : 0;
         for (int s = 0; s < sections; ++s) {
             sectionTops_.push_back(top);
+            std::optional<std::string> title = source->tableViewTitleForHeaderInSection(this, s);
+            headers_.push_back(title ? makeSectionHeader(*title) : nullptr);
+            if (title) top += kSectionHeaderHeight;
             int count = std::max(0, source->tableViewNumberOfRowsInSection(this, s));
             std::vector<float> heights(count);
             for (int r = 0; r < count; ++r) {
@@ -86,11 +99,25 @@ void TableView::load() {
             }
             rows_.push_back(std::move(heights));
         }
+        if (source) indexTitles = source->sectionIndexTitlesForTableView(this);
         asking_ = false;
         setContentSize(Size{bounds().size.width, top});
     } catch (...) {
         asking_ = false;
         throw;
+    }
+    for (Ref<View>& header : headers_)
+        if (header) addSubview(header.get());
+    if (indexTitles.empty()) {
+        if (indexView_) indexView_->removeFromSuperview();
+        indexView_ = nullptr;
+    } else {
+        if (!indexView_) {
+            indexView_ = makeView<TableViewIndex>(Rect{});
+            indexView_->table_ = this;
+        }
+        indexView_->setTitles(std::move(indexTitles));
+        addSubview(indexView_.get());
     }
     if (selected_ && !valid(*selected_)) selected_.reset();
     Point offset = contentOffset(), limit = maximumContentOffset();
@@ -107,7 +134,7 @@ bool TableView::valid(IndexPath p) const {
 }
 
 float TableView::rowTop(IndexPath p) const {
-    float top = sectionTops_[p.section];
+    float top = sectionTops_[p.section] + (headers_[p.section] ? kSectionHeaderHeight : 0);
     const std::vector<float>& heights = rows_[p.section];
     for (int r = 0; r < p.row; ++r)
         top += heights[r];
@@ -122,7 +149,7 @@ Rect TableView::rectForRowAtIndexPath(IndexPath p) const {
 std::optional<IndexPath> TableView::indexPathForRowAtPoint(Point point) const {
     if (point.x < 0 || point.x >= bounds().size.width) return std::nullopt;
     for (int s = 0; s < numberOfSections(); ++s) {
-        float top = sectionTops_[s];
+        float top = rowTop(IndexPath{s, 0});
         for (int r = 0; r < static_cast<int>(rows_[s].size()); ++r) {
             float h = rows_[s][r];
             if (point.y >= top && point.y < top + h) return IndexPath{s, r};
@@ -181,7 +208,7 @@ void TableView::tile() {
     // Rows in sight, top first.
     std::vector<IndexPath> wanted;
     for (int s = 0; s < numberOfSections(); ++s) {
-        float y = sectionTops_[s];
+        float y = rowTop(IndexPath{s, 0});
         for (int r = 0; r < static_cast<int>(rows_[s].size()) && y < bottom; ++r) {
             float h = rows_[s][r];
             if (h > 0 && y + h > top) wanted.push_back(IndexPath{s, r});
@@ -221,8 +248,10 @@ void TableView::tile() {
             cell->setSelected(selected_ && *selected_ == p);
             insertSubview(cell.get(), 0);
         }
-        cell->setFrame(rectForRowAtIndexPath(p));
+        float margin = tableCellMargin();
+        cell->setFrame(rectInset(rectForRowAtIndexPath(p), margin, 0));
     }
+    placeOverlays();
 }
 
 void TableView::layoutSubviews() {
@@ -235,7 +264,10 @@ void TableView::layoutSubviews() {
 }
 
 void TableView::contentOffsetChanged() {
-    if (loaded_) tile();
+    if (loaded_)
+        tile();
+    else
+        placeOverlays();
 }
 
 void TableView::selectRowAtIndexPath(IndexPath p, bool animated) {
@@ -256,6 +288,162 @@ void TableView::scrollToRowAtIndexPath(IndexPath p, bool animated) {
     if (!valid(p)) return;
     float y = std::min(rowTop(p), maximumContentOffset().y);
     setContentOffset(Point{contentOffset().x, y}, animated);
+}
+
+void TableView::scrollToSection(int section, bool animated) {
+    if (!loaded_ && !asking_) load();
+    if (section < 0 || section >= numberOfSections()) return;
+    float y = std::min(sectionTops_[section], maximumContentOffset().y);
+    setContentOffset(Point{contentOffset().x, std::max(0.0f, y)}, animated);
+}
+
+float TableView::tableCellMargin() const {
+    return style_ == TableViewStyle::Grouped ? 10 : 0;
+}
+
+void TableView::setTableHeaderView(View* view) {
+    if (view == tableHeaderView_.get()) return;
+    if (tableHeaderView_) tableHeaderView_->removeFromSuperview();
+    tableHeaderView_.reset(view);
+    if (view) addSubview(view);
+    if (loaded_ && !asking_) reloadData();
+    setNeedsLayout();
+}
+
+View* TableView::headerViewForSection(int section) const {
+    return section >= 0 && section < static_cast<int>(headers_.size()) ? headers_[section].get() : nullptr;
+}
+
+Rect TableView::rectForHeaderInSection(int section) const {
+    if (!headerViewForSection(section)) return Rect{};
+    return Rect{{0, sectionTops_[section]}, {bounds().size.width, kSectionHeaderHeight}};
+}
+
+Ref<View> TableView::makeSectionHeader(const std::string& title) const {
+    bool plain = style_ == TableViewStyle::Plain;
+    Ref<View> header = makeView<View>(Rect{});
+    header->setBackgroundColor(plain ? Color::colorWithRed(0.56f, 0.62f, 0.68f, 0.95f).get()
+                                     : Color::clearColor().get());
+    Ref<Label> label = makeView<Label>(Rect{});
+    label->setText(title);
+    label->setFont(Font::boldSystemFontOfSize(plain ? 18 : 17).get());
+    label->setTextColor(plain ? Color::whiteColor().get() : Color::colorWithRed(0.3f, 0.34f, 0.42f, 1).get());
+    label->setBackgroundColor(Color::clearColor().get());
+    label->setOpaque(false);
+    label->setTag(1);
+    header->addSubview(label.get());
+    return header;
+}
+
+// Headers sit at their sections' tops; the table header at the content's top; the index stays along the
+// right edge of what is in sight, above everything.
+void TableView::placeOverlays() {
+    Rect b = bounds();
+    if (tableHeaderView_)
+        tableHeaderView_->setFrame(Rect{{0, 0}, {b.size.width, tableHeaderView_->frame().size.height}});
+    float margin = tableCellMargin();
+    for (int s = 0; s < static_cast<int>(headers_.size()); ++s) {
+        View* header = headers_[s].get();
+        if (!header) continue;
+        header->setFrame(rectForHeaderInSection(s));
+        if (!header->subviews().empty())
+            header->subviews()[0]->setFrame(Rect{
+                {12 + margin, 0}, {std::max(0.0f, b.size.width - 24 - 2 * margin), kSectionHeaderHeight}});
+        bringSubviewToFront(header);
+    }
+    if (indexView_) {
+        indexView_->setFrame(Rect{{b.origin.x + b.size.width - TableViewIndex::kWidth, b.origin.y},
+                                  {TableViewIndex::kWidth, b.size.height}});
+        bringSubviewToFront(indexView_.get());
+    }
+}
+
+void TableView::indexTitleTouched(int index) {
+    Ref<TableViewDataSource> source = dataSource_.lock();
+    if (!source || !indexView_ || index < 0 || index >= static_cast<int>(indexView_->titles().size())) return;
+    Ref<TableView> keep(this);
+    std::string title = indexView_->titles()[index];
+    int section = source->tableViewSectionForSectionIndexTitle(this, title, index);
+    if (section >= 0 && section < numberOfSections()) scrollToSection(section);
+}
+
+bool TableViewIndex::initWithFrame(Rect frame) {
+    if (!View::initWithFrame(frame)) return false;
+    setOpaque(false);
+    return true;
+}
+
+void TableViewIndex::setTitles(std::vector<std::string> titles) {
+    titles_ = std::move(titles);
+    setNeedsDisplay();
+}
+
+float TableViewIndex::lineHeight() const {
+    if (titles_.empty()) return kLineHeight;
+    return std::min(kLineHeight, bounds().size.height / static_cast<float>(titles_.size()));
+}
+
+int TableViewIndex::titleIndexAtPoint(Point point) const {
+    if (titles_.empty()) return -1;
+    float line = lineHeight();
+    float top = (bounds().size.height - line * static_cast<float>(titles_.size())) / 2;
+    int index = line > 0 ? static_cast<int>(std::floor((point.y - top) / line)) : 0;
+    return std::clamp(index, 0, static_cast<int>(titles_.size()) - 1);
+}
+
+void TableViewIndex::touchAt(const TouchSet& touches) {
+    if (touches.empty() || !table_) return;
+    int index = titleIndexAtPoint(touches.anyObject()->locationInView(this));
+    if (index < 0 || index == lastTouched_) return;
+    lastTouched_ = index;
+    table_->indexTitleTouched(index);
+}
+
+void TableViewIndex::touchesBegan(const TouchSet& touches, Event*) {
+    lastTouched_ = -1;
+    touchAt(touches);
+}
+
+void TableViewIndex::touchesMoved(const TouchSet& touches, Event*) {
+    touchAt(touches);
+}
+
+void TableViewIndex::touchesEnded(const TouchSet&, Event*) {
+    lastTouched_ = -1;
+}
+
+void TableViewIndex::touchesCancelled(const TouchSet&, Event*) {
+    lastTouched_ = -1;
+}
+
+void TableViewIndex::drawRect(Rect) {
+    GraphicsContext* gc = GraphicsContext::current();
+    if (!gc || titles_.empty()) return;
+    float line = lineHeight();
+    float top = (bounds().size.height - line * static_cast<float>(titles_.size())) / 2;
+    Ref<Font> font = Font::boldSystemFontOfSize(std::min(12.0f, line * 0.8f));
+    gc->setFillColor(0.35f, 0.38f, 0.43f, 1);
+    gc->setStrokeColor(0.35f, 0.38f, 0.43f, 1);
+    float cx = bounds().size.width / 2;
+    for (size_t i = 0; i < titles_.size(); ++i) {
+        float y = top + line * static_cast<float>(i);
+        if (titles_[i] == kTableViewIndexSearch) {
+            // A magnifying glass: a ring and a handle.
+            float r = line * 0.25f;
+            float gx = cx - r * 0.3f, gy = y + line / 2 - r * 0.3f;
+            gc->setLineWidth(1.5f);
+            gc->beginPath();
+            gc->addArc(gx, gy, r, 0, 6.2832f, false);
+            gc->strokePath();
+            gc->beginPath();
+            gc->moveToPoint(gx + r * 0.7f, gy + r * 0.7f);
+            gc->addLineToPoint(gx + r * 1.7f, gy + r * 1.7f);
+            gc->strokePath();
+            continue;
+        }
+        Size size = sizeWithFont(titles_[i], font.get());
+        drawAtPoint(titles_[i], Point{cx - size.width / 2, y + (line - size.height) / 2}, font.get());
+    }
 }
 
 void TableView::touchTapped(Point point) {

@@ -4,7 +4,10 @@
 // is the sum of the rows' heights (the delegate's, else `rowHeight`).
 //
 // The table asks its data source on the first layout and on `reloadData`, never while it is being asked.
-// A tap on a row (a touch that did not drag) selects it and tells the delegate. Sections have no headers.
+// A tap on a row (a touch that did not drag) selects it and tells the delegate. A section with a title has
+// a header of kSectionHeaderHeight above its rows; a table header view sits above the first section. When
+// the data source gives index titles, an index along the right edge stays in sight while the table scrolls;
+// touching one of its titles scrolls to the section the data source names for it.
 //
 // The data source and the delegate are not owned. See Responder.h for the UI layer's error model; main
 // thread only.
@@ -21,6 +24,9 @@
 namespace platform {
 
 class TableView;
+
+// The index title the table draws as a magnifying glass (a search field's place at the top).
+inline constexpr const char* kTableViewIndexSearch = "{search}";
 
 struct IndexPath {
     int section = 0;
@@ -44,6 +50,24 @@ public:
     virtual int tableViewNumberOfRowsInSection(TableView* tableView, int section) = 0;
     // A cell for the row (a reused one, or a new one); null leaves the row empty, with a log line.
     virtual Ref<TableViewCell> tableViewCellForRowAtIndexPath(TableView* tableView, IndexPath indexPath) = 0;
+    // The section's header title; none (the default) gives the section no header.
+    virtual std::optional<std::string> tableViewTitleForHeaderInSection(TableView* tableView, int section) {
+        (void)tableView;
+        (void)section;
+        return std::nullopt;
+    }
+    // The titles of the section index; none (the default) shows no index.
+    virtual std::vector<std::string> sectionIndexTitlesForTableView(TableView* tableView) {
+        (void)tableView;
+        return {};
+    }
+    // The section the index title at `index` stands for; the table ignores a section it does not have (-1).
+    virtual int tableViewSectionForSectionIndexTitle(TableView* tableView, const std::string& title,
+                                                     int index) {
+        (void)tableView;
+        (void)title;
+        return index;
+    }
 };
 
 // Every operation is optional. Implementers derive from platform::Object too (held weakly).
@@ -61,8 +85,40 @@ enum class TableViewStyle { Plain = 0, Grouped = 1 };
 // Whether cells draw a line along their bottom (the platform's numbers).
 enum class TableViewCellSeparatorStyle { None = 0, SingleLine = 1 };
 
+// The section index along a table's right edge: one title per line, centred vertically. A touch, and a
+// finger moving over it, picks the title under it. Made and placed by its table.
+class TableViewIndex : public View {
+public:
+    static constexpr float kWidth = 30;      // points
+    static constexpr float kLineHeight = 15; // points per title, when they fit
+
+    bool initWithFrame(Rect frame) override;
+    const std::vector<std::string>& titles() const { return titles_; }
+    void setTitles(std::vector<std::string> titles);
+    // The title index under a point in the index's bounds, or -1 when it has no titles.
+    int titleIndexAtPoint(Point point) const;
+
+    void touchesBegan(const TouchSet& touches, Event* event) override;
+    void touchesMoved(const TouchSet& touches, Event* event) override;
+    void touchesEnded(const TouchSet& touches, Event* event) override;
+    void touchesCancelled(const TouchSet& touches, Event* event) override;
+    void drawRect(Rect rect) override;
+    bool drawsContent() const override { return true; }
+
+private:
+    friend class TableView;
+    void touchAt(const TouchSet& touches);
+    float lineHeight() const;
+
+    std::vector<std::string> titles_;
+    TableView* table_ = nullptr; // the owner, which outlives it as its superview
+    int lastTouched_ = -1;
+};
+
 class TableView : public ScrollView {
 public:
+    static constexpr float kSectionHeaderHeight = 22; // points
+
     TableView();
     ~TableView() override;
     bool initWithFrame(Rect frame) override;
@@ -74,6 +130,18 @@ public:
     void setRowHeight(float height);
     TableViewCellSeparatorStyle separatorStyle() const { return separatorStyle_; }
     void setSeparatorStyle(TableViewCellSeparatorStyle style);
+    // Between the table's edge and its cells (points): 0 plain, 10 grouped.
+    float tableCellMargin() const;
+
+    // Shown above the first section, at its own height, full width. Null for none.
+    View* tableHeaderView() const { return tableHeaderView_.get(); }
+    void setTableHeaderView(View* view);
+    // The section index, when the data source gives index titles; else null.
+    TableViewIndex* indexView() const { return indexView_.get(); }
+    // The header of a titled section, or null.
+    View* headerViewForSection(int section) const;
+    // Table content coordinates; empty for a section without a header.
+    Rect rectForHeaderInSection(int section) const;
 
     TableViewDataSource* dataSource() const { return dataSource_.get(); }
     void setDataSource(TableViewDataSource* dataSource);
@@ -106,6 +174,8 @@ public:
     void deselectRowAtIndexPath(IndexPath indexPath, bool animated = false);
     // Moves the row to the top of the view, as far as the content allows.
     void scrollToRowAtIndexPath(IndexPath indexPath, bool animated = false);
+    // Moves the section's top (its header) to the top of the view, as far as the content allows.
+    void scrollToSection(int section, bool animated = false);
 
     void layoutSubviews() override;
 
@@ -114,11 +184,15 @@ protected:
     void touchTapped(Point point) override;
 
 private:
+    friend class TableViewIndex;
     void load();
     // Cells for the rows in sight now; the others go to the pool.
     void tile();
     bool valid(IndexPath indexPath) const;
     float rowTop(IndexPath indexPath) const;
+    void placeOverlays();
+    Ref<View> makeSectionHeader(const std::string& title) const;
+    void indexTitleTouched(int index);
 
     TableViewStyle style_ = TableViewStyle::Plain;
     float rowHeight_ = TableViewCell::kDefaultHeight;
@@ -129,6 +203,9 @@ private:
     // Per section, the rows' heights, and the tops of the sections.
     std::vector<std::vector<float>> rows_;
     std::vector<float> sectionTops_;
+    std::vector<Ref<View>> headers_; // per section; null when it has no title
+    Ref<View> tableHeaderView_;
+    Ref<TableViewIndex> indexView_;
     std::map<IndexPath, Ref<TableViewCell>> visible_;
     std::map<std::string, std::vector<Ref<TableViewCell>>> pool_;
     std::optional<IndexPath> selected_;

@@ -91,6 +91,7 @@ void TableViewCell::updateLabels() {
 void TableViewCell::prepareForReuse() {
     setSelected(false);
     setHighlighted(false);
+    showingDeleteConfirmation_ = false;
 }
 
 void TableViewCell::layoutSubviews() {

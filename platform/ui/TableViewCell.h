@@ -51,6 +51,10 @@ public:
     bool isHighlighted() const { return highlighted_; }
     virtual void setHighlighted(bool highlighted, bool animated = false);
 
+    // The row shows its delete button (a swipe or the editing control put it there).
+    bool showingDeleteConfirmation() const { return showingDeleteConfirmation_; }
+    void setShowingDeleteConfirmation(bool showing) { showingDeleteConfirmation_ = showing; }
+
     // Called before the table hands the cell out again; ends selection and highlighting.
     virtual void prepareForReuse();
 
@@ -68,7 +72,7 @@ private:
     Ref<ImageView> imageView_;
     TableViewCellAccessoryType accessoryType_ = TableViewCellAccessoryType::None;
     TableViewCellSelectionStyle selectionStyle_ = TableViewCellSelectionStyle::Blue;
-    bool selected_ = false, highlighted_ = false;
+    bool selected_ = false, highlighted_ = false, showingDeleteConfirmation_ = false;
 };
 
 } // namespace platform
