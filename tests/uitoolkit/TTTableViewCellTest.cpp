@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/foundation/ClassRegistry.h"
+#include "platform/ui/TableViewCellClass.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ViewController.h"
 #include "tests/support/TouchDriver.h"
@@ -88,7 +88,7 @@ TEST_F(TTTableViewCellTest, AReusedCellForgetsItsObjectAndTheSameObjectChangesNo
     EXPECT_EQ(shown->textLabel()->text(), "changed");
 }
 
-TEST_F(TTTableViewCellTest, CellClassesAreFoundByNameAndAnswerTheirRowHeights) {
+TEST_F(TTTableViewCellTest, CellClassesAreMadeByNameAndAnswerTheirRowHeights) {
     TTTableViewCell::registerCellClasses();
     TTTableViewCell::registerCellClasses();
     auto table = platform::make<platform::TableView>();
@@ -96,24 +96,31 @@ TEST_F(TTTableViewCellTest, CellClassesAreFoundByNameAndAnswerTheirRowHeights) {
     auto item = TTTableTextItem::itemWithText("row");
     struct Case {
         const char* name;
+        platform::Value object;
         float height;
     };
     const Case cases[] = {
-        {"TTTableViewCell", 44},
-        {"TTTableTextItemCell", TTTableTextItemCell::tableView(table.get(), item.get())},
-        {"TTTableMessageItemCell", 90},
+        {"TTTableViewCell", platform::Value("a text"), 44},
+        {"TTTableTextItemCell", platform::Value(item),
+         TTTableTextItemCell::tableView(table.get(), item.get())},
+        {"TTTableMessageItemCell", platform::Value(item), 90},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         platform::Class* cls = ClassRegistry::shared().classNamed(c.name);
         ASSERT_TRUE(cls);
-        Ref<platform::Object> made = cls->newInstance();
-        EXPECT_TRUE(dynamic_cast<TTTableViewCell*>(made.get()));
-        EXPECT_TRUE(cls->isInstance(made.get()));
-        const platform::Method* height = cls->classMethod("tableView:rowHeightForObject:");
-        ASSERT_TRUE(height);
-        platform::Value answer = height->invoke(nullptr, {platform::Value(table), platform::Value(item)});
-        EXPECT_FLOAT_EQ(answer.floatValue(), c.height);
+        EXPECT_FLOAT_EQ(platform::rowHeightForObject(cls, table.get(), c.object), c.height);
+        Ref<platform::TableViewCell> made =
+            platform::makeCellOfClass(cls, platform::TableViewCellStyle::Default, c.name);
+        auto* shown = dynamic_cast<TTTableViewCell*>(made.get());
+        ASSERT_TRUE(shown);
+        EXPECT_TRUE(cls->isInstance(shown));
+        const platform::Method* setObject = ClassRegistry::shared().methodFor(shown, "setObject:");
+        ASSERT_TRUE(setObject);
+        setObject->invoke(shown, {c.object});
+        if (cls != ClassRegistry::shared().classNamed("TTTableViewCell")) {
+            EXPECT_EQ(shown->object(), item.get());
+        }
     }
     EXPECT_TRUE(ClassRegistry::shared()
                     .classNamed("TTTableImageItemCell")
