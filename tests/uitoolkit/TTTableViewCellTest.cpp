@@ -9,7 +9,9 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/ViewController.h"
 #include "tests/support/TouchDriver.h"
+#include "uitoolkit/ui/TTListDataSource.h"
 #include "uitoolkit/ui/TTNavigator.h"
+#include "uitoolkit/ui/TTTableStyledTextItem.h"
 #include "uitoolkit/ui/TTTableTextItemCell.h"
 #include "uitoolkit/ui/TTURLMap.h"
 
@@ -125,6 +127,40 @@ TEST_F(TTTableViewCellTest, CellClassesAreMadeByNameAndAnswerTheirRowHeights) {
     EXPECT_TRUE(ClassRegistry::shared()
                     .classNamed("TTTableImageItemCell")
                     ->isSubclassOfClass(ClassRegistry::shared().classNamed("TTTableTextItemCell")));
+    for (const char* name : {"TTTableViewCell", "TTTableLinkedItemCell", "TTTableTextItemCell",
+                             "TTTableImageItemCell", "TTTableCaptionItemCell", "TTTableRightCaptionItemCell",
+                             "TTTableSubtextItemCell", "TTTableSubtitleItemCell", "TTTableMoreButtonCell",
+                             "TTTableMessageItemCell", "TTTableActivityItemCell", "TTTableControlCell",
+                             "TTTableFlushViewCell", "TTStyledTextTableCell", "TTStyledTextTableItemCell"})
+        ClassRegistry::shared().remove(name);
+}
+
+TEST_F(TTTableViewCellTest, ADataSourceMakesAndFillsTheRegisteredCells) {
+    TTTableViewCell::registerCellClasses();
+    auto table = platform::make<platform::TableView>();
+    table->initWithFrame(platform::Rect{{0, 0}, {320, 480}}, platform::TableViewStyle::Plain);
+    auto link = TTTableLink::itemWithText("a link", "tt://create");
+    auto styled = TTTableStyledTextItem::itemWithText(TTStyledText::textFromXHTML("styled").get());
+    auto source = platform::make<TTListDataSource>();
+    source->initWithItems({platform::Value(link), platform::Value(styled), platform::Value("words")});
+    struct Case {
+        int row;
+        const char* cellClass;
+        platform::Object* object;
+    };
+    const Case cases[] = {
+        {0, "TTTableTextItemCell", link.get()},
+        {1, "TTStyledTextTableItemCell", styled.get()},
+        {2, "TTTableViewCell", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cellClass);
+        Ref<platform::TableViewCell> made = source->tableViewCellForRowAtIndexPath(table.get(), {0, c.row});
+        auto* shown = dynamic_cast<TTTableViewCell*>(made.get());
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(made->className(), c.cellClass);
+        EXPECT_EQ(shown->object(), c.object);
+    }
     for (const char* name : {"TTTableViewCell", "TTTableLinkedItemCell", "TTTableTextItemCell",
                              "TTTableImageItemCell", "TTTableCaptionItemCell", "TTTableRightCaptionItemCell",
                              "TTTableSubtextItemCell", "TTTableSubtitleItemCell", "TTTableMoreButtonCell",
