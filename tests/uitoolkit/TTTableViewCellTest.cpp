@@ -22,6 +22,16 @@ using platform::Ref;
 using platform::TableViewCellAccessoryType;
 using platform::TableViewCellSelectionStyle;
 
+// Cell classes are process-wide: each test that defines them takes them out again.
+void forgetCellClasses() {
+    for (const char* name : {"TTTableViewCell", "TTTableLinkedItemCell", "TTTableTextItemCell",
+                             "TTTableImageItemCell", "TTTableCaptionItemCell", "TTTableRightCaptionItemCell",
+                             "TTTableSubtextItemCell", "TTTableSubtitleItemCell", "TTTableMoreButtonCell",
+                             "TTTableMessageItemCell", "TTTableActivityItemCell", "TTTableControlCell",
+                             "TTTableFlushViewCell", "TTStyledTextTableCell", "TTStyledTextTableItemCell"})
+        ClassRegistry::shared().remove(name);
+}
+
 class Screen : public platform::ViewController {};
 
 class TTTableViewCellTest : public test::UITest {
@@ -127,12 +137,7 @@ TEST_F(TTTableViewCellTest, CellClassesAreMadeByNameAndAnswerTheirRowHeights) {
     EXPECT_TRUE(ClassRegistry::shared()
                     .classNamed("TTTableImageItemCell")
                     ->isSubclassOfClass(ClassRegistry::shared().classNamed("TTTableTextItemCell")));
-    for (const char* name : {"TTTableViewCell", "TTTableLinkedItemCell", "TTTableTextItemCell",
-                             "TTTableImageItemCell", "TTTableCaptionItemCell", "TTTableRightCaptionItemCell",
-                             "TTTableSubtextItemCell", "TTTableSubtitleItemCell", "TTTableMoreButtonCell",
-                             "TTTableMessageItemCell", "TTTableActivityItemCell", "TTTableControlCell",
-                             "TTTableFlushViewCell", "TTStyledTextTableCell", "TTStyledTextTableItemCell"})
-        ClassRegistry::shared().remove(name);
+    forgetCellClasses();
 }
 
 TEST_F(TTTableViewCellTest, ADataSourceMakesAndFillsTheRegisteredCells) {
@@ -161,12 +166,7 @@ TEST_F(TTTableViewCellTest, ADataSourceMakesAndFillsTheRegisteredCells) {
         EXPECT_EQ(made->className(), c.cellClass);
         EXPECT_EQ(shown->object(), c.object);
     }
-    for (const char* name : {"TTTableViewCell", "TTTableLinkedItemCell", "TTTableTextItemCell",
-                             "TTTableImageItemCell", "TTTableCaptionItemCell", "TTTableRightCaptionItemCell",
-                             "TTTableSubtextItemCell", "TTTableSubtitleItemCell", "TTTableMoreButtonCell",
-                             "TTTableMessageItemCell", "TTTableActivityItemCell", "TTTableControlCell",
-                             "TTTableFlushViewCell", "TTStyledTextTableCell", "TTStyledTextTableItemCell"})
-        ClassRegistry::shared().remove(name);
+    forgetCellClasses();
 }
 
 } // namespace tt_table_view_cell_test
