@@ -20,10 +20,11 @@ inline constexpr const char* kRowHeightForObject = "tableView:rowHeightForObject
 Class* defineTableViewCellClass();
 
 // Defines the cell class C under `name` below `superclass` (TableViewCell's class when null), with its row
-// height operation when one is given. Answers the builder for further operations.
-template <class C>
+// height operation (`float (TableView*, P object)`, P an object pointer or a Value) when one is given.
+// Answers the builder for further operations.
+template <class C, class P = const Value&>
 ClassBuilder<C> defineCellClass(std::string name, Class* superclass = nullptr,
-                                float (*rowHeight)(TableView*, const Value&) = nullptr) {
+                                float (*rowHeight)(TableView*, P) = nullptr) {
     static_assert(std::is_base_of_v<TableViewCell, C>, "cell classes derive from TableViewCell");
     ClassBuilder<C> builder = ClassRegistry::shared().define<C>(
         std::move(name), superclass ? superclass : defineTableViewCellClass());

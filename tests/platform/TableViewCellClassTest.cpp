@@ -13,6 +13,11 @@ public:
     }
 };
 class TallerCell : public TallCell {};
+// Row heights may take the object as a pointer too.
+class ObjectCell : public TableViewCell {
+public:
+    static float rowHeight(TableView*, Object* object) { return object ? 77.0f : 33.0f; }
+};
 
 class TableViewCellClassTest : public ::testing::Test {
 protected:
@@ -25,6 +30,7 @@ protected:
     void TearDown() override {
         ClassRegistry::shared().remove("TableViewCellClassTestTaller");
         ClassRegistry::shared().remove("TableViewCellClassTestTall");
+        ClassRegistry::shared().remove("TableViewCellClassTestObject");
     }
     Class* tall = nullptr;
     Class* taller = nullptr;
@@ -50,6 +56,11 @@ TEST_F(TableViewCellClassTest, RowHeightsComeFromTheClassOrItsSuperclassElseTheT
     EXPECT_EQ(rowHeightForObject(taller, table.get(), Value()), 66);
     EXPECT_EQ(rowHeightForObject(defineTableViewCellClass(), table.get(), Value("abc")), 50);
     EXPECT_EQ(rowHeightForObject(nullptr, table.get(), Value()), 50);
+
+    Class* objectCell =
+        defineCellClass<ObjectCell>("TableViewCellClassTestObject", nullptr, ObjectCell::rowHeight).get();
+    EXPECT_EQ(rowHeightForObject(objectCell, table.get(), Value(table.get())), 77);
+    EXPECT_EQ(rowHeightForObject(objectCell, table.get(), Value()), 33);
 }
 
 } // namespace table_view_cell_class_test

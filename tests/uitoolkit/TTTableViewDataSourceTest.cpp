@@ -264,4 +264,41 @@ TEST_F(TTTableViewDataSourceIndexTest, IndexZeroWithAHeaderViewShowsTheHeaderAnd
     EXPECT_EQ(table->contentOffset().y, 300);
 }
 
+// A sectioned source with the letters as its index.
+class LetteredSource : public TTSectionedDataSource {
+public:
+    std::vector<std::string> sectionIndexTitlesForTableView(TableView*) override {
+        return lettersForSectionsWithSearch(false, false);
+    }
+};
+
+TEST_F(TTTableViewDataSourceIndexTest, TouchingALetterShowsTheSectionItBegins) {
+    platform::LogCapture quiet; // the cell classes are not defined here: plain cells, one line each
+    Value::Array lists;
+    for (const char* word : {"Apples", "Bananas", "Cherries"}) {
+        Value::Array list;
+        for (int i = 0; i < 6; ++i)
+            list.push_back(TTTableTextItem::itemWithText(std::string(word) + " " + std::to_string(i)));
+        lists.push_back(Value(list));
+    }
+    auto source = make<LetteredSource>();
+    source->initWithItems(lists, std::vector<std::string>{"Apples", "Bananas", "Cherries"});
+    show(source.get());
+    ASSERT_NE(table->indexView(), nullptr);
+    ASSERT_EQ(table->indexView()->titles().size(), 26u);
+
+    // "B" is the index's second title; "Q" has no section and, past the count, gives the last.
+    auto touchTitle = [&](int i) {
+        platform::TableViewIndex* index = table->indexView();
+        float line = std::min(platform::TableViewIndex::kLineHeight, index->bounds().size.height / 26);
+        float top = (index->bounds().size.height - line * 26) / 2;
+        touches.tap(platform::Point{320 - platform::TableViewIndex::kWidth / 2, top + line * (i + 0.5f)});
+    };
+    touchTitle(1);
+    EXPECT_EQ(table->contentOffset().y, table->rectForHeaderInSection(1).origin.y);
+    EXPECT_NE(table->cellForRowAtIndexPath(IndexPath{1, 0}), nullptr);
+    touchTitle(16);
+    EXPECT_EQ(table->contentOffset().y, table->rectForHeaderInSection(2).origin.y);
+}
+
 } // namespace tt_table_view_data_source_test
