@@ -1,7 +1,9 @@
 #include "uitoolkit/ui/TTActivityLabel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
+#include <string>
 
 #include <gtest/gtest.h>
 
