@@ -1,4 +1,4 @@
-// The base of the toolkit's table cells: a platform cell that shows one object (a table item, Part of the
+// The base of the toolkit's table cells: a platform cell that shows one object (a table item, one of a
 // data source's rows) and answers, as a class, the height of a row for an object. The data source makes
 // cells by their class name through the class registry (`registerCellClasses`), and a reused cell is set
 // to no object before it gets its next one.
