@@ -6,21 +6,12 @@
 
 #include "platform/foundation/Geometry.h"
 #include "platform/foundation/Object.h"
+#include "platform/ui/View.h"
 
 namespace platform {
 
-class View;
-
 class AccessibilityElement : public Object {
 public:
-    // Traits combine as bits.
-    enum Trait : unsigned {
-        TraitNone = 0,
-        TraitButton = 1u << 0,
-        TraitLink = 1u << 1,
-        TraitStaticText = 1u << 6,
-    };
-
     // The view whose part this is; not held (the view holds its elements).
     bool initWithAccessibilityContainer(View* container);
     View* accessibilityContainer() const { return container_.get(); }
@@ -30,14 +21,15 @@ public:
     void setAccessibilityFrame(Rect frame) { frame_ = frame; }
     const std::string& accessibilityLabel() const { return label_; }
     void setAccessibilityLabel(std::string label) { label_ = std::move(label); }
-    unsigned accessibilityTraits() const { return traits_; }
-    void setAccessibilityTraits(unsigned traits) { traits_ = traits; }
+    // AccessibilityTraits bits, as a view's.
+    unsigned long long accessibilityTraits() const { return traits_; }
+    void setAccessibilityTraits(unsigned long long traits) { traits_ = traits; }
 
 private:
     Weak<View> container_;
     Rect frame_{};
     std::string label_;
-    unsigned traits_ = TraitNone;
+    unsigned long long traits_ = AccessibilityTraitNone;
 };
 
 // A view that is not one element itself but lists elements for its parts. The implementer is a View.

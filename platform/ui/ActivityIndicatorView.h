@@ -4,11 +4,10 @@
 // only (it turns on a timer of the main run loop).
 #pragma once
 
+#include "platform/foundation/RunLoop.h"
 #include "platform/ui/View.h"
 
 namespace platform {
-
-class Timer;
 
 enum class ActivityIndicatorViewStyle { WhiteLarge = 0, White = 1, Gray = 2 };
 

@@ -271,7 +271,7 @@ TEST_F(TTStyledTextLabelTest, AccessibilityListsEachLinkOnceAndEachLineOfText) {
     std::string joined;
     for (int i = 0; i < count - 1; ++i) {
         platform::AccessibilityElement* line = view->accessibilityElementAtIndex(i);
-        EXPECT_EQ(line->accessibilityTraits(), platform::AccessibilityElement::TraitStaticText);
+        EXPECT_EQ(line->accessibilityTraits(), platform::AccessibilityTraitStaticText);
         EXPECT_EQ(view->indexOfAccessibilityElement(line), i);
         EXPECT_GE(line->accessibilityFrame().origin.x, 10);
         if (i > 0) {
@@ -282,7 +282,7 @@ TEST_F(TTStyledTextLabelTest, AccessibilityListsEachLinkOnceAndEachLineOfText) {
     }
     EXPECT_EQ(joined, "one two three four five six seven ");
     platform::AccessibilityElement* link = view->accessibilityElementAtIndex(count - 1);
-    EXPECT_EQ(link->accessibilityTraits(), platform::AccessibilityElement::TraitLink);
+    EXPECT_EQ(link->accessibilityTraits(), platform::AccessibilityTraitLink);
     EXPECT_EQ(link->accessibilityLabel(), "the link");
     EXPECT_EQ(view->accessibilityElementAtIndex(count), nullptr);
     auto stranger = platform::make<platform::AccessibilityElement>();

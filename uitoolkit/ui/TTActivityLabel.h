@@ -7,15 +7,12 @@
 
 #include <string>
 
+#include "platform/foundation/RunLoop.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ProgressView.h"
 #include "platform/ui/View.h"
 #include "uitoolkit/ui/TTView.h"
-
-namespace platform {
-class Timer;
-}
 
 enum TTActivityLabelStyle : int {
     TTActivityLabelStyleWhite = 0,

@@ -241,7 +241,7 @@ TTStyledTextLabel::Edges TTStyledTextLabel::edgesForRect(platform::Rect rect) {
     return {rect.origin.y, rect.origin.x, rect.origin.y + rect.size.height, rect.origin.x + rect.size.width};
 }
 
-void TTStyledTextLabel::addElement(platform::Rect frame, unsigned traits, std::string label) {
+void TTStyledTextLabel::addElement(platform::Rect frame, unsigned long long traits, std::string label) {
     frame.origin.x += screenViewX(this);
     frame.origin.y += screenViewY(this);
     auto element = platform::make<platform::AccessibilityElement>();
@@ -255,7 +255,7 @@ void TTStyledTextLabel::addElement(platform::Rect frame, unsigned traits, std::s
 void TTStyledTextLabel::addAccessibilityElementsForNode(TTStyledNode* node) {
     if (auto* link = dynamic_cast<TTStyledLinkNode*>(node)) {
         TTStyledFrame* frame = text_->getFrameForNode(link);
-        addElement(frame ? frame->bounds() : platform::Rect{}, platform::AccessibilityElement::TraitLink,
+        addElement(frame ? frame->bounds() : platform::Rect{}, platform::AccessibilityTraitLink,
                    link->outerText());
     } else if (auto* textNode = dynamic_cast<TTStyledTextNode*>(node)) {
         TTStyledFrame* start = text_->getFrameForNode(textNode);
@@ -285,7 +285,7 @@ void TTStyledTextLabel::addAccessibilityElementFromFrame(TTStyledFrame* frame, T
     platform::Rect rect{{edges.left, edges.top}, {edges.right - edges.left, edges.bottom - edges.top}};
     std::string label = frame->nextFrame() == toFrame ? static_cast<TTStyledTextFrame*>(frame)->text()
                                                       : combineTextFromFrame(frame, toFrame);
-    addElement(rect, platform::AccessibilityElement::TraitStaticText, std::move(label));
+    addElement(rect, platform::AccessibilityTraitStaticText, std::move(label));
 }
 
 std::string TTStyledTextLabel::combineTextFromFrame(TTStyledFrame* from, TTStyledFrame* to) {

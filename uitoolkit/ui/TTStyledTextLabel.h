@@ -96,7 +96,7 @@ private:
     void addAccessibilityElementsForNode(TTStyledNode* node);
     void addAccessibilityElementFromFrame(TTStyledFrame* frame, TTStyledFrame* toFrame, Edges edges);
     static std::string combineTextFromFrame(TTStyledFrame* from, TTStyledFrame* to);
-    void addElement(platform::Rect frame, unsigned traits, std::string label);
+    void addElement(platform::Rect frame, unsigned long long traits, std::string label);
     TTStyledTextLabelHost* host();
 
     platform::Ref<TTStyledText> text_;

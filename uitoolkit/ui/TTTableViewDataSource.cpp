@@ -7,6 +7,7 @@
 #include "platform/ui/Control.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/TableViewCellClass.h"
+#include "uitoolkit/ui/TTTableViewCell.h"
 #include "platform/ui/TextView.h"
 #include "uitoolkit/network/TTGlobalCore.h"
 #include "uitoolkit/style/TTStyledText.h"
@@ -98,6 +99,7 @@ std::string_view TTTableViewDataSource::cellClassNameForObject(const Value& obje
 }
 
 Class* TTTableViewDataSource::tableViewCellClassForObject(TableView*, const Value& object) {
+    TTTableViewCell::registerCellClasses();
     return ClassRegistry::shared().classNamed(cellClassNameForObject(object));
 }
 
