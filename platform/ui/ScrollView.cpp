@@ -17,10 +17,29 @@ void ScrollView::setContentSize(Size size) {
     contentSize_ = size;
 }
 
+Point ScrollView::minimumContentOffset() const {
+    return Point{-contentInset_.left, -contentInset_.top};
+}
+
 Point ScrollView::maximumContentOffset() const {
     Size b = bounds().size;
-    return Point{std::max(0.0f, contentSize_.width - b.width),
-                 std::max(0.0f, contentSize_.height - b.height)};
+    Point low = minimumContentOffset();
+    return Point{std::max(low.x, contentSize_.width + contentInset_.right - b.width),
+                 std::max(low.y, contentSize_.height + contentInset_.bottom - b.height)};
+}
+
+void ScrollView::scrollRectToVisible(Rect rect, bool animated) {
+    Rect b = bounds();
+    // Per axis: the least move that shows the span, its start when it is longer than the view.
+    auto axis = [](float offset, float length, float start, float span) {
+        if (span >= length || start < offset) return start;
+        if (start + span > offset + length) return start + span - length;
+        return offset;
+    };
+    Point low = minimumContentOffset(), high = maximumContentOffset();
+    Point offset{std::clamp(axis(b.origin.x, b.size.width, rect.origin.x, rect.size.width), low.x, high.x),
+                 std::clamp(axis(b.origin.y, b.size.height, rect.origin.y, rect.size.height), low.y, high.y)};
+    if (offset.x != b.origin.x || offset.y != b.origin.y) setContentOffset(offset, animated);
 }
 
 void ScrollView::setContentOffset(Point offset, bool) {
@@ -55,9 +74,9 @@ void ScrollView::touchesMoved(const TouchSet& touches, Event*) {
         if (Ref<ScrollViewDelegate> delegate = delegate_.lock()) delegate->scrollViewWillBeginDragging(this);
         if (!dragging_) return; // the delegate cancelled the touches
     }
-    Point limit = maximumContentOffset();
-    Point offset{std::clamp(offsetStart_.x - dx, 0.0f, limit.x),
-                 std::clamp(offsetStart_.y - dy, 0.0f, limit.y)};
+    Point low = minimumContentOffset(), high = maximumContentOffset();
+    Point offset{std::clamp(offsetStart_.x - dx, low.x, high.x),
+                 std::clamp(offsetStart_.y - dy, low.y, high.y)};
     setContentOffset(offset);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/foundation/Strings.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/GraphicsContext.h"
@@ -71,26 +72,51 @@ void TextField::setClearButtonMode(TextFieldViewMode mode) {
 bool TextField::becomeFirstResponder() {
     if (editing_) return true;
     becomesFirstResponderInWindow_ = !window() && canBecomeFirstResponder();
-    if (!Control::becomeFirstResponder()) return false;
     Ref<TextField> keep(this);
+    if (window() && canBecomeFirstResponder()) {
+        if (Ref<TextFieldDelegate> delegate = delegate_.lock()) {
+            if (!delegate->textFieldShouldBeginEditing(this)) return false;
+        }
+    }
+    if (!Control::becomeFirstResponder()) return false;
     editing_ = true;
     Keyboard::sharedKeyboard()->show();
     if (clearsOnBeginEditing_) text_.clear();
     setNeedsDisplay();
     sendActionsForControlEvents(ControlEventEditingDidBegin);
+    if (Ref<TextFieldDelegate> delegate = delegate_.lock()) delegate->textFieldDidBeginEditing(this);
     return true;
 }
 
 bool TextField::resignFirstResponder() {
     becomesFirstResponderInWindow_ = false;
+    Ref<TextField> keep(this);
+    if (editing_ && !leavingWindow_) {
+        if (Ref<TextFieldDelegate> delegate = delegate_.lock()) {
+            if (!delegate->textFieldShouldEndEditing(this)) return false;
+        }
+    }
     if (!Control::resignFirstResponder()) return false;
     if (!editing_) return true;
-    Ref<TextField> keep(this);
     editing_ = false;
     Keyboard::sharedKeyboard()->hide();
     setNeedsDisplay();
     sendActionsForControlEvents(ControlEventEditingDidEnd);
+    if (Ref<TextFieldDelegate> delegate = delegate_.lock()) delegate->textFieldDidEndEditing(this);
     return true;
+}
+
+void TextField::change(Range range, const std::string& replacement) {
+    Ref<TextField> keep(this);
+    if (Ref<TextFieldDelegate> delegate = delegate_.lock()) {
+        if (!delegate->textFieldShouldChangeCharactersInRange(this, range, replacement)) return;
+    }
+    // The delegate may have changed the text or ended editing meanwhile: the range is checked again.
+    size_t length = utf16Length(text_);
+    if (!editing_ || maxRange(range) > length) return;
+    text_ = utf16Substring(text_, 0, range.location) + replacement +
+            utf16Substring(text_, maxRange(range), length - maxRange(range));
+    changed();
 }
 
 void TextField::changed() {
@@ -100,24 +126,21 @@ void TextField::changed() {
 
 void TextField::insertText(const std::string& text) {
     if (!editing_ || text.empty()) return;
-    Ref<TextField> keep(this);
-    text_ += text;
-    changed();
+    change(Range{utf16Length(text_), 0}, text);
 }
 
 void TextField::deleteBackward() {
     if (!editing_ || text_.empty()) return;
-    Ref<TextField> keep(this);
     size_t end = text_.size() - 1;
     // Step back over UTF-8 continuation bytes to the start of the last character.
     while (end > 0 && (static_cast<unsigned char>(text_[end]) & 0xC0) == 0x80)
         --end;
-    text_.erase(end);
-    changed();
+    size_t units = utf16Length(std::string_view(text_).substr(end));
+    change(Range{utf16Length(text_) - units, units}, std::string());
 }
 
 void TextField::returnKey() {
-    if (!editing_) return;
+    if (!editing_ || !returnKeyEnabled(text_.empty())) return;
     Ref<TextField> keep(this);
     if (Ref<TextFieldDelegate> delegate = delegate_.lock()) {
         if (!delegate->textFieldShouldReturn(this)) return;
@@ -155,6 +178,10 @@ void TextField::touchesEnded(const TouchSet& touches, Event* event) {
     Touch* touch = touches.anyObject();
     if (editing_ && isClearButtonVisible() && touch &&
         rectContainsPoint(rectInset(clearButtonRect(), -6, -6), touch->locationInView(this))) {
+        if (Ref<TextFieldDelegate> delegate = delegate_.lock()) {
+            if (!delegate->textFieldShouldClear(this)) return;
+        }
+        if (!editing_) return;
         text_.clear();
         changed();
         return;
@@ -162,7 +189,14 @@ void TextField::touchesEnded(const TouchSet& touches, Event* event) {
     becomeFirstResponder();
 }
 
+void TextField::willMoveToWindow(Window* window) {
+    Control::willMoveToWindow(window);
+    // Leaving the window ends editing; the delegate cannot keep a field out of any window editing.
+    leavingWindow_ = !window;
+}
+
 void TextField::didMoveToWindow() {
+    leavingWindow_ = false;
     Control::didMoveToWindow();
     if (becomesFirstResponderInWindow_ && window()) becomeFirstResponder();
 }
@@ -205,7 +239,13 @@ void TextField::drawRect(Rect) {
     Rect textRect{{b.origin.x + inset, b.origin.y},
                   {std::max(0.0f, b.size.width - inset - right), b.size.height}};
     bool showPlaceholder = text_.empty();
-    const std::string& shown = showPlaceholder ? placeholder_ : text_;
+    // Secure entry shows a dot for each character, and measures the caret by the dots.
+    std::string secret;
+    if (secureTextEntry())
+        for (char c : text_)
+            if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) secret += "\u2022";
+    const std::string& content = secureTextEntry() ? secret : text_;
+    const std::string& shown = showPlaceholder ? placeholder_ : content;
     if (!shown.empty() && font_) {
         float lineHeight = font_->lineHeight();
         Rect line{{textRect.origin.x, b.origin.y + std::round((b.size.height - lineHeight) / 2)},
@@ -223,7 +263,7 @@ void TextField::drawRect(Rect) {
     }
     if (editing_ && !showPlaceholder) {
         // The caret after the text.
-        Size size = sizeWithFont(text_, font_.get(), textRect.size.width, LineBreakModeHeadTruncation);
+        Size size = sizeWithFont(content, font_.get(), textRect.size.width, LineBreakModeHeadTruncation);
         float x = textRect.origin.x + std::min(size.width, textRect.size.width) + 1;
         if (textAlignment_ == TextAlignmentCenter) x = rectMidX(textRect) + size.width / 2 + 1;
         if (textAlignment_ == TextAlignmentRight) x = rectMaxX(textRect) + 1;

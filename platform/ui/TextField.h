@@ -1,16 +1,18 @@
 // A one-line editable text. It edits while it is its window's first responder (a tap makes it so), with the
-// keyboard up (Keyboard.h); the
-// keys come from the window backend or from a test: `insertText`, `deleteBackward` and `returnKey`. The
-// return key asks the delegate's `textFieldShouldReturn` and then sends the did-end-on-exit event.
-// The keyboard traits are kept for whoever shows a keyboard; nothing here reads them.
+// keyboard up (Keyboard.h); the keys come from the window backend or from a test: `insertText`,
+// `deleteBackward` and `returnKey`. The delegate may refuse to begin or end editing and any key's change;
+// the return key asks its `textFieldShouldReturn` and then sends the did-end-on-exit event. Traits:
+// TextInputTraits.h.
 //
 // See Responder.h for the UI layer's error model; main thread only.
 #pragma once
 
 #include <string>
 
+#include "platform/foundation/Range.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/TextInputTraits.h"
 
 namespace platform {
 
@@ -19,10 +21,35 @@ class Font;
 class TextField;
 enum TextAlignment : int;
 
-// Implementers derive from platform::Object too (the field holds its delegate weakly).
+// Every operation is optional. Implementers derive from platform::Object too (the field holds its
+// delegate weakly).
 class TextFieldDelegate {
 public:
     virtual ~TextFieldDelegate() = default;
+    virtual bool textFieldShouldBeginEditing(TextField* textField) {
+        (void)textField;
+        return true;
+    }
+    virtual void textFieldDidBeginEditing(TextField* textField) { (void)textField; }
+    // Not asked when the field leaves its window: it stops editing then whatever the answer.
+    virtual bool textFieldShouldEndEditing(TextField* textField) {
+        (void)textField;
+        return true;
+    }
+    virtual void textFieldDidEndEditing(TextField* textField) { (void)textField; }
+    // Whether `range` of the text (UTF-16 units) becomes `string`; asked before every key's change.
+    virtual bool textFieldShouldChangeCharactersInRange(TextField* textField, Range range,
+                                                        const std::string& string) {
+        (void)textField;
+        (void)range;
+        (void)string;
+        return true;
+    }
+    // Whether the clear button may empty the field.
+    virtual bool textFieldShouldClear(TextField* textField) {
+        (void)textField;
+        return true;
+    }
     // Whether the field should do what its return key does by default (nothing more here).
     virtual bool textFieldShouldReturn(TextField* textField) {
         (void)textField;
@@ -30,34 +57,9 @@ public:
     }
 };
 
-// The platform's numbers.
 enum class TextBorderStyle { None = 0, Line = 1, Bezel = 2, RoundedRect = 3 };
 enum class TextFieldViewMode { Never = 0, WhileEditing = 1, UnlessEditing = 2, Always = 3 };
-enum class KeyboardType {
-    Default = 0,
-    ASCIICapable = 1,
-    NumbersAndPunctuation = 2,
-    URL = 3,
-    NumberPad = 4,
-    PhonePad = 5,
-    NamePhonePad = 6,
-    EmailAddress = 7,
-};
-enum class ReturnKeyType {
-    Default = 0,
-    Go = 1,
-    Join = 3,
-    Next = 4,
-    Route = 5,
-    Search = 6,
-    Send = 7,
-    Done = 9
-};
-enum class TextAutocorrectionType { Default = 0, No = 1, Yes = 2 };
-enum class TextAutocapitalizationType { None = 0, Words = 1, Sentences = 2, AllCharacters = 3 };
-enum class KeyboardAppearance { Default = 0, Alert = 1 };
-
-class TextField : public Control, public TextInput {
+class TextField : public Control, public TextInput, public TextInputTraitsHolder {
 public:
     // Out of line: the members' classes are only declared here.
     TextField();
@@ -85,18 +87,6 @@ public:
     TextFieldDelegate* delegate() const { return delegate_.get(); }
     void setDelegate(TextFieldDelegate* delegate) { delegate_ = delegate; }
 
-    // Keyboard traits.
-    KeyboardType keyboardType() const { return keyboardType_; }
-    void setKeyboardType(KeyboardType type) { keyboardType_ = type; }
-    ReturnKeyType returnKeyType() const { return returnKeyType_; }
-    void setReturnKeyType(ReturnKeyType type) { returnKeyType_ = type; }
-    TextAutocorrectionType autocorrectionType() const { return autocorrectionType_; }
-    void setAutocorrectionType(TextAutocorrectionType type) { autocorrectionType_ = type; }
-    TextAutocapitalizationType autocapitalizationType() const { return autocapitalizationType_; }
-    void setAutocapitalizationType(TextAutocapitalizationType type) { autocapitalizationType_ = type; }
-    KeyboardAppearance keyboardAppearance() const { return keyboardAppearance_; }
-    void setKeyboardAppearance(KeyboardAppearance appearance) { keyboardAppearance_ = appearance; }
-
     // ---- editing
     bool isEditing() const override { return editing_; }
     bool canBecomeFirstResponder() const override { return isEnabled(); }
@@ -114,11 +104,17 @@ public:
     Rect clearButtonRect() const;
 
     void touchesEnded(const TouchSet& touches, Event* event) override;
+    void willMoveToWindow(Window* window) override;
     void didMoveToWindow() override;
     void drawRect(Rect rect) override;
     bool drawsContent() const override { return true; }
 
+protected:
+    void secureTextEntryChanged() override { setNeedsDisplay(); }
+
 private:
+    // Offers the change to the delegate and makes it when allowed.
+    void change(Range range, const std::string& replacement);
     void changed();
 
     std::string text_, placeholder_;
@@ -128,12 +124,8 @@ private:
     TextBorderStyle borderStyle_ = TextBorderStyle::None;
     TextFieldViewMode clearButtonMode_ = TextFieldViewMode::Never;
     bool clearsOnBeginEditing_ = false, editing_ = false, becomesFirstResponderInWindow_ = false;
+    bool leavingWindow_ = false; // ends editing without asking the delegate
     Weak<TextFieldDelegate> delegate_;
-    KeyboardType keyboardType_ = KeyboardType::Default;
-    ReturnKeyType returnKeyType_ = ReturnKeyType::Default;
-    TextAutocorrectionType autocorrectionType_ = TextAutocorrectionType::Default;
-    TextAutocapitalizationType autocapitalizationType_ = TextAutocapitalizationType::Sentences;
-    KeyboardAppearance keyboardAppearance_ = KeyboardAppearance::Default;
 };
 
 } // namespace platform

@@ -32,7 +32,20 @@ bool TextView::initWithFrame(Rect frame) {
 
 void TextView::setText(std::string text) {
     text_ = std::move(text);
+    selectedRange_ = Range{utf16Length(text_), 0};
     textChanged();
+}
+
+void TextView::setPlaceholder(std::string placeholder) {
+    placeholder_ = std::move(placeholder);
+    setNeedsDisplay();
+}
+
+void TextView::setSelectedRange(Range range) {
+    size_t length = utf16Length(text_);
+    size_t location = std::min(range.location, length);
+    selectedRange_ = Range{location, std::min(range.length, length - location)};
+    setNeedsDisplay();
 }
 
 void TextView::setFont(Font* font) {
@@ -92,9 +105,14 @@ bool TextView::becomeFirstResponder() {
 }
 
 bool TextView::resignFirstResponder() {
+    Ref<TextView> keep(this);
+    if (editing_ && !leavingWindow_) {
+        if (Ref<TextViewDelegate> delegate = delegate_.lock()) {
+            if (!delegate->textViewShouldEndEditing(this)) return false;
+        }
+    }
     if (!ScrollView::resignFirstResponder()) return false;
     if (!editing_) return true;
-    Ref<TextView> keep(this);
     editing_ = false;
     Keyboard::sharedKeyboard()->hide();
     setNeedsDisplay();
@@ -111,27 +129,49 @@ void TextView::change(Range range, const std::string& replacement) {
     if (!editing_ || maxRange(range) > utf16Length(text_)) return;
     text_ = utf16Substring(text_, 0, range.location) + replacement +
             utf16Substring(text_, maxRange(range), utf16Length(text_) - maxRange(range));
+    selectedRange_ = Range{range.location + utf16Length(replacement), 0};
     textChanged();
+    if (selectedRange_.location == utf16Length(text_)) {
+        // Typing at the end keeps the end in sight.
+        layoutIfNeeded();
+        scrollRectToVisible(Rect{{0, contentSize().height - 1}, {1, 1}}, true);
+    }
     if (Ref<TextViewDelegate> delegate = delegate_.lock()) delegate->textViewDidChange(this);
 }
 
 void TextView::insertText(const std::string& text) {
     if (!editing_ || text.empty()) return;
-    change(Range{utf16Length(text_), 0}, text);
+    setSelectedRange(selectedRange_);
+    change(selectedRange_, text);
 }
 
 void TextView::deleteBackward() {
     if (!editing_ || text_.empty()) return;
-    size_t end = text_.size() - 1;
-    while (end > 0 && (static_cast<unsigned char>(text_[end]) & 0xC0) == 0x80)
-        --end;
-    size_t units = utf16Length(std::string_view(text_).substr(end));
-    size_t length = utf16Length(text_);
-    change(Range{length - units, units}, std::string());
+    setSelectedRange(selectedRange_);
+    if (selectedRange_.length > 0) return change(selectedRange_, std::string());
+    if (selectedRange_.location == 0) return;
+    // The last character before the caret, stepping back over UTF-8 continuation bytes.
+    std::string before = utf16Substring(text_, 0, selectedRange_.location);
+    size_t start = before.size() - 1;
+    while (start > 0 && (static_cast<unsigned char>(before[start]) & 0xC0) == 0x80)
+        --start;
+    size_t units = utf16Length(std::string_view(before).substr(start));
+    change(Range{selectedRange_.location - units, units}, std::string());
 }
 
 void TextView::returnKey() {
+    if (!editing_ || !returnKeyEnabled(text_.empty())) return;
     insertText("\n");
+}
+
+void TextView::willMoveToWindow(Window* window) {
+    ScrollView::willMoveToWindow(window);
+    leavingWindow_ = !window;
+}
+
+void TextView::didMoveToWindow() {
+    leavingWindow_ = false;
+    ScrollView::didMoveToWindow();
 }
 
 void TextView::touchTapped(Point) {
@@ -145,8 +185,13 @@ void TextView::drawRect(Rect) {
     float width = std::max(0.0f, b.size.width - 2 * kInset);
     // The content scrolls with the bounds' origin: the text starts at the content's top.
     Rect textRect{{kInset, kInset}, {width, std::max(contentSize().height, b.size.height)}};
-    gc->setFillColor(textColor_.get());
-    gc->drawText(text_, textRect, font_.get(), LineBreakModeWordWrap, textAlignment_);
+    if (text_.empty()) {
+        gc->setFillColor(0.7f, 0.7f, 0.7f, 1);
+        gc->drawText(placeholder_, textRect, font_.get(), LineBreakModeWordWrap, textAlignment_);
+    } else {
+        gc->setFillColor(textColor_.get());
+        gc->drawText(text_, textRect, font_.get(), LineBreakModeWordWrap, textAlignment_);
+    }
     if (!editing_) return;
     // The caret after the last character.
     TextLayout layout =

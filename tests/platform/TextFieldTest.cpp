@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,27 @@ struct Delegate : Object, TextFieldDelegate {
         return answer;
     }
     bool answer = true;
+    std::vector<std::string> calls;
+};
+
+// Records every question and notice of the delegate set; each question answers its flag.
+struct Recorder : Object, TextFieldDelegate {
+    bool textFieldShouldBeginEditing(TextField*) override { return note("should begin", begin); }
+    void textFieldDidBeginEditing(TextField*) override { calls.push_back("did begin"); }
+    bool textFieldShouldEndEditing(TextField*) override { return note("should end", end); }
+    void textFieldDidEndEditing(TextField*) override { calls.push_back("did end"); }
+    bool textFieldShouldChangeCharactersInRange(TextField* field, Range range,
+                                                const std::string& s) override {
+        return note(std::to_string(range.location) + "," + std::to_string(range.length) + ":" + s + " in " +
+                        field->text(),
+                    change);
+    }
+    bool textFieldShouldClear(TextField*) override { return note("should clear", clear); }
+    bool note(std::string call, bool answer) {
+        calls.push_back(std::move(call));
+        return answer;
+    }
+    bool begin = true, end = true, change = true, clear = true;
     std::vector<std::string> calls;
 };
 
@@ -164,6 +186,95 @@ TEST_F(TextFieldTest, AFieldAskedBeforeItIsInAWindowEditsOnceItIs) {
     changed->resignFirstResponder();
     window->addSubview(changed.get());
     EXPECT_FALSE(changed->isEditing());
+}
+
+TEST_F(TextFieldTest, TheDelegateMayRefuseToBeginOrEnd) {
+    Ref<Recorder> recorder = make<Recorder>();
+    field->setDelegate(recorder.get());
+    recorder->begin = false;
+    EXPECT_FALSE(field->becomeFirstResponder());
+    EXPECT_FALSE(field->isEditing());
+    EXPECT_FALSE(Keyboard::sharedKeyboard()->isVisible());
+    recorder->begin = true;
+    EXPECT_TRUE(field->becomeFirstResponder());
+    recorder->end = false;
+    EXPECT_FALSE(field->resignFirstResponder());
+    EXPECT_TRUE(field->isFirstResponder());
+    recorder->end = true;
+    EXPECT_TRUE(field->resignFirstResponder());
+    EXPECT_EQ(recorder->calls, (std::vector<std::string>{"should begin", "should begin", "did begin",
+                                                         "should end", "should end", "did end"}));
+
+    // Leaving the window ends editing without asking: a field in no window cannot stay first responder.
+    field->becomeFirstResponder();
+    recorder->end = false;
+    recorder->calls.clear();
+    field->removeFromSuperview();
+    EXPECT_FALSE(field->isEditing());
+    EXPECT_FALSE(window->firstResponder());
+    EXPECT_EQ(recorder->calls, std::vector<std::string>{"did end"});
+}
+
+TEST_F(TextFieldTest, EachKeysChangeIsOfferedAndMayBeRefused) {
+    Ref<Recorder> recorder = make<Recorder>();
+    field->setDelegate(recorder.get());
+    field->becomeFirstResponder();
+    recorder->calls.clear();
+    field->insertText("a😀");
+    field->deleteBackward(); // the emoji is two UTF-16 units
+    recorder->change = false;
+    field->insertText("b");
+    field->deleteBackward();
+    EXPECT_EQ(field->text(), "a");
+    EXPECT_EQ(recorder->calls,
+              (std::vector<std::string>{"0,0:a😀 in ", "1,2: in a😀", "1,0:b in a", "0,1: in a"}));
+}
+
+TEST_F(TextFieldTest, TheClearButtonAsksFirst) {
+    Ref<Recorder> recorder = make<Recorder>();
+    field->setDelegate(recorder.get());
+    field->setClearButtonMode(TextFieldViewMode::Always);
+    field->setText("abc");
+    field->becomeFirstResponder();
+    Rect clear = field->convertRectToView(field->clearButtonRect(), nullptr);
+    recorder->clear = false;
+    touches.tap(Point{rectMidX(clear), rectMidY(clear)});
+    EXPECT_EQ(field->text(), "abc");
+    recorder->clear = true;
+    touches.tap(Point{rectMidX(clear), rectMidY(clear)});
+    EXPECT_EQ(field->text(), "");
+    EXPECT_EQ(std::count(recorder->calls.begin(), recorder->calls.end(), "should clear"), 2);
+}
+
+TEST_F(TextFieldTest, AnAutomaticReturnKeyIsDeadWhileTheTextIsEmpty) {
+    field->setEnablesReturnKeyAutomatically(true);
+    field->becomeFirstResponder();
+    field->returnKey();
+    EXPECT_TRUE(delegate->calls.empty());
+    field->insertText("x");
+    field->returnKey();
+    EXPECT_EQ(delegate->calls, std::vector<std::string>{"return x"});
+}
+
+TEST_F(TextFieldTest, SecureEntryDrawsDotsNotTheText) {
+    // A wide word against as many dots: the dots leave far less ink.
+    field->setBorderStyle(TextBorderStyle::None);
+    field->setText("WWWWWW");
+    auto ink = [&] {
+        Ref<Image> image = Renderer::renderView(field.get());
+        int dark = 0;
+        for (int x = 0; x < 200; ++x)
+            for (int y = 0; y < 31; ++y)
+                if (fixtures::pixelAt(image.get(), x, y).a > 128) ++dark;
+        return dark;
+    };
+    int plain = ink();
+    field->setSecureTextEntry(true);
+    EXPECT_TRUE(field->needsDisplay());
+    EXPECT_TRUE(field->textInputTraits().secureTextEntry);
+    int secret = ink();
+    EXPECT_GT(secret, 0);
+    EXPECT_LT(secret * 3, plain);
 }
 
 } // namespace text_field_test

@@ -25,8 +25,13 @@ struct Editor : Object, TextViewDelegate {
         return !(text == "\n" && refuseReturn);
     }
     void textViewDidChange(TextView* view) override { changes.push_back(view->text()); }
+    bool textViewShouldEndEditing(TextView*) override {
+        ++endQuestions;
+        return mayEnd;
+    }
     std::vector<std::string> offers, changes;
-    bool refuseReturn = false;
+    bool refuseReturn = false, mayEnd = true;
+    int endQuestions = 0;
 };
 
 // The keyboard notices, in order, with the end frame of each will-notice.
@@ -152,6 +157,76 @@ TEST_F(TextViewTest, LongTextWrapsAndScrolls) {
         for (int x = 0; x < 300; x += 3)
             if (fixtures::pixelAt(image.get(), x, y).r < 100) ++dark;
     EXPECT_GT(dark, 100);
+}
+
+TEST_F(TextViewTest, TheDelegateMayKeepItEditingUnlessItLeavesTheWindow) {
+    view->becomeFirstResponder();
+    editor->mayEnd = false;
+    EXPECT_FALSE(view->resignFirstResponder());
+    EXPECT_TRUE(view->isEditing());
+    Ref<TextField> field = makeView<TextField>(makeRect(10, 200, 200, 31));
+    window->addSubview(field.get());
+    EXPECT_FALSE(field->becomeFirstResponder()) << "the view does not let go";
+    EXPECT_TRUE(view->isFirstResponder());
+    EXPECT_EQ(editor->endQuestions, 2);
+    view->removeFromSuperview();
+    EXPECT_FALSE(view->isEditing());
+    EXPECT_EQ(editor->endQuestions, 2);
+    EXPECT_FALSE(Keyboard::sharedKeyboard()->isVisible());
+}
+
+TEST_F(TextViewTest, KeysReplaceTheSelection) {
+    view->setText("Zoë & Ann");
+    EXPECT_EQ(view->selectedRange(), (Range{9, 0})) << "new text puts the selection at its end";
+    view->becomeFirstResponder();
+    view->setSelectedRange(Range{4, 1});
+    view->insertText("+");
+    EXPECT_EQ(view->text(), "Zoë + Ann");
+    EXPECT_EQ(view->selectedRange(), (Range{5, 0}));
+    view->setSelectedRange(Range{3, 0});
+    view->deleteBackward();
+    EXPECT_EQ(view->text(), "Zo + Ann");
+    view->setSelectedRange(Range{3, 50}); // clamped to the text
+    EXPECT_EQ(view->selectedRange(), (Range{3, 5}));
+    view->deleteBackward();
+    EXPECT_EQ(view->text(), "Zo ");
+    EXPECT_EQ(editor->offers, (std::vector<std::string>{"4,1:+", "2,1:", "3,5:"}));
+}
+
+TEST_F(TextViewTest, TraitsAreTheFieldsOwn) {
+    TextInputTraits traits;
+    traits.keyboardType = KeyboardType::URL;
+    traits.returnKeyType = ReturnKeyType::Send;
+    traits.enablesReturnKeyAutomatically = true;
+    view->setTextInputTraits(traits);
+    EXPECT_EQ(view->keyboardType(), KeyboardType::URL);
+    EXPECT_EQ(view->autocapitalizationType(), TextAutocapitalizationType::Sentences) << "the default";
+    Ref<TextField> field = makeView<TextField>(makeRect(0, 0, 100, 30));
+    field->setTextInputTraits(view->textInputTraits());
+    EXPECT_EQ(field->textInputTraits(), traits);
+    EXPECT_TRUE(view->scrollsToTop());
+
+    // An automatic return key types nothing into an empty view.
+    view->becomeFirstResponder();
+    view->returnKey();
+    EXPECT_TRUE(editor->offers.empty());
+    view->insertText("a");
+    view->returnKey();
+    EXPECT_EQ(view->text(), "a\n");
+}
+
+TEST_F(TextViewTest, TypingAtTheEndKeepsTheEndInSight) {
+    view->becomeFirstResponder();
+    for (int i = 0; i < 12; ++i)
+        view->insertText("line\n");
+    window->layoutIfNeeded();
+    ASSERT_GT(view->contentSize().height, 120);
+    EXPECT_EQ(view->contentOffset().y, view->maximumContentOffset().y);
+    // Typing in the middle leaves the offset where it is.
+    view->setContentOffset(Point{0, 0});
+    view->setSelectedRange(Range{0, 0});
+    view->insertText("x");
+    EXPECT_EQ(view->contentOffset().y, 0);
 }
 
 } // namespace text_view_test
