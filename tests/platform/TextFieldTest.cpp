@@ -273,6 +273,7 @@ TEST_F(TextFieldTest, SecureEntryDrawsDotsNotTheText) {
     EXPECT_TRUE(field->needsDisplay());
     EXPECT_TRUE(field->textInputTraits().secureTextEntry);
     int secret = ink();
+    fixtures::saveRender(Renderer::renderView(field.get()).get(), "textfield-secure");
     EXPECT_GT(secret, 0);
     EXPECT_LT(secret * 3, plain);
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -227,6 +228,26 @@ TEST_F(TextViewTest, TypingAtTheEndKeepsTheEndInSight) {
     view->setSelectedRange(Range{0, 0});
     view->insertText("x");
     EXPECT_EQ(view->contentOffset().y, 0);
+}
+
+TEST_F(TextViewTest, ThePlaceholderShowsGreyWhileEmpty) {
+    // The darkest ink of the first line: grey for the placeholder, black for text, none without either.
+    auto darkest = [&] {
+        Ref<Image> image = Renderer::renderView(view.get());
+        int best = 255;
+        for (int x = 0; x < 150; ++x)
+            for (int y = 0; y < 40; ++y)
+                best = std::min(best, int(fixtures::pixelAt(image.get(), x, y).g));
+        return best;
+    };
+    EXPECT_GT(darkest(), 240);
+    view->setPlaceholder("Say something");
+    EXPECT_EQ(view->placeholder(), "Say something");
+    int grey = darkest();
+    EXPECT_GT(grey, 120);
+    EXPECT_LT(grey, 240);
+    view->setText("Said");
+    EXPECT_LT(darkest(), 60);
 }
 
 } // namespace text_view_test

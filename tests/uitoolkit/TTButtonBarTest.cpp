@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/ui/Renderer.h"
+#include "tests/support/RenderFixtures.h"
 #include "uitoolkit/style/TTStyleSheet.h"
 
 namespace tt_button_bar_test {
@@ -38,6 +40,7 @@ TEST(TTButtonBarTest, ButtonsShareTheWidthCentredAndAtMost120Wide) {
             bar->addButton("b" + std::to_string(i), target.get(), SEL(Target, tapped));
         bar->layoutIfNeeded();
         ASSERT_EQ(bar->buttons().size(), size_t(c.count));
+        fixtures::saveRender(Renderer::renderView(bar.get()).get(), "button-bar-" + std::to_string(c.count));
         for (int i = 0; i < c.count; ++i)
             EXPECT_EQ(bar->buttons()[i]->frame(), (Rect{{c.xs[i], c.y}, {c.width, 30}})) << i;
     }

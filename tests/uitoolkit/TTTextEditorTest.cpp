@@ -125,29 +125,31 @@ TEST_F(TTTextEditorTest, AZeroHighEditorKeepsItsFrameButSwitches) {
 TEST_F(TTTextEditorTest, TheFrameFollowsTheTextUnlessTheClientRefuses) {
     fitHeight();
     float one = editor->frame().size.height;
-    editor->setText("one\ntwo");
-    float two = editor->heightThatFits(nullptr, nullptr);
-    EXPECT_GT(two, one + lineHeight * 0.9f);
-    EXPECT_EQ(client->resizes, std::vector<float>{two - one});
-    EXPECT_EQ(editor->frame(), makeRect(0, 100, 320, two)) << "the origin stays";
-    EXPECT_TRUE(multiLine());
 
-    // Past the maximum: overflowed and scrolling, at the maximum's height; refused, the frame stays.
+    // Past the maximum and refused: the frame stays while the switch and the overflow still happen.
     editor->setMaxNumberOfLines(3);
     client->resize = false;
     editor->setText("1\n2\n3\n4\n5");
-    EXPECT_FLOAT_EQ(client->resizes.back(), 3 * lineHeight + 18 - two);
-    EXPECT_EQ(editor->frame().size.height, two);
+    EXPECT_FLOAT_EQ(client->resizes.back(), 3 * lineHeight + 18 - one);
+    EXPECT_EQ(editor->frame().size.height, one);
+    EXPECT_TRUE(multiLine());
     EXPECT_TRUE(editor->overflowed());
     EXPECT_TRUE(editor->textView()->overflowed());
     EXPECT_TRUE(editor->textView()->isScrollEnabled());
 
     client->resize = true;
+    editor->setText("one\ntwo");
+    float two = editor->heightThatFits(nullptr, nullptr);
+    EXPECT_GT(two, one + lineHeight * 0.9f);
+    EXPECT_EQ(client->resizes.back(), two - one);
+    EXPECT_EQ(editor->frame(), makeRect(0, 100, 320, two)) << "the origin stays";
+    EXPECT_FALSE(editor->overflowed());
+    EXPECT_FALSE(editor->textView()->isScrollEnabled());
+
     editor->setText("back");
     EXPECT_FALSE(multiLine()) << "one line goes back to the field";
     EXPECT_EQ(editor->textField()->text(), "back");
     EXPECT_EQ(editor->frame().size.height, one);
-    EXPECT_FALSE(editor->textView()->isScrollEnabled());
 }
 
 TEST_F(TTTextEditorTest, ARefusedReturnKeepsTextAndMode) {
@@ -168,10 +170,12 @@ TEST_F(TTTextEditorTest, ARefusedReturnKeepsTextAndMode) {
     EXPECT_TRUE(editor->textView()->isFirstResponder());
     EXPECT_EQ(client->calls.back(), "did change abc\n");
 
-    // In the text view a refused return is a refused line feed.
+    // In the text view a refused return is a refused line feed, and the client may refuse any change.
     nextTurn();
     client->returns = false;
     editor->textView()->returnKey();
+    client->change = false;
+    editor->textView()->insertText("z");
     EXPECT_EQ(editor->text(), "abc\n");
 }
 
