@@ -90,7 +90,6 @@ TEST_F(TTLauncherButtonTest, TheBadgeAndCloseButtonSitAtTheImageCorners) {
 
     // Badge ink (red) near the picture's top right corner, on a white ground.
     button->setFrame(makeRect(0, 0, 107, 103));
-    button->setEditing(false);
     button->setBackgroundColor(Color::whiteColor().get());
     Ref<Image> shot = Renderer::renderView(button.get());
     fixtures::saveRender(shot.get(), "launcher-button-badge");
@@ -106,6 +105,10 @@ TEST_F(TTLauncherButtonTest, TheBadgeAndCloseButtonSitAtTheImageCorners) {
     fixtures::Rgba8 left = fixtures::pixelAt(shot.get(), static_cast<int>(image.origin.x) + 2,
                                              static_cast<int>(image.origin.y) + 2);
     EXPECT_FALSE(left.r > 150 && left.g < 80 && left.b < 80);
+    // The close button's dark disc over the picture's top left corner.
+    fixtures::Rgba8 disc = fixtures::pixelAt(shot.get(), static_cast<int>(close.origin.x + 13),
+                                             static_cast<int>(close.origin.y + 6));
+    EXPECT_LT(disc.r + disc.g + disc.b, 200);
 }
 
 TEST_F(TTLauncherButtonTest, OnlyADeletableItemGetsACloseButtonWhileEditing) {
@@ -128,7 +131,11 @@ TEST_F(TTLauncherButtonTest, OnlyADeletableItemGetsACloseButtonWhileEditing) {
 
 TEST_F(TTLauncherButtonTest, DraggingLiftsTheIconAndDroppingPutsItBack) {
     Ref<TTLauncherButton> button = buttonFor("Mail", false);
+    button->setHighlighted(true);
     button->setDragging(true);
+    EXPECT_FALSE(button->isHighlighted());
+    button->setSelected(true);
+    EXPECT_FALSE(button->isSelected()) << "a dragged icon never looks pressed";
     AffineTransform t = button->transform();
     EXPECT_FLOAT_EQ(t.a, 1.4f);
     EXPECT_FLOAT_EQ(t.d, 1.4f);
@@ -136,6 +143,8 @@ TEST_F(TTLauncherButtonTest, DraggingLiftsTheIconAndDroppingPutsItBack) {
     button->setDragging(false);
     EXPECT_TRUE(affineTransformIsIdentity(button->transform()));
     EXPECT_FLOAT_EQ(button->alpha(), 1.0f);
+    button->setSelected(true);
+    EXPECT_TRUE(button->isSelected());
 }
 
 TEST_F(TTLauncherButtonTest, TouchesGoOnToTheHolderAfterTheButtonsOwnEvents) {

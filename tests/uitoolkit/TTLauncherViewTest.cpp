@@ -181,9 +181,16 @@ TEST_F(TTLauncherViewTest, EditingShowsCloseButtonsOnlyOnDeletableItemsAndEndsWi
 
     // The close button removes its item.
     Ref<TTLauncherItem> gone(button(0, 0)->item());
-    button(0, 0)->closeButton()->sendActionsForControlEvents(ControlEventTouchUpInside);
+    Ref<TTLauncherButton> fading(button(0, 0));
+    fading->closeButton()->sendActionsForControlEvents(ControlEventTouchUpInside);
     EXPECT_EQ(launcher->pages()[0].size(), 1u);
     EXPECT_EQ(gone->launcher(), nullptr);
+    EXPECT_EQ(recorder->calls.back(), "remove 0");
+    EXPECT_EQ(fading->alpha(), 0);
+    EXPECT_EQ(fading->superview(), launcher->scrollView()) << "until the fade ends";
+    EXPECT_EQ(button(0, 0)->center(), (Point{53.5f, 51.5f})) << "the next icon moved up";
+    run(0.2);
+    EXPECT_EQ(fading->superview(), nullptr);
 
     recorder->calls.clear();
     launcher->endEditing();

@@ -73,12 +73,22 @@ void TTLauncherButton::setDragging(bool dragging) {
     if (dragging_ == dragging) return;
     dragging_ = dragging;
     if (dragging) {
+        TTButton::setSelected(false);
+        TTButton::setHighlighted(false);
         setTransform(affineTransformMakeScale(kDragScale, kDragScale));
         setAlpha(kDragAlpha);
     } else {
         setTransform(AffineTransformIdentity);
         setAlpha(1.0f);
     }
+}
+
+void TTLauncherButton::setSelected(bool selected) {
+    TTButton::setSelected(selected && !dragging_);
+}
+
+void TTLauncherButton::setHighlighted(bool highlighted) {
+    TTButton::setHighlighted(highlighted && !dragging_);
 }
 
 void TTLauncherButton::touchesBegan(const TouchSet& touches, Event* event) {

@@ -33,6 +33,9 @@ public:
     bool isDragging() const { return dragging_; }
     // Lifted (scaled and faded) or back; not animated here.
     void setDragging(bool dragging);
+    // A dragged icon is drawn neither selected nor highlighted.
+    void setSelected(bool selected) override;
+    void setHighlighted(bool highlighted) override;
 
     // While the touch-down actions run: the event of the touch going down (the launcher drags with it).
     platform::Event* touchEvent() const { return touchEvent_.get(); }
