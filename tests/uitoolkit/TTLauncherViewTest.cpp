@@ -2,6 +2,7 @@
 // clock: taps, the hold that starts editing and dragging, moves across and between pages, edge flips.
 #include "uitoolkit/ui/TTLauncherView.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -204,6 +205,24 @@ TEST_F(TTLauncherViewTest, EditingShowsCloseButtonsOnlyOnDeletableItemsAndEndsWi
     EXPECT_TRUE(affineTransformIsIdentity(button(0, 0)->transform()));
 }
 
+TEST_F(TTLauncherViewTest, WhileEditingNeighboursTiltOppositeWaysAndSwapEachStep) {
+    show(makeRect(0, 0, 320, 460));
+    launcher->setPages(pagesOf({3}));
+    launcher->layoutIfNeeded();
+    launcher->beginEditing();
+    auto tilt = [this](size_t i) { return button(0, i)->transform().b; }; // sin of the angle
+    float first = tilt(0);
+    EXPECT_NEAR(std::abs(first), std::sin(TTLauncherView::kWobbleRadians), 1e-6);
+    EXPECT_FLOAT_EQ(tilt(1), -first);
+    EXPECT_FLOAT_EQ(tilt(2), first);
+    run(TTLauncherView::kWobbleStep);
+    EXPECT_FLOAT_EQ(tilt(0), -first);
+    EXPECT_FLOAT_EQ(tilt(1), first);
+    launcher->endEditing();
+    run(TTLauncherView::kWobbleStep);
+    EXPECT_TRUE(affineTransformIsIdentity(button(0, 0)->transform())) << "the wobble stops with editing";
+}
+
 TEST_F(TTLauncherViewTest, ATapSelectsTheItemForAMoment) {
     show(makeRect(0, 100, 320, 380));
     launcher->setPages(pagesOf({3}));
@@ -316,11 +335,15 @@ TEST_F(TTLauncherViewTest, ThePageControlFollowsASwipeAndMovesThePages) {
     show(makeRect(0, 0, 320, 460));
     launcher->setPages(pagesOf({12, 12, 1}));
     launcher->layoutIfNeeded();
-    touches.drag(Point{300, 420}, Point{100, 420}, 3);
+    // Over the icons: the swipe takes the touch from the icon, and no hold follows.
+    touches.drag(Point{300, 200}, Point{100, 200}, 3);
     EXPECT_EQ(launcher->currentPageIndex(), 1);
     EXPECT_EQ(launcher->pager()->currentPage(), 0) << "not before the pages settle";
     run(ScrollView::kDecelerationDuration);
     EXPECT_EQ(launcher->pager()->currentPage(), 1);
+    run(TTLauncherView::kEditHoldTime);
+    EXPECT_FALSE(launcher->isEditing());
+    EXPECT_TRUE(recorder->calls.empty()) << "nothing selected";
 
     launcher->pager()->setCurrentPage(2);
     launcher->pager()->sendActionsForControlEvents(ControlEventValueChanged);

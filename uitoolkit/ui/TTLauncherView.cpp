@@ -484,8 +484,10 @@ void TTLauncherView::wobble() {
         setAnimationDidStopSelector(SEL(TTLauncherView, wobbleDidStop));
         wobblePhase = !wobblePhase;
     } else {
-        cancelPreviousPerformRequests(this);
-        performSelectorAfterDelay(this, Selector<>(&TTLauncherView::wobble, "wobble"), kWobbleStep);
+        // Only the wobble's own: a page flip's pause and a tap's deselection must still come.
+        Selector<> step(&TTLauncherView::wobble, "wobble");
+        cancelPreviousPerformRequests(this, step);
+        performSelectorAfterDelay(this, step, kWobbleStep);
     }
     commitAnimations();
 }
