@@ -268,6 +268,26 @@ TEST_F(TTLauncherViewTest, AHoldStartsEditingAndDraggingAndAReleaseInPlaceMovesN
     EXPECT_EQ(launcher->draggedButton(), nullptr);
 }
 
+TEST_F(TTLauncherViewTest, ALostFingerDropsTheDraggedIconAndStopsAHold) {
+    show(makeRect(0, 100, 320, 380));
+    launcher->setPages(pagesOf({3}));
+    launcher->layoutIfNeeded();
+    touches.down(centreOf(button(0, 0)));
+    touches.cancelAll();
+    run(TTLauncherView::kEditHoldTime);
+    EXPECT_FALSE(launcher->isEditing());
+
+    Ref<TTLauncherButton> held(button(0, 2));
+    hold(held.get());
+    touches.move(Point{100, 300});
+    touches.cancelAll();
+    EXPECT_FALSE(held->isDragging());
+    EXPECT_TRUE(launcher->scrollView()->isScrollEnabled());
+    run(0.2);
+    EXPECT_EQ(held->superview(), launcher->scrollView());
+    EXPECT_TRUE(launcher->isEditing()) << "editing ends only when asked";
+}
+
 TEST_F(TTLauncherViewTest, AFingerAboveTheGridMovesTheIconToTheStart) {
     show(makeRect(0, 100, 320, 380));
     launcher->setPages(pagesOf({5}));

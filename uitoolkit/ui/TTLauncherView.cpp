@@ -206,6 +206,7 @@ void TTLauncherView::recreateButtons() {
             button->addTarget(this, SEL(TTLauncherView, buttonTouchedUpInside), ControlEventTouchUpInside);
             button->addTarget(this, SEL(TTLauncherView, buttonTouchedUpOutside), ControlEventTouchUpOutside);
             button->addTarget(this, SEL(TTLauncherView, buttonTouchedDown), ControlEventTouchDown);
+            button->addTarget(this, SEL(TTLauncherView, buttonTouchCancelled), ControlEventTouchCancel);
             scrollView_->addSubview(button.get());
             buttonPage.push_back(button);
         }
@@ -365,6 +366,13 @@ void TTLauncherView::buttonTouchedUpOutside(Object* sender) {
         return;
     }
     cancelEditHoldTimer();
+}
+
+void TTLauncherView::buttonTouchCancelled(Object* sender) {
+    // A lost finger drops a dragged icon where it is; a held one never starts editing.
+    cancelEditHoldTimer();
+    if (dragButton_ && sender == dragButton_.get() && dragButton_->isDragging())
+        startDraggingButton(nullptr, nullptr);
 }
 
 void TTLauncherView::buttonTouchedUpInside(Object* sender) {

@@ -106,6 +106,7 @@ private:
     void buttonTouchedDown(platform::Object* sender);
     void buttonTouchedUpInside(platform::Object* sender);
     void buttonTouchedUpOutside(platform::Object* sender);
+    void buttonTouchCancelled(platform::Object* sender);
     void closeButtonTouchedUpInside(platform::Object* sender);
     void deselectButton(platform::Object* button);
     void editHoldTimer(platform::Timer* timer);
