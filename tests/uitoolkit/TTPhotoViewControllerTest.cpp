@@ -12,8 +12,10 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/Renderer.h"
 #include "platform/ui/Window.h"
 #include "tests/support/ImageFixtures.h"
+#include "tests/support/RenderFixtures.h"
 #include "tests/support/TempSandbox.h"
 #include "tests/support/TouchDriver.h"
 #include "uitoolkit/network/TTURLCache.h"
@@ -202,6 +204,34 @@ TEST_F(TTPhotoViewControllerTest, TheCentreAsksForItsFullSizeHalfASecondAfterAPa
     touches.move(makePoint(120, 240));
     EXPECT_FALSE(browser->isLoadingFullSize());
     touches.up();
+}
+
+TEST_F(TTPhotoViewControllerTest, ARestAfterASnapBackAsksForTheFullSizeAQuarterSecondLater) {
+    Ref<Source> source = make<Source>(3);
+    open(source.get());
+    touches.drag(makePoint(200, 240), makePoint(170, 240));
+    wait(0.31); // snapped back, still on the first photo
+    ASSERT_EQ(browser->centerPhotoIndex(), 0);
+    EXPECT_TRUE(browser->isLoadingFullSize());
+    wait(0.24);
+    EXPECT_TRUE(browser->isLoadingFullSize());
+    wait(0.02);
+    EXPECT_FALSE(browser->isLoadingFullSize());
+}
+
+TEST_F(TTPhotoViewControllerTest, ThePageShowsItsPhoto) {
+    Ref<Source> source = make<Source>(2);
+    fixtures::Rgba8 orange{240, 120, 0, 255};
+    TTURLCache::sharedCache()->storeImage(
+        Image::imageWithData(fixtures::makePNG(300, 200, fixtures::solid(orange))).get(),
+        source->photos[0]->URLForVersion(TTPhotoVersionLarge));
+    open(source.get());
+    ASSERT_TRUE(center()->isLoaded());
+    Ref<Image> frame = Renderer::renderView(window.get());
+    fixtures::saveRender(frame.get(), "photo-browser-page");
+    EXPECT_TRUE(fixtures::near(fixtures::pixelAt(frame.get(), 160, 240), orange));
+    // Above and below the wide photo the scroll view's black shows.
+    EXPECT_TRUE(fixtures::near(fixtures::pixelAt(frame.get(), 160, 100), fixtures::Rgba8{0, 0, 0, 255}));
 }
 
 TEST_F(TTPhotoViewControllerTest, DeletingTheCentrePhotoMovesToTheOneNowThereOrTheLast) {
