@@ -251,6 +251,11 @@ TEST_F(TTPhotoViewControllerTest, DeletingTheCentrePhotoMovesToTheOneNowThereOrT
     EXPECT_EQ(browser->centerPhotoIndex(), 0);
     EXPECT_EQ(browser->centerPhoto(), source->photos[0].get());
     EXPECT_EQ(browser->title(), "Holidays");
+    source->removeAt(0); // none left: the first place, not -1
+    wait(0);
+    EXPECT_EQ(browser->centerPhotoIndex(), 0);
+    EXPECT_EQ(browser->centerPhoto(), nullptr);
+    EXPECT_EQ(browser->scrollView()->subviews().size(), 0u);
 }
 
 } // namespace tt_photo_view_controller_test

@@ -53,6 +53,8 @@ struct Recorder : Object, TTScrollViewDelegate {
     void scrollViewTouchedDown(TTScrollView*, Touch*) override { log.push_back("down"); }
     void scrollViewTouchedUpInside(TTScrollView*, Touch*) override { log.push_back("up"); }
     void scrollViewTapped(TTScrollView*, Touch*) override { log.push_back("tapped"); }
+    void scrollViewDidBeginHolding(TTScrollView*) override { log.push_back("hold"); }
+    void scrollViewDidEndHolding(TTScrollView*) override { log.push_back("end hold"); }
     int count(const std::string& what) const { return int(std::count(log.begin(), log.end(), what)); }
 };
 
@@ -303,6 +305,22 @@ TEST_F(TTScrollViewTest, APinchSmallerResistsAndSpringsBackWithTheNeighboursHidd
     EXPECT_EQ(frameOf(2), makeRect(0, 0, 320, 480));
     EXPECT_FALSE(scroll->pageAtIndex(1)->isHidden());
     EXPECT_FALSE(scroll->pageAtIndex(3)->isHidden());
+}
+
+TEST_F(TTScrollViewTest, AFingerHeldStillHoldsWithoutScrollingUntilItLifts) {
+    scroll->setHoldsAfterTouchingForInterval(0.5);
+    recorder->log.clear();
+    touches.down(makePoint(160, 240));
+    wait(0.49);
+    EXPECT_FALSE(scroll->holding());
+    wait(0.02);
+    EXPECT_TRUE(scroll->holding());
+    touches.move(makePoint(60, 240));
+    EXPECT_EQ(scroll->pageEdges(), EdgeInsets{});
+    touches.up();
+    EXPECT_FALSE(scroll->holding());
+    wait(1);
+    EXPECT_EQ(recorder->log, (std::vector<std::string>{"down", "hold", "end hold", "up", "tapped"}));
 }
 
 TEST_F(TTScrollViewTest, AThirdFingerIsNotTracked) {
