@@ -6,6 +6,7 @@
 #include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/GraphicsContext.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
 namespace platform {
@@ -66,6 +67,13 @@ Ref<BarButtonItem> BarButtonItem::itemWithTitle(std::string title, BarButtonItem
     return made;
 }
 
+Ref<BarButtonItem> BarButtonItem::itemWithImage(Image* image, BarButtonItemStyle style, Object* target,
+                                                Control::Action action) {
+    Ref<BarButtonItem> made = make<BarButtonItem>();
+    made->initWithImage(image, style, target, action);
+    return made;
+}
+
 Ref<BarButtonItem> BarButtonItem::itemWithCustomView(View* view) {
     Ref<BarButtonItem> made = make<BarButtonItem>();
     made->initWithCustomView(view);
@@ -90,6 +98,20 @@ bool BarButtonItem::initWithTitle(std::string title, BarButtonItemStyle style, O
     target_ = target;
     action_ = action;
     return true;
+}
+
+bool BarButtonItem::initWithImage(Image* image, BarButtonItemStyle style, Object* target, Action action) {
+    image_.reset(image);
+    style_ = style;
+    target_ = target;
+    action_ = action;
+    return true;
+}
+
+void BarButtonItem::setImage(Image* image) {
+    if (image == image_.get()) return;
+    image_.reset(image);
+    changed();
 }
 
 bool BarButtonItem::initWithCustomView(View* view) {
@@ -133,9 +155,10 @@ void BarButtonItem::sendAction() {
 float BarButtonItem::widthInBar() const {
     if (customView_) return customView_->frame().size.width;
     if (width_ > 0 || isSpace()) return width_;
+    bool bordered = style_ != BarButtonItemStyle::Plain;
+    if (image_) return std::ceil(image_->size().width + 2 * (bordered ? kTitlePadding : kPlainPadding));
     Ref<Font> font = barItemFont();
     float text = sizeWithFont(title_, font.get()).width;
-    bool bordered = style_ != BarButtonItemStyle::Plain;
     return std::ceil(text + 2 * (bordered ? kTitlePadding : kPlainPadding));
 }
 
@@ -199,9 +222,17 @@ void BarButtonItemView::drawRect(Rect) {
         gc->setStrokeColor(0.1f, 0.15f, 0.25f, dark ? 0.9f : 0.6f);
         gc->strokePath();
     }
-    Ref<Font> font = barItemFont();
     float alpha = isEnabled() ? 1 : 0.4f;
     if (!isBordered() && isHighlighted()) alpha *= 0.6f;
+    if (Image* image = item_->image()) {
+        Size size = image->size();
+        image->drawInRect(Rect{{b.origin.x + std::round((b.size.width - size.width) / 2),
+                                b.origin.y + std::round((b.size.height - size.height) / 2)},
+                               size},
+                          alpha);
+        return;
+    }
+    Ref<Font> font = barItemFont();
     float lh = font->lineHeight();
     Rect line{{b.origin.x, b.origin.y + std::round((b.size.height - lh) / 2)}, {b.size.width, lh}};
     // A dark shadow one point above keeps white text readable on the light default bar.

@@ -15,6 +15,7 @@
 namespace platform {
 
 class Font;
+class Image;
 class Label;
 
 // The platform's numbers.
@@ -54,15 +55,21 @@ public:
                                                  Control::Action action = {});
     static Ref<BarButtonItem> itemWithTitle(std::string title, BarButtonItemStyle style,
                                             Object* target = nullptr, Control::Action action = {});
+    // An icon in place of a title (null: an empty item), drawn centred, dimmed while disabled.
+    static Ref<BarButtonItem> itemWithImage(Image* image, BarButtonItemStyle style, Object* target = nullptr,
+                                            Control::Action action = {});
     // The bar shows `view` itself in the item's place.
     static Ref<BarButtonItem> itemWithCustomView(View* view);
 
     bool initWithBarButtonSystemItem(BarButtonSystemItem item, Object* target, Action action);
     bool initWithTitle(std::string title, BarButtonItemStyle style, Object* target, Action action);
+    bool initWithImage(Image* image, BarButtonItemStyle style, Object* target, Action action);
     bool initWithCustomView(View* view);
 
     const std::string& title() const { return title_; }
     void setTitle(std::string title);
+    Image* image() const { return image_.get(); }
+    void setImage(Image* image);
     BarButtonItemStyle style() const { return style_; }
     void setStyle(BarButtonItemStyle style);
     // Points; 0 lets the bar size the item by its title (a fixed space of width 0 is empty).
@@ -90,7 +97,8 @@ public:
     // is enabled.
     void sendAction();
 
-    // The width the item takes in a bar of that style (points): its own width when set, else its title's.
+    // The width the item takes in a bar of that style (points): its own width when set, else its image's
+    // or its title's.
     float widthInBar() const;
 
     // Tells the bar showing the item that it changed (bars set this when they take the item).
@@ -107,6 +115,7 @@ private:
     Weak<Object> target_;
     Action action_;
     Ref<View> customView_;
+    Ref<Image> image_;
     bool system_ = false;
     BarButtonSystemItem systemItem_ = BarButtonSystemItem::Done;
     std::function<void()> changed_;

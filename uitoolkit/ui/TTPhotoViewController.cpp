@@ -378,10 +378,13 @@ void TTPhotoViewController::loadView() {
     innerView_->addSubview(scrollView_.get());
     scrollView_->setDataSource(this);
 
-    nextButton_ = BarButtonItem::itemWithTitle("", BarButtonItemStyle::Plain, this,
-                                               SEL(TTPhotoViewController, nextAction));
-    previousButton_ = BarButtonItem::itemWithTitle("", BarButtonItemStyle::Plain, this,
-                                                   SEL(TTPhotoViewController, previousAction));
+    TTURLCache* cache = TTURLCache::sharedCache();
+    nextButton_ =
+        BarButtonItem::itemWithImage(cache->imageForURL("bundle://Zodov20.bundle/images/nextIcon.png").get(),
+                                     BarButtonItemStyle::Plain, this, SEL(TTPhotoViewController, nextAction));
+    previousButton_ = BarButtonItem::itemWithImage(
+        cache->imageForURL("bundle://Zodov20.bundle/images/previousIcon.png").get(),
+        BarButtonItemStyle::Plain, this, SEL(TTPhotoViewController, previousAction));
     toolbar_ = platform::make<platform::Toolbar>();
     toolbar_->initWithFrame(platform::makeRect(0, screen.size.height - ttkDefaultRowHeight, screen.size.width,
                                                ttkDefaultRowHeight));
