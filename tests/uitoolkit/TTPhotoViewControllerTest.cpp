@@ -154,6 +154,27 @@ TEST_F(TTPhotoViewControllerTest, TheSecondOfThreeCountsAndOffersSeeAllAndBothAr
     EXPECT_FALSE(browser->nextButton()->isEnabled());
 }
 
+// Stands in for the thumbnail grid below a browser it opened.
+struct Grid : ViewController {
+    std::string_view className() const override { return "TTThumbsViewController"; }
+};
+
+TEST_F(TTPhotoViewControllerTest, ABrowserOpenedFromTheGridHasNoSeeAll) {
+    Ref<Source> source = make<Source>(3);
+    Ref<Grid> grid = make<Grid>();
+    nav = make<NavigationController>();
+    nav->initWithRootViewController(grid.get());
+    window->setRootViewController(nav.get());
+    browser = make<TTPhotoViewController>();
+    browser->initWithPhotoSource(source.get());
+    nav->pushViewController(browser.get(), false);
+    browser->viewWillAppear(false);
+    browser->viewDidAppear(false);
+    wait(0);
+    EXPECT_EQ(browser->title(), "1 of 3");
+    EXPECT_EQ(browser->navigationItem()->rightBarButtonItem(), nullptr);
+}
+
 TEST_F(TTPhotoViewControllerTest, ATapFadesTheBarsOutAndTheNextBringsThemBackAtOnce) {
     Ref<Source> source = make<Source>(3);
     open(source.get());
