@@ -1,5 +1,5 @@
-// The UI toolkit's pictures in its resource bundle: the pull-to-refresh arrow and the tab strip's
-// overflow markers, under "Zodov20.bundle/images/".
+// The UI toolkit's pictures in its resource bundle: the pull-to-refresh arrow, the tab strip's
+// overflow markers and the photo browser's placeholder and arrows, under "Zodov20.bundle/images/".
 #pragma once
 
 #include "tools/assetgen/images/Output.h"
