@@ -95,6 +95,13 @@ Ref<BarButtonItem> BarButtonItem::itemWithTitle(std::string title, BarButtonItem
     return made;
 }
 
+Ref<BarButtonItem> BarButtonItem::itemWithImage(Image* image, BarButtonItemStyle style, Object* target,
+                                                Control::Action action) {
+    Ref<BarButtonItem> made = make<BarButtonItem>();
+    made->initWithImage(image, style, target, action);
+    return made;
+}
+
 Ref<BarButtonItem> BarButtonItem::itemWithCustomView(View* view) {
     Ref<BarButtonItem> made = make<BarButtonItem>();
     made->initWithCustomView(view);
@@ -121,18 +128,6 @@ bool BarButtonItem::initWithTitle(std::string title, BarButtonItemStyle style, O
     return true;
 }
 
-bool BarButtonItem::initWithCustomView(View* view) {
-    customView_.reset(view);
-    return true;
-}
-
-Ref<BarButtonItem> BarButtonItem::itemWithImage(Image* image, BarButtonItemStyle style, Object* target,
-                                                Control::Action action) {
-    Ref<BarButtonItem> made = make<BarButtonItem>();
-    made->initWithImage(image, style, target, action);
-    return made;
-}
-
 bool BarButtonItem::initWithImage(Image* image, BarButtonItemStyle style, Object* target, Action action) {
     image_.reset(image);
     style_ = style;
@@ -142,8 +137,14 @@ bool BarButtonItem::initWithImage(Image* image, BarButtonItemStyle style, Object
 }
 
 void BarButtonItem::setImage(Image* image) {
+    if (image == image_.get()) return;
     image_.reset(image);
     changed();
+}
+
+bool BarButtonItem::initWithCustomView(View* view) {
+    customView_.reset(view);
+    return true;
 }
 
 void BarButtonItem::changed() {
@@ -250,7 +251,6 @@ void BarButtonItemView::drawRect(Rect) {
         gc->setStrokeColor(0.1f, 0.15f, 0.25f, dark ? 0.9f : 0.6f);
         gc->strokePath();
     }
-    Ref<Font> font = barItemFont();
     float alpha = isEnabled() ? 1 : 0.4f;
     if (!isBordered() && isHighlighted()) alpha *= 0.6f;
     if (const Image* image = item_->image()) {
@@ -284,6 +284,7 @@ void BarButtonItemView::drawRect(Rect) {
         drawActionGlyph(gc, glyph);
         return;
     }
+    Ref<Font> font = barItemFont();
     float lh = font->lineHeight();
     Rect line{{b.origin.x, b.origin.y + std::round((b.size.height - lh) / 2)}, {b.size.width, lh}};
     // A dark shadow one point above keeps white text readable on the light default bar.

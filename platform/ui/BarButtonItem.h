@@ -55,19 +55,22 @@ public:
                                                  Control::Action action = {});
     static Ref<BarButtonItem> itemWithTitle(std::string title, BarButtonItemStyle style,
                                             Object* target = nullptr, Control::Action action = {});
-    // The bar shows `view` itself in the item's place.
-    static Ref<BarButtonItem> itemWithCustomView(View* view);
-    // The bar shows the image's shape (its alpha) in the colour of a title.
+    // An icon in place of a title (null: an empty item): its shape (its alpha) drawn centred in the colour
+    // of a title, dimmed while disabled.
     static Ref<BarButtonItem> itemWithImage(Image* image, BarButtonItemStyle style, Object* target = nullptr,
                                             Control::Action action = {});
+    // The bar shows `view` itself in the item's place.
+    static Ref<BarButtonItem> itemWithCustomView(View* view);
 
     bool initWithBarButtonSystemItem(BarButtonSystemItem item, Object* target, Action action);
     bool initWithTitle(std::string title, BarButtonItemStyle style, Object* target, Action action);
-    bool initWithCustomView(View* view);
     bool initWithImage(Image* image, BarButtonItemStyle style, Object* target, Action action);
+    bool initWithCustomView(View* view);
 
     const std::string& title() const { return title_; }
     void setTitle(std::string title);
+    Image* image() const { return image_.get(); }
+    void setImage(Image* image);
     BarButtonItemStyle style() const { return style_; }
     void setStyle(BarButtonItemStyle style);
     // Points; 0 lets the bar size the item by its title (a fixed space of width 0 is empty).
@@ -82,9 +85,6 @@ public:
     Action action() const { return action_; }
     void setAction(Action action) { action_ = action; }
     View* customView() const { return customView_.get(); }
-    // Retained; shown in place of the title when set.
-    Image* image() const { return image_.get(); }
-    void setImage(Image* image);
     // Whether the item is a system item, and which.
     bool isSystemItem() const { return system_; }
     BarButtonSystemItem systemItem() const { return systemItem_; }
@@ -98,7 +98,8 @@ public:
     // is enabled.
     void sendAction();
 
-    // The width the item takes in a bar of that style (points): its own width when set, else its title's.
+    // The width the item takes in a bar of that style (points): its own width when set, else its image's
+    // or its title's.
     float widthInBar() const;
 
     // Tells the bar showing the item that it changed (bars set this when they take the item).

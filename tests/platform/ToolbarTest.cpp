@@ -62,6 +62,29 @@ TEST_F(ToolbarTest, FlexibleSpacesCentreAPlainItem) {
     EXPECT_GT(white, 5);
 }
 
+TEST_F(ToolbarTest, AnImageItemIsItsImageWideAndDrawsItsShapeDimmedWhileDisabled) {
+    fixtures::Rgba8 green{0, 220, 0, 255};
+    Ref<Image> icon = Image::imageWithData(fixtures::makePNG(20, 16, fixtures::solid(green)));
+    Target target;
+    Ref<BarButtonItem> item =
+        BarButtonItem::itemWithImage(icon.get(), BarButtonItemStyle::Plain, &target, SEL(Target, pressed));
+    EXPECT_EQ(item->image(), icon.get());
+    EXPECT_EQ(item->widthInBar(), 28); // the image and the plain padding either side
+    Ref<Toolbar> bar = makeView<Toolbar>(makeRect(0, 0, 320, 44));
+    bar->setBarStyle(BarStyle::Black);
+    bar->setItems({flexible(), item, flexible()});
+    bar->layoutIfNeeded();
+    Ref<Image> shown = Renderer::renderView(bar.get());
+    fixtures::saveRender(shown.get(), "toolbar-image-item");
+    EXPECT_TRUE(fixtures::near(pixelAt(shown.get(), 160, 22), fixtures::Rgba8{255, 255, 255, 255}, 10))
+        << "the shape in a title's white";
+    item->setEnabled(false);
+    bar->layoutIfNeeded();
+    Ref<Image> dimmed = Renderer::renderView(bar.get());
+    EXPECT_LT(pixelAt(dimmed.get(), 160, 22).g, 150);
+    EXPECT_EQ(BarButtonItem::itemWithImage(nullptr, BarButtonItemStyle::Plain)->widthInBar(), 8);
+}
+
 TEST_F(ToolbarTest, FixedItemsKeepTheirWidthsAndTapsReachTheTarget) {
     Ref<Target> target = make<Target>();
     Ref<Toolbar> bar = makeView<Toolbar>(makeRect(0, 0, 320, 44));

@@ -52,7 +52,7 @@ public:
 
     // Shows `image`, resizing the view as autoresizesToImage and the current size say, and reports it
     // unless it is the default image.
-    void setImage(platform::Image* image);
+    virtual void setImage(platform::Image* image);
     void setStyle(TTStyle* style) override;
     // Points the layer at this view when there is no style, so the bitmap is shown without drawing.
     void updateLayer();

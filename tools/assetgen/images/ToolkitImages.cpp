@@ -93,6 +93,34 @@ void arrowIcon(cairo_t* cr, double w, double h, bool back) {
     cairo_stroke(cr);
 }
 
+// The photo browser's stand-in while a photo loads: a pale frame around hills under a sun.
+void photoPlaceholder(cairo_t* cr, double w, double h) {
+    const double inset = 4;
+    cairo_rectangle(cr, inset + 0.5, inset + 0.5, w - 2 * inset - 1, h - 2 * inset - 1);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.12);
+    cairo_fill_preserve(cr);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.55);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    polygonPath(cr, {{inset + 3, h - inset - 3},
+                     {w * 0.38, h * 0.45},
+                     {w * 0.56, h * 0.66},
+                     {w * 0.7, h * 0.54},
+                     {w - inset - 3, h - inset - 3}});
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.45);
+    cairo_fill(cr);
+    cairo_arc(cr, w * 0.72, h * 0.3, w * 0.08, 0, 2 * M_PI);
+    cairo_fill(cr);
+}
+
+// A toolbar arrow: a white triangle pointing right (or left), for the dark bars of the photo browser.
+void stepArrow(cairo_t* cr, double w, double h, bool next) {
+    const double tip = next ? w - 3 : 3, back = next ? 5 : w - 5;
+    polygonPath(cr, {{back, 3}, {tip, h / 2}, {back, h - 3}});
+    cairo_set_source_rgba(cr, 1, 1, 1, 1);
+    cairo_fill(cr);
+}
+
 } // namespace
 
 void writeToolkitImages(Output& out) {
@@ -109,6 +137,12 @@ void writeToolkitImages(Output& out) {
                 [](cairo_t* cr, double w, double h) { arrowIcon(cr, w, h, true); });
     out.picture(folder + "forwardIcon.png", 18, 20,
                 [](cairo_t* cr, double w, double h) { arrowIcon(cr, w, h, false); });
+    out.picture(folder + "photoDefault.png", 80, 60,
+                [](cairo_t* cr, double w, double h) { photoPlaceholder(cr, w, h); });
+    out.picture(folder + "nextIcon.png", 20, 22,
+                [](cairo_t* cr, double w, double h) { stepArrow(cr, w, h, true); });
+    out.picture(folder + "previousIcon.png", 20, 22,
+                [](cairo_t* cr, double w, double h) { stepArrow(cr, w, h, false); });
 }
 
 } // namespace assetgen
