@@ -13,7 +13,9 @@
 #include "platform/ui/Window.h"
 #include "tests/support/ImageFixtures.h"
 #include "tests/support/RenderFixtures.h"
+#include "tests/support/TempSandbox.h"
 #include "tests/support/TouchDriver.h"
+#include "tools/assetgen/images/ToolkitImages.h"
 #include "uitoolkit/ui/TTButtonContent.h"
 
 namespace tt_launcher_button_test {
@@ -73,6 +75,10 @@ TEST_F(TTLauncherButtonTest, TheBadgeShowsPositiveNumbersUpTo99Plus) {
 }
 
 TEST_F(TTLauncherButtonTest, TheBadgeAndCloseButtonSitAtTheImageCorners) {
+    fixtures::TempSandbox sandbox;
+    assetgen::Output out(sandbox.bundle());
+    assetgen::writeToolkitImages(out);
+    ASSERT_TRUE(out.ok());
     Ref<TTLauncherButton> button = buttonFor("Notes", true);
     giveImage(button.get());
     button->item()->setBadgeNumber(12);
@@ -105,9 +111,9 @@ TEST_F(TTLauncherButtonTest, TheBadgeAndCloseButtonSitAtTheImageCorners) {
     fixtures::Rgba8 left = fixtures::pixelAt(shot.get(), static_cast<int>(image.origin.x) + 2,
                                              static_cast<int>(image.origin.y) + 2);
     EXPECT_FALSE(left.r > 150 && left.g < 80 && left.b < 80);
-    // The close button's dark disc over the picture's top left corner.
+    // The close button's picture over the picture's top left corner: its dark disc.
     fixtures::Rgba8 disc = fixtures::pixelAt(shot.get(), static_cast<int>(close.origin.x + 13),
-                                             static_cast<int>(close.origin.y + 6));
+                                             static_cast<int>(close.origin.y + 20));
     EXPECT_LT(disc.r + disc.g + disc.b, 200);
 }
 

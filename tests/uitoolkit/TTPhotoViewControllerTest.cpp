@@ -19,6 +19,7 @@
 #include "tests/support/TempSandbox.h"
 #include "tests/support/TouchDriver.h"
 #include "uitoolkit/network/TTURLCache.h"
+#include "tools/assetgen/images/ToolkitImages.h"
 #include "uitoolkit/network/TTURLRequestQueue.h"
 
 namespace tt_photo_view_controller_test {
@@ -240,7 +241,10 @@ TEST_F(TTPhotoViewControllerTest, ARestAfterASnapBackAsksForTheFullSizeAQuarterS
     EXPECT_FALSE(browser->isLoadingFullSize());
 }
 
-TEST_F(TTPhotoViewControllerTest, ThePageShowsItsPhoto) {
+TEST_F(TTPhotoViewControllerTest, ThePageShowsItsPhotoAndTheToolbarItsArrows) {
+    assetgen::Output out(sandbox.bundle());
+    assetgen::writeToolkitImages(out);
+    ASSERT_TRUE(out.ok());
     Ref<Source> source = make<Source>(2);
     fixtures::Rgba8 orange{240, 120, 0, 255};
     TTURLCache::sharedCache()->storeImage(
@@ -253,6 +257,10 @@ TEST_F(TTPhotoViewControllerTest, ThePageShowsItsPhoto) {
     EXPECT_TRUE(fixtures::near(fixtures::pixelAt(frame.get(), 160, 240), orange));
     // Above and below the wide photo the scroll view's black shows.
     EXPECT_TRUE(fixtures::near(fixtures::pixelAt(frame.get(), 160, 100), fixtures::Rgba8{0, 0, 0, 255}));
+    int brightInToolbar = 0;
+    for (int x = 0; x < 320; ++x)
+        if (fixtures::pixelAt(frame.get(), x, 458).r > 200) ++brightInToolbar;
+    EXPECT_GT(brightInToolbar, 4) << "the white arrows on the dark toolbar";
 }
 
 TEST_F(TTPhotoViewControllerTest, DeletingTheCentrePhotoMovesToTheOneNowThereOrTheLast) {
