@@ -3,7 +3,8 @@
 // their ratio is read off one output. One iteration is one frame: every sprite moves, the frame is drawn,
 // and GL finishes it. A test (SpriteBenchFrameTest) checks that both draw the same pixels.
 //
-// The rasteriser's thread count is the driver's (LP_NUM_THREADS for llvmpipe), set for the whole run.
+// The rasteriser's thread count is the driver's (LP_NUM_THREADS for llvmpipe), set for the whole run; with
+// rasteriser threads of its own the CPU column leaves their work out, and the Time column is the one to read.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -117,8 +118,10 @@ void BM_SpritesBatchedEngineCPU(benchmark::State& state) {
     state.counters["spriteBytes"] = double(sizeof(CCSprite));
 }
 
+// Times are the main thread's CPU time: with LP_NUM_THREADS=0 llvmpipe rasterises on it, so that is the
+// whole frame's work, and the load of other processes stays out of it.
 #define SPRITE_FRAME_BENCHMARK(name)                                                                         \
-    BENCHMARK(name)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime()
+    BENCHMARK(name)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)
 
 SPRITE_FRAME_BENCHMARK(BM_SpritesBatched);
 SPRITE_FRAME_BENCHMARK(BM_SpritesBatchedHandWritten);
