@@ -3,8 +3,7 @@
 // their ratio is read off one output. One iteration is one frame: every sprite moves, the frame is drawn,
 // and GL finishes it. A test (SpriteBenchFrameTest) checks that both draw the same pixels.
 //
-// The rasteriser's thread count is the driver's (LP_NUM_THREADS for llvmpipe), set for the whole run; with
-// rasteriser threads of its own the CPU column leaves their work out, and the Time column is the one to read.
+// The rasteriser's thread count is the driver's (LP_NUM_THREADS for llvmpipe), set for the whole run.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -118,10 +117,10 @@ void BM_SpritesBatchedEngineCPU(benchmark::State& state) {
     state.counters["spriteBytes"] = double(sizeof(CCSprite));
 }
 
-// Times are the main thread's CPU time: with LP_NUM_THREADS=0 llvmpipe rasterises on it, so that is the
-// whole frame's work, and the load of other processes stays out of it.
+// Times are the process's CPU time, the rasteriser's threads included (with LP_NUM_THREADS=0 llvmpipe
+// rasterises on the main thread): the whole frame's work, with the load of other processes left out.
 #define SPRITE_FRAME_BENCHMARK(name)                                                                         \
-    BENCHMARK(name)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)
+    BENCHMARK(name)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()
 
 SPRITE_FRAME_BENCHMARK(BM_SpritesBatched);
 SPRITE_FRAME_BENCHMARK(BM_SpritesBatchedHandWritten);
