@@ -131,6 +131,28 @@ void BM_ScheduleUpdatePositive(benchmark::State& state) {
     state.SetComplexityN(count);
 }
 
+// Every node asks for its update at priority 1 and then, in the same order, drops it again: what a scene
+// of many objects costs when it starts and ends.
+void BM_ScheduleUnscheduleUpdatePositive(benchmark::State& state) {
+    const int count = int(state.range(0));
+    CCScheduler::purgeSharedScheduler();
+    CCScheduler* scheduler = CCScheduler::sharedScheduler();
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<Ref<CCNode>> nodes = makeNodes(count);
+        state.ResumeTiming();
+        for (const Ref<CCNode>& node : nodes)
+            scheduler->scheduleUpdateForTarget(node.get(), 1, false);
+        for (const Ref<CCNode>& node : nodes)
+            scheduler->unscheduleUpdateForTarget(node.get());
+        state.PauseTiming();
+        nodes.clear();
+        state.ResumeTiming();
+    }
+    CCScheduler::purgeSharedScheduler();
+    state.SetComplexityN(count);
+}
+
 // The floor under the rows above: each of the same N nodes, made the same way just before, gets only what
 // adding it does to the child itself (a reference, its parent and tag), with no list. At the larger counts
 // the nodes no longer fit in the caches (a CCNode is a few hundred bytes), and what this row gains per item
@@ -171,6 +193,10 @@ BENCHMARK(BM_RemoveOldestBatchChildren)
     ->Range(1 << 10, 1 << 16)
     ->Complexity(benchmark::oAuto);
 BENCHMARK(BM_ScheduleUpdatePositive)
+    ->RangeMultiplier(4)
+    ->Range(1 << 10, 1 << 16)
+    ->Complexity(benchmark::oAuto);
+BENCHMARK(BM_ScheduleUnscheduleUpdatePositive)
     ->RangeMultiplier(4)
     ->Range(1 << 10, 1 << 16)
     ->Complexity(benchmark::oAuto);

@@ -117,8 +117,10 @@ void BM_SpritesBatchedEngineCPU(benchmark::State& state) {
     state.counters["spriteBytes"] = double(sizeof(CCSprite));
 }
 
+// Times are the process's CPU time, the rasteriser's threads included (with LP_NUM_THREADS=0 llvmpipe
+// rasterises on the main thread): the whole frame's work, with the load of other processes left out.
 #define SPRITE_FRAME_BENCHMARK(name)                                                                         \
-    BENCHMARK(name)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime()
+    BENCHMARK(name)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()
 
 SPRITE_FRAME_BENCHMARK(BM_SpritesBatched);
 SPRITE_FRAME_BENCHMARK(BM_SpritesBatchedHandWritten);

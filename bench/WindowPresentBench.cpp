@@ -4,6 +4,8 @@
 // do); without one both skip.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+
 #include "platform/gl/GLContext.h"
 #include "platform/gl/GLDrawable.h"
 #include "platform/gl/GLES.h"
@@ -16,6 +18,12 @@ namespace {
 constexpr int kWidth = 1280, kHeight = 720;
 
 void presentFrames(benchmark::State& state, bool madeWithWindow) {
+    // Without an X display the window library tries others, and one of them prints its complaint.
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) {
+        state.SkipWithError("no display (run under xvfb-run -a)");
+        return;
+    }
     GLContext* previous = GLContext::currentContext();
     Ref<GLContext> context = madeWithWindow ? nullptr : GLContext::make();
     Ref<GLWindow> window = GLWindow::open("present benchmark", kWidth, kHeight);

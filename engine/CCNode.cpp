@@ -109,6 +109,10 @@ CCCamera* CCNode::camera() {
 
 CCNode* CCNode::addChild(CCNode* child, int z, int tag) {
     if (!child) return nullptr;
+    // The child's reference count and its parent, z and tag fields lie on different cache lines: fetch both
+    // at once, since the atomic retain further down would otherwise wait for its line only after the check
+    // below has waited for the other (what made adds of many cold nodes slow).
+    __builtin_prefetch(reinterpret_cast<const char*>(static_cast<platform::Object*>(child)), 1);
     PLATFORM_ASSERT(child->parent_ == nullptr, "child already added. It can't be added again");
 
     if (!children_) children_ = CCArray::arrayWithCapacity(4);

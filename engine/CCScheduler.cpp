@@ -276,7 +276,7 @@ void CCScheduler::appendIn(tListEntry** list, Object* target, CCUpdatable* impl,
     entry->target = target;
     entry->paused = paused;
     DL_APPEND(*list, entry);
-    addUpdateEntry(list, entry, target);
+    addUpdateEntry(entry, target);
 }
 
 void CCScheduler::priorityIn(tListEntry** list, Object* target, CCUpdatable* impl, int priority,
@@ -298,7 +298,7 @@ void CCScheduler::priorityIn(tListEntry** list, Object* target, CCUpdatable* imp
         DL_PREPEND_ELEM(*list, after->next, entry);
     else
         DL_APPEND(*list, entry);
-    addUpdateEntry(list, entry, target);
+    addUpdateEntry(entry, target);
 }
 
 tListEntry* CCScheduler::newEntry() {
@@ -326,17 +326,17 @@ void CCScheduler::freeEntry(tListEntry* entry) {
     freeEntries_ = entry;
 }
 
-void CCScheduler::addUpdateEntry(tListEntry** list, tListEntry* entry, Object* target) {
-    hashForUpdates_.insert(target, UpdateSlot{list, entry});
+void CCScheduler::addUpdateEntry(tListEntry* entry, Object* target) {
+    hashForUpdates_.insert(target, entry);
     target->retain(); // the table's hold
 }
 
 void CCScheduler::unscheduleUpdateForTarget(Object* target) {
     if (!target) return;
-    UpdateSlot* slot = hashForUpdates_.find(target);
+    tListEntry** slot = hashForUpdates_.find(target);
     if (!slot) return;
-    tListEntry** list = slot->list;
-    tListEntry* entry = slot->entry;
+    tListEntry* entry = *slot;
+    tListEntry** list = entry->priority == 0 ? &updates0_ : entry->priority < 0 ? &updatesNeg_ : &updatesPos_;
     hashForUpdates_.erase(target);
     if (updateHashLocked_) {
         entry->markedForDeletion = true;
@@ -402,9 +402,9 @@ void CCScheduler::pauseTarget(Object* target) {
     HASH_FIND_PTR(hashForSelectors_, &target, element);
     if (element) element->paused = true;
 
-    if (UpdateSlot* elementUpdate = hashForUpdates_.find(target)) {
-        PLATFORM_ASSERT(elementUpdate->entry, "pauseTarget: unknown error");
-        elementUpdate->entry->paused = true;
+    if (tListEntry** elementUpdate = hashForUpdates_.find(target)) {
+        PLATFORM_ASSERT(*elementUpdate, "pauseTarget: unknown error");
+        (*elementUpdate)->paused = true;
     }
 }
 
@@ -414,9 +414,9 @@ void CCScheduler::resumeTarget(Object* target) {
     HASH_FIND_PTR(hashForSelectors_, &target, element);
     if (element) element->paused = false;
 
-    if (UpdateSlot* elementUpdate = hashForUpdates_.find(target)) {
-        PLATFORM_ASSERT(elementUpdate->entry, "resumeTarget: unknown error");
-        elementUpdate->entry->paused = false;
+    if (tListEntry** elementUpdate = hashForUpdates_.find(target)) {
+        PLATFORM_ASSERT(*elementUpdate, "resumeTarget: unknown error");
+        (*elementUpdate)->paused = false;
     }
 }
 

@@ -116,7 +116,7 @@ private:
     void priorityIn(tListEntry** list, platform::Object* target, CCUpdatable* impl, int priority,
                     bool paused);
     void appendIn(tListEntry** list, platform::Object* target, CCUpdatable* impl, bool paused);
-    void addUpdateEntry(tListEntry** list, tListEntry* entry, platform::Object* target);
+    void addUpdateEntry(tListEntry* entry, platform::Object* target);
     void removeHashElement(tHashSelectorEntry* element);
     void unscheduleAllUpdatesIn(tListEntry** list);
     void updateList(tListEntry* list, ccTime dt);
@@ -129,12 +129,8 @@ private:
     tListEntry* updatesNeg_ = nullptr;
     tListEntry* updates0_ = nullptr;
     tListEntry* updatesPos_ = nullptr;
-    // Each target's update entry and the list holding it.
-    struct UpdateSlot {
-        tListEntry** list = nullptr;
-        tListEntry* entry = nullptr;
-    };
-    PointerTable<platform::Object, UpdateSlot> hashForUpdates_;
+    // Each target's update entry (its priority tells the list holding it). Two words a slot.
+    PointerTable<platform::Object, tListEntry*> hashForUpdates_;
     tHashSelectorEntry* hashForSelectors_ = nullptr;
     tHashSelectorEntry* currentTarget_ = nullptr;
     bool currentTargetSalvaged_ = false;

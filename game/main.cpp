@@ -1,7 +1,10 @@
 // The desktop program: the game in a window of 480 × 320 pixels, or 960 × 640 with "--scale 2". The
 // mouse is the finger; focus, minimise and close are the application's lifecycle. PARKDASH_SEED=n in the
-// environment replays a launch (the start-up seeds the game's random draws from n).
+// environment replays a launch (the start-up seeds the game's random draws from n). With
+// PARKDASH_STARTUP_MARKER set, the program prints one line, "parkdash: first frame", once the window shows
+// the first frame the game presented (the main menu's), so that a script can time the start-up.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "audio/SimpleAudioEngine.h"
@@ -27,7 +30,16 @@ int main(int argc, char** argv) {
     platform::Application* application = platform::Application::sharedApplication();
     application->setDelegate(delegate.get());
     if (!application->launch()) return 1;
-    host->run();
+    const char* marker = std::getenv("PARKDASH_STARTUP_MARKER");
+    bool marked = !marker || !*marker;
+    while (host->runFrame()) {
+        // A presented frame, not the UI overlay shown over black before the game's first one.
+        if (!marked && host->glWindow()->lastPresentPath() != platform::GLWindow::PresentPath::None) {
+            std::printf("parkdash: first frame\n");
+            std::fflush(stdout);
+            marked = true;
+        }
+    }
     application->setDelegate(nullptr);
     delegate = nullptr;
     // The sound device must be closed before the process ends, or the audio library warns of it.

@@ -6,8 +6,8 @@
 #include <vector>
 
 // A table keyed by object address: open addressing with linear probing in one flat array, at most half
-// full. A look-up reads one or two neighbouring slots, so it costs about one cache miss however many entries
-// there are; a chained table pays a miss per link, which is what made large schedules slow down per entry.
+// full. A look-up reads one or two neighbouring slots; a chained table pays a miss per link, which is what
+// made large schedules slow down per entry.
 // Pointers returned by find() stay valid until the next insert or erase.
 template <typename Key, typename Value> class PointerTable {
 public:
@@ -57,9 +57,14 @@ private:
     };
 
     size_t home(const Key* key) const {
-        // Fibonacci hashing of the address; its low bits are alignment and carry no information.
-        const uint64_t h = (uint64_t(reinterpret_cast<uintptr_t>(key)) >> 4) * 0x9E3779B97F4A7C15ull;
-        return size_t(h >> shift_);
+        // Objects made together lie together, and are mostly scheduled and dropped together: the objects of
+        // one 4 KB page go to one run of neighbouring slots, by their offset in the page (the low 4 bits are
+        // alignment), while the pages' runs are spread by Fibonacci hashing of the page number. A burst of
+        // look-ups then stays within a few pages of the table instead of missing the cache and the TLB on
+        // every one, and objects of one page never collide with each other.
+        const uint64_t address = reinterpret_cast<uintptr_t>(key);
+        const uint64_t page = (address >> 12) * 0x9E3779B97F4A7C15ull;
+        return (size_t(page >> shift_) + size_t((address >> 4) & 255)) & mask_;
     }
 
     Value& place(const Key* key, Value value) {
