@@ -89,19 +89,32 @@ bool Control::touchIsInside(const TouchSet& touches) const {
     return rectContainsPoint(tracking_ ? slop : bounds(), p);
 }
 
-void Control::touchesBegan(const TouchSet& touches, Event*) {
+bool Control::beginTrackingWithTouch(Touch*, Event*) {
+    return true;
+}
+
+bool Control::continueTrackingWithTouch(Touch*, Event*) {
+    return true;
+}
+
+void Control::endTrackingWithTouch(Touch*, Event*) {}
+
+void Control::cancelTrackingWithEvent(Event*) {}
+
+void Control::touchesBegan(const TouchSet& touches, Event* event) {
     if (!enabled_) return;
     Ref<Control> keep(this);
+    Touch* touch = touches.anyObject();
+    if (!beginTrackingWithTouch(touch, event)) return;
     tracking_ = true;
     touchInside_ = true;
     setHighlighted(true);
-    Touch* touch = touches.anyObject();
     sendActionsForControlEvents(touch && touch->tapCount() > 1
                                     ? ControlEventTouchDown | ControlEventTouchDownRepeat
                                     : ControlEventTouchDown);
 }
 
-void Control::touchesMoved(const TouchSet& touches, Event*) {
+void Control::touchesMoved(const TouchSet& touches, Event* event) {
     if (!tracking_) return;
     Ref<Control> keep(this);
     bool inside = touchIsInside(touches);
@@ -109,26 +122,33 @@ void Control::touchesMoved(const TouchSet& touches, Event*) {
     if (inside != touchInside_) events |= inside ? ControlEventTouchDragEnter : ControlEventTouchDragExit;
     touchInside_ = inside;
     setHighlighted(inside);
+    bool keepTracking = continueTrackingWithTouch(touches.anyObject(), event);
     sendActionsForControlEvents(events);
+    if (keepTracking || !tracking_) return;
+    tracking_ = false;
+    touchInside_ = false;
+    setHighlighted(false);
 }
 
-void Control::touchesEnded(const TouchSet& touches, Event*) {
+void Control::touchesEnded(const TouchSet& touches, Event* event) {
     if (!tracking_) return;
     Ref<Control> keep(this);
     bool inside = touchIsInside(touches);
     tracking_ = false;
     touchInside_ = false;
     setHighlighted(false);
+    endTrackingWithTouch(touches.anyObject(), event);
     if (enabled_)
         sendActionsForControlEvents(inside ? ControlEventTouchUpInside : ControlEventTouchUpOutside);
 }
 
-void Control::touchesCancelled(const TouchSet&, Event*) {
+void Control::touchesCancelled(const TouchSet&, Event* event) {
     if (!tracking_) return;
     Ref<Control> keep(this);
     tracking_ = false;
     touchInside_ = false;
     setHighlighted(false);
+    cancelTrackingWithEvent(event);
     sendActionsForControlEvents(ControlEventTouchCancel);
 }
 

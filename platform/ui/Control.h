@@ -3,8 +3,11 @@
 // on it is inside it, disabled, selected. A disabled control takes no touches.
 //
 // Targets are not owned: an action whose target is gone is skipped. Actions of one event run in the order
-// they were added; an action may add or remove actions, which counts from the next event on. See Responder.h
-// for the UI layer's error model; main thread only.
+// they were added; an action may add or remove actions, which counts from the next event on.
+//
+// Subclasses follow the touch it tracks through four hooks, each told the touch after the control's own
+// flags are updated and before the events of that step are sent. See Responder.h for the UI layer's error
+// model; main thread only.
 #pragma once
 
 #include <vector>
@@ -13,6 +16,8 @@
 #include "platform/ui/View.h"
 
 namespace platform {
+
+class Touch;
 
 // The platform's bits.
 enum ControlState : unsigned {
@@ -73,6 +78,16 @@ public:
     void touchesMoved(const TouchSet& touches, Event* event) override;
     void touchesEnded(const TouchSet& touches, Event* event) override;
     void touchesCancelled(const TouchSet& touches, Event* event) override;
+
+    // A touch began on the enabled control: true tracks it (the default); false lets it go with no event.
+    virtual bool beginTrackingWithTouch(Touch* touch, Event* event);
+    // The tracked touch moved: true keeps tracking (the default); false sends this move's drag events,
+    // then stops tracking and unhighlights, so the touch's end sends nothing.
+    virtual bool continueTrackingWithTouch(Touch* touch, Event* event);
+    // The tracked touch lifted, before the up event. Empty by default.
+    virtual void endTrackingWithTouch(Touch* touch, Event* event);
+    // The tracked touch was cancelled, before the cancel event. Empty by default.
+    virtual void cancelTrackingWithEvent(Event* event);
 
 protected:
     // How far outside its bounds a moving touch still counts as inside (points).

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/foundation/Geometry.h"
@@ -47,6 +48,14 @@ enum ViewAutoresizing : unsigned {
     ViewAutoresizingFlexibleTopMargin = 1 << 3,
     ViewAutoresizingFlexibleHeight = 1 << 4,
     ViewAutoresizingFlexibleBottomMargin = 1 << 5,
+};
+
+// What an assistive reader says a view is (the platform's bits; combine them).
+enum AccessibilityTraits : unsigned long long {
+    AccessibilityTraitNone = 0,
+    AccessibilityTraitButton = 1 << 0,
+    AccessibilityTraitLink = 1 << 1,
+    AccessibilityTraitStaticText = 1 << 6,
 };
 
 class View : public Responder {
@@ -136,6 +145,16 @@ public:
     Layer* existingLayer() const { return layer_.get(); }
     // The corner radius of the layer, 0 while it has none.
     float cornerRadius() const { return layer_ ? layer_->cornerRadius() : 0; }
+
+    // ---- accessibility: what an assistive reader finds and says. Plain fields here (not an element, no
+    // label, no traits); views that compute them override the getters.
+    virtual bool isAccessibilityElement() const { return accessibilityElement_; }
+    void setIsAccessibilityElement(bool element) { accessibilityElement_ = element; }
+    virtual std::string accessibilityLabel() const { return accessibilityLabel_; }
+    void setAccessibilityLabel(std::string label) { accessibilityLabel_ = std::move(label); }
+    // AccessibilityTraits bits.
+    virtual unsigned long long accessibilityTraits() const { return accessibilityTraits_; }
+    void setAccessibilityTraits(unsigned long long traits) { accessibilityTraits_ = traits; }
 
     // ---- layout
     // A new view needs a layout; so does one whose bounds' size or content scale changed.
@@ -239,6 +258,9 @@ private:
     bool userInteractionEnabled_ = true, multipleTouchEnabled_ = false, exclusiveTouch_ = false;
     bool needsLayout_ = true;
     bool needsDisplay_ = true;
+    bool accessibilityElement_ = false;
+    std::string accessibilityLabel_;
+    unsigned long long accessibilityTraits_ = AccessibilityTraitNone;
     Ref<Layer> layer_;
     friend class ViewController;
     Weak<ViewController> controller_; // the controller this is the view of (it holds the view)

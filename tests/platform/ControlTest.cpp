@@ -9,6 +9,7 @@
 #include "platform/ui/Color.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/Touch.h"
 #include "platform/ui/Window.h"
 #include "tests/support/Assertions.h"
 #include "tests/support/TouchDriver.h"
@@ -178,6 +179,102 @@ TEST_F(ControlTest, ButtonShowsEachStatesTitleWithFallBack) {
     EXPECT_GT(fits.width, button->titleLabel()->sizeThatFits(SizeZero).width);
     button->layoutIfNeeded();
     EXPECT_NEAR(rectMidX(button->titleLabel()->frame()), 60, 1) << "the title is centred";
+}
+
+// Notes each tracking hook in the recorder's log, with whether the control was still tracking; its answers
+// to begin and continue are set by the test.
+class HookedControl : public Control {
+public:
+    bool beginTrackingWithTouch(Touch* touch, Event* event) override {
+        note("begin", touch);
+        Control::beginTrackingWithTouch(touch, event);
+        return answerBegin;
+    }
+    bool continueTrackingWithTouch(Touch* touch, Event* event) override {
+        note("continue", touch);
+        Control::continueTrackingWithTouch(touch, event);
+        return answerContinue;
+    }
+    void endTrackingWithTouch(Touch* touch, Event* event) override {
+        note("end", touch);
+        Control::endTrackingWithTouch(touch, event);
+    }
+    void cancelTrackingWithEvent(Event* event) override {
+        note("cancel hook", nullptr);
+        Control::cancelTrackingWithEvent(event);
+    }
+    void note(const char* hook, Touch* touch) {
+        std::string line = hook;
+        if (touch) line += touch->view() == this ? " (touch)" : " (other touch)";
+        if (isHighlighted()) line += " highlighted";
+        recorder->record(line.c_str());
+    }
+    Recorder* recorder = nullptr;
+    bool answerBegin = true, answerContinue = true;
+};
+
+TEST_F(ControlTest, TrackingHooksSeeTheTouchAndMayStopTracking) {
+    struct Case {
+        const char* name;
+        bool answerBegin, answerContinue;
+        std::function<void(test::TouchDriver&)> gesture;
+        std::vector<std::string> log;
+    };
+    const Case cases[] = {
+        {"tap",
+         true,
+         true,
+         [](test::TouchDriver& t) {
+             t.tap({150, 120});
+         },
+         {"begin (touch)", "down", "end (touch)", "upInside"}},
+        {"move inside",
+         true,
+         true,
+         [](test::TouchDriver& t) {
+             t.drag({150, 120}, {160, 120}, 1);
+         },
+         {"begin (touch)", "down", "continue (touch) highlighted", "in", "end (touch)", "upInside"}},
+        {"begin refused: no event, no highlight",
+         false,
+         true,
+         [](test::TouchDriver& t) {
+             t.drag({150, 120}, {160, 120}, 1);
+         },
+         {"begin (touch)"}},
+        {"continue refused: the move's events, then nothing at the end",
+         true,
+         false,
+         [](test::TouchDriver& t) {
+             t.drag({150, 120}, {160, 120}, 1);
+         },
+         {"begin (touch)", "down", "continue (touch) highlighted", "in"}},
+        {"cancelled",
+         true,
+         true,
+         [](test::TouchDriver& t) {
+             t.down({150, 120});
+             t.cancelAll();
+         },
+         {"begin (touch)", "down", "cancel hook", "cancel"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ref<HookedControl> hooked = makeView<HookedControl>(makeRect(100, 100, 100, 40));
+        hooked->recorder = recorder.get();
+        hooked->answerBegin = c.answerBegin;
+        hooked->answerContinue = c.answerContinue;
+        recorder->listen(hooked.get());
+        control->removeFromSuperview();
+        window->addSubview(hooked.get());
+        recorder->calls.clear();
+        c.gesture(touches);
+        EXPECT_EQ(recorder->calls, c.log);
+        EXPECT_FALSE(hooked->isHighlighted());
+        EXPECT_FALSE(hooked->isTracking());
+        hooked->removeFromSuperview();
+        clock.advance(1);
+    }
 }
 
 } // namespace control_test
