@@ -6,6 +6,7 @@
 #include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/GraphicsContext.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
 namespace platform {
@@ -97,6 +98,26 @@ bool BarButtonItem::initWithCustomView(View* view) {
     return true;
 }
 
+Ref<BarButtonItem> BarButtonItem::itemWithImage(Image* image, BarButtonItemStyle style, Object* target,
+                                                Control::Action action) {
+    Ref<BarButtonItem> made = make<BarButtonItem>();
+    made->initWithImage(image, style, target, action);
+    return made;
+}
+
+bool BarButtonItem::initWithImage(Image* image, BarButtonItemStyle style, Object* target, Action action) {
+    image_.reset(image);
+    style_ = style;
+    target_ = target;
+    action_ = action;
+    return true;
+}
+
+void BarButtonItem::setImage(Image* image) {
+    image_.reset(image);
+    changed();
+}
+
 void BarButtonItem::changed() {
     if (changed_) {
         auto handler = changed_; // the bar may replace the handler while it runs
@@ -133,9 +154,10 @@ void BarButtonItem::sendAction() {
 float BarButtonItem::widthInBar() const {
     if (customView_) return customView_->frame().size.width;
     if (width_ > 0 || isSpace()) return width_;
+    bool bordered = style_ != BarButtonItemStyle::Plain;
+    if (image_) return std::ceil(image_->size().width + 2 * (bordered ? kTitlePadding : kPlainPadding));
     Ref<Font> font = barItemFont();
     float text = sizeWithFont(title_, font.get()).width;
-    bool bordered = style_ != BarButtonItemStyle::Plain;
     return std::ceil(text + 2 * (bordered ? kTitlePadding : kPlainPadding));
 }
 
@@ -202,6 +224,25 @@ void BarButtonItemView::drawRect(Rect) {
     Ref<Font> font = barItemFont();
     float alpha = isEnabled() ? 1 : 0.4f;
     if (!isBordered() && isHighlighted()) alpha *= 0.6f;
+    if (const Image* image = item_->image()) {
+        Size s = image->size();
+        Rect at{{b.origin.x + std::round((b.size.width - s.width) / 2),
+                 b.origin.y + std::round((b.size.height - s.height) / 2)},
+                s};
+        // The shape in white over a dark shadow a point above, as titles are drawn.
+        for (int pass = 0; pass < 2; ++pass) {
+            Rect r = pass ? at : Rect{{at.origin.x, at.origin.y - 1}, at.size};
+            gc->saveGState();
+            gc->clipToMask(r, image);
+            if (pass)
+                gc->setFillColor(1, 1, 1, alpha);
+            else
+                gc->setFillColor(0, 0, 0, 0.45f * alpha);
+            gc->fillRect(r);
+            gc->restoreGState();
+        }
+        return;
+    }
     float lh = font->lineHeight();
     Rect line{{b.origin.x, b.origin.y + std::round((b.size.height - lh) / 2)}, {b.size.width, lh}};
     // A dark shadow one point above keeps white text readable on the light default bar.
