@@ -318,18 +318,21 @@ void AlertView::dismissWithClickedButtonIndex(int buttonIndex, bool animated) {
     list.erase(
         std::remove_if(list.begin(), list.end(), [this](const Ref<AlertView>& a) { return a.get() == this; }),
         list.end());
-    auto told = [buttonIndex](AlertView* alert) {
-        if (Ref<AlertViewDelegate> delegate = alert->delegate_.lock())
-            delegate->alertViewDidDismissWithButtonIndex(alert, buttonIndex);
-    };
-    if (animated) {
-        // The alert is kept until the news is out.
-        Ref<AlertView> held(this);
-        animateWithDuration(
-            kDismissDuration, [] {}, [held, told](bool) { told(held.get()); });
-    } else {
-        told(this);
+    if (!animated) {
+        if (Ref<AlertViewDelegate> delegate = delegate_.lock())
+            delegate->alertViewDidDismissWithButtonIndex(this, buttonIndex);
+        return;
     }
+    // Not kept for the news: an alert nobody holds goes at once, untold.
+    Weak<AlertView> self(this);
+    animateWithDuration(
+        kDismissDuration, [] {},
+        [self, buttonIndex](bool) {
+            Ref<AlertView> alert = self.lock();
+            if (!alert) return;
+            if (Ref<AlertViewDelegate> delegate = alert->delegate_.lock())
+                delegate->alertViewDidDismissWithButtonIndex(alert.get(), buttonIndex);
+        });
 }
 
 void AlertView::cancel() {

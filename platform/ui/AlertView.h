@@ -9,11 +9,11 @@
 // Pressing a button (a tap, or `pressButtonAtIndex` from a test) tells the delegate
 // `alertView(alert, index)`, then dismisses the alert with that index. A dismissal (also one asked for
 // with `dismissWithClickedButtonIndex`) tells `alertViewWillDismissWithButtonIndex` at once and
-// `alertViewDidDismissWithButtonIndex` after kDismissDuration (at once when not animated); the alert is
-// kept until then. `willPresentAlertView` comes before the alert shows, `didPresentAlertView` from the run
-// loop once it has popped in (kPresentDuration), once per show. `cancel` is what the system does when the
-// alert must go: `alertViewCancel`, then a dismissal with the cancel button's index. A shown alert is kept
-// alive by the list of visible alerts until it is dismissed.
+// `alertViewDidDismissWithButtonIndex` after kDismissDuration (at once when not animated), when someone
+// still holds the alert then. `willPresentAlertView` comes before the alert shows, `didPresentAlertView` from
+// the run loop once it has popped in (kPresentDuration), once per show. `cancel` is what the system does when
+// the alert must go: `alertViewCancel`, then a dismissal with the cancel button's index. A shown alert is
+// kept alive by the list of visible alerts until it is dismissed.
 //
 // See Responder.h for the UI layer's error model; main thread only.
 #pragma once
