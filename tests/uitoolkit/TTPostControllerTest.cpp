@@ -16,6 +16,9 @@
 #include "tests/support/RenderFixtures.h"
 #include "tests/support/TouchDriver.h"
 #include "uitoolkit/network/TTURLRequestQueue.h"
+#include "uitoolkit/ui/TTBaseNavigator.h"
+#include "uitoolkit/ui/TTScreenMetrics.h"
+#include "uitoolkit/ui/TTViewAdditions.h"
 #include "uitoolkit/ui/TTViewController.h"
 
 namespace tt_post_controller_test {
@@ -210,6 +213,44 @@ TEST_F(TTPostControllerTest, TheSheetDrawsABlackBarOverTheWhiteTextArea) {
     EXPECT_TRUE(fixtures::near(fixtures::pixelAt(image.get(), int(rectMidX(area)), int(rectMidY(area))),
                                {255, 255, 255, 255}));
     post->dismissPopupViewControllerAnimated(false);
+}
+
+TEST_F(TTPostControllerTest, TheOriginViewHidesWhileTheSheetShowsAndItShrinksBackToIt) {
+    Ref<View> button = makeView<View>(makeRect(100, 200, 40, 30));
+    parent->view()->addSubview(button.get());
+    Value::Dictionary query;
+    query.set("__target__", Value(button.get()));
+    show(query, true);
+    EXPECT_EQ(post->originView(), button.get());
+    EXPECT_TRUE(button->isHidden());
+    post->dismissWithResult(nullptr, true);
+    EXPECT_FALSE(button->isHidden());
+    Rect target = screenFrame(button.get());
+    EXPECT_EQ(post->screenView()->frame(), rectOffset(target, 0, -TTStatusHeight()));
+    runFor(TTPostController::kAnimationDuration);
+    EXPECT_FALSE(post->originView()) << "let go once closed";
+}
+
+TEST_F(TTPostControllerTest, ItsStateIsSavedAndRestored) {
+    Value::Dictionary query;
+    query.set("title", Value("Reply"));
+    show(query, false);
+    post->textView()->setText("half written");
+    Value state = Value::dictionary();
+    EXPECT_TRUE(post->persistView(state));
+    EXPECT_EQ(state[kTTNavigatorImportantKey], Value(true));
+    EXPECT_EQ(state["text"].stringValue(), "half written");
+    EXPECT_EQ(state["title"].stringValue(), "Reply");
+    EXPECT_FALSE(state["delegate"].isString()) << "no navigator knows the delegate";
+    post->dismissPopupViewControllerAnimated(false);
+
+    auto restored = make<TTPostController>();
+    restored->init();
+    restored->restoreView(state);
+    EXPECT_EQ(restored->navigationItem()->title(), "Reply");
+    restored->showInView(parent->view(), false);
+    EXPECT_EQ(restored->textView()->text(), "half written");
+    restored->dismissPopupViewControllerAnimated(false);
 }
 
 } // namespace tt_post_controller_test
