@@ -7,10 +7,6 @@
 
 TTButtonBar::~TTButtonBar() = default;
 
-bool TTButtonBar::initWithFrame(platform::Rect frame) {
-    return TTView::initWithFrame(frame);
-}
-
 void TTButtonBar::addButton(std::string title, platform::Object* target, platform::Control::Action action) {
     platform::Ref<TTButton> button = TTButton::buttonWithStyle(buttonStyle_, std::move(title));
     button->addTarget(target, action, platform::ControlEventTouchUpInside);

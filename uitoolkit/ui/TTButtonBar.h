@@ -12,7 +12,6 @@
 class TTButtonBar : public TTView {
 public:
     ~TTButtonBar() override;
-    bool initWithFrame(platform::Rect frame) override;
 
     const std::vector<platform::Ref<TTButton>>& buttons() const { return buttons_; }
     // Replaces the list only; the buttons' superviews stay as they are.
