@@ -46,6 +46,34 @@ const char* systemTitle(BarButtonSystemItem item) {
 
 constexpr float kTitlePadding = 10; // each side of a bordered item's title
 constexpr float kPlainPadding = 4;
+constexpr float kGlyphSize = 18; // the action item's glyph, drawn in place of a title
+
+bool showsActionGlyph(const BarButtonItem* item) {
+    return item->isSystemItem() && item->systemItem() == BarButtonSystemItem::Action &&
+           item->title().empty() && !item->image();
+}
+
+// A box open at the top with an arrow rising out of it, in the current fill colour, within `r`.
+void drawActionGlyph(GraphicsContext* gc, Rect r) {
+    float x = r.origin.x, y = r.origin.y, w = r.size.width, h = r.size.height;
+    float mid = x + w / 2;
+    gc->beginPath();
+    gc->moveToPoint(x + w * 0.3f, y + h * 0.42f);
+    gc->addLineToPoint(x + 1, y + h * 0.42f);
+    gc->addLineToPoint(x + 1, y + h - 1);
+    gc->addLineToPoint(x + w - 1, y + h - 1);
+    gc->addLineToPoint(x + w - 1, y + h * 0.42f);
+    gc->addLineToPoint(x + w * 0.7f, y + h * 0.42f);
+    gc->setLineWidth(2);
+    gc->strokePath();
+    gc->fillRect(Rect{{mid - 1, y + 4}, {2, h * 0.55f}});
+    gc->beginPath();
+    gc->moveToPoint(mid, y);
+    gc->addLineToPoint(mid + 5, y + 6);
+    gc->addLineToPoint(mid - 5, y + 6);
+    gc->closePath();
+    gc->fillPath();
+}
 
 } // namespace
 
@@ -156,6 +184,7 @@ float BarButtonItem::widthInBar() const {
     if (width_ > 0 || isSpace()) return width_;
     bool bordered = style_ != BarButtonItemStyle::Plain;
     if (image_) return std::ceil(image_->size().width + 2 * (bordered ? kTitlePadding : kPlainPadding));
+    if (showsActionGlyph(this)) return kGlyphSize + 2 * kTitlePadding;
     Ref<Font> font = barItemFont();
     float text = sizeWithFont(title_, font.get()).width;
     return std::ceil(text + 2 * (bordered ? kTitlePadding : kPlainPadding));
@@ -241,6 +270,18 @@ void BarButtonItemView::drawRect(Rect) {
             gc->fillRect(r);
             gc->restoreGState();
         }
+        return;
+    }
+    if (showsActionGlyph(item_.get())) {
+        Rect glyph{{b.origin.x + std::round((b.size.width - kGlyphSize) / 2),
+                    b.origin.y + std::round((b.size.height - kGlyphSize) / 2)},
+                   {kGlyphSize, kGlyphSize}};
+        gc->setFillColor(0, 0, 0, 0.45f * alpha);
+        gc->setStrokeColor(0, 0, 0, 0.45f * alpha);
+        drawActionGlyph(gc, Rect{{glyph.origin.x, glyph.origin.y - 1}, glyph.size});
+        gc->setFillColor(1, 1, 1, alpha);
+        gc->setStrokeColor(1, 1, 1, alpha);
+        drawActionGlyph(gc, glyph);
         return;
     }
     float lh = font->lineHeight();

@@ -478,6 +478,7 @@ void WebView::commit(HistoryItem item) {
         // A new page drops the pages one had gone back from.
         history_.resize(static_cast<std::size_t>(historyIndex_ + 1));
         history_.push_back(std::move(item));
+        if (history_.size() > static_cast<std::size_t>(kMaxHistory)) history_.erase(history_.begin());
         historyIndex_ = static_cast<int>(history_.size()) - 1;
     }
     pendingIndex_ = -1;

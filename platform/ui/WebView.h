@@ -6,6 +6,8 @@
 // expressions the system's pages are read with and "" (with a log line) for any other. Script and meta
 // redirects are not followed.
 //
+// The pages that finished loading make a back-forward history of at most kMaxHistory pages (the oldest go).
+//
 // Errors: a failed load reaches the delegate as `webViewDidFailLoadWithError`; a navigation started while
 // a load runs fails that load with kWebKitErrorDomain, code kWebKitErrorFrameLoadInterrupted. Page bytes
 // never assert. Ownership: the delegate is not owned. Main thread only.
@@ -51,6 +53,8 @@ public:
 
 class WebView : public View, public URLConnectionDelegate {
 public:
+    static constexpr int kMaxHistory = 100;
+
     WebView();
     ~WebView() override;
     bool initWithFrame(Rect frame) override;
@@ -130,8 +134,18 @@ public:
     struct Document;
 
 private:
+    struct HistoryItem {
+        Ref<URLRequest> request;
+        bool isHTML = false; // shown from loadHTMLString: `html` read from the request's URL
+        std::string html;
+    };
+
     // `historyIndex`: the history entry the page replaces once loaded (-1: a new one).
     void navigate(Ref<URLRequest> request, int navigationType, int historyIndex = -1);
+    void loadHTML(const std::string& html, const std::string& baseURL, int navigationType, int historyIndex);
+    void goTo(int index);
+    void commit(HistoryItem item);
+    float headerHeight() const;
     void interrupt();
     void showDocument(const Bytes& html, const std::string& url, const std::string& charset);
     void clearPage();
@@ -148,15 +162,6 @@ private:
     std::string title_;
     float scrollY_ = 0, contentHeight_ = 0;
     std::vector<std::pair<std::string, std::string>> bodyAttributes_;
-    struct HistoryItem {
-        Ref<URLRequest> request;
-        bool isHTML = false; // shown from loadHTMLString: `html` read from the request's URL
-        std::string html;
-    };
-    void goTo(int index);
-    void commit(HistoryItem item);
-    void loadHTML(const std::string& html, const std::string& baseURL, int navigationType, int historyIndex);
-    float headerHeight() const;
     std::vector<HistoryItem> history_;
     int historyIndex_ = -1;
     int pendingIndex_ = -1; // the history entry the running load goes to (back, forward, reload)

@@ -163,4 +163,24 @@ TEST_F(ToolbarTest, AnImageItemShowsItsShapeInWhite) {
     EXPECT_LT(pixelAt(disabled.get(), static_cast<int>(rectMidX(frame)), 22).r, 220) << "dimmed";
 }
 
+TEST_F(ToolbarTest, TheActionItemShowsAGlyph) {
+    Ref<BarButtonItem> share = BarButtonItem::itemWithSystemItem(BarButtonSystemItem::Action);
+    EXPECT_EQ(share->title(), "");
+    EXPECT_EQ(share->widthInBar(), 18 + 2 * 10);
+    Ref<Toolbar> bar = makeView<Toolbar>(makeRect(0, 0, 100, 44));
+    bar->setItems({share});
+    bar->layoutIfNeeded();
+    Rect frame = bar->itemViews()[0]->frame();
+    Ref<Image> image = Renderer::renderView(bar.get());
+    ASSERT_TRUE(image);
+    fixtures::saveRender(image.get(), "toolbar-action");
+    // The arrow's white shaft in the middle, the box's white floor near the glyph's bottom.
+    int white = 0;
+    for (int y = 13; y < 32; ++y) {
+        fixtures::Rgba8 p = pixelAt(image.get(), static_cast<int>(rectMidX(frame)), y);
+        if (p.r > 220 && p.g > 220 && p.b > 220) ++white;
+    }
+    EXPECT_GE(white, 8);
+}
+
 } // namespace toolbar_test

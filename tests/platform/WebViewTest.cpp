@@ -378,6 +378,16 @@ TEST_F(WebViewTest, HTMLStringsAreShownAtOnceAndJoinTheHistory) {
     web->loadHTMLString("<title>Other</title>", "");
     EXPECT_EQ(web->title(), "Here");
 
+    // The history keeps the latest pages only.
+    recorder->refuse = nullptr;
+    for (int i = 0; i < WebView::kMaxHistory + 5; ++i)
+        web->loadHTMLString("<title>" + std::to_string(i) + "</title>", "");
+    int steps = 0;
+    for (; web->canGoBack(); ++steps)
+        web->goBack();
+    EXPECT_EQ(steps, WebView::kMaxHistory - 1);
+    EXPECT_EQ(web->title(), "5");
+
     EXPECT_FALSE(web->scalesPageToFit());
     web->setScalesPageToFit(true);
     EXPECT_TRUE(web->scalesPageToFit());

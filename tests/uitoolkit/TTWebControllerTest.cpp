@@ -12,11 +12,11 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/Window.h"
-#include "tests/support/ImageFixtures.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/RenderFixtures.h"
 #include "tests/support/TempSandbox.h"
 #include "tests/support/TouchDriver.h"
+#include "tools/assetgen/images/ToolkitImages.h"
 #include "uitoolkit/network/TTURLCache.h"
 #include "uitoolkit/style/TTDefaultStyleSheet.h"
 #include "uitoolkit/ui/TTBaseNavigator.h"
@@ -34,10 +34,10 @@ protected:
         test::UITest::SetUp();
         TTURLCache::purgeSharedCaches();
         CookieStorage::purgeSharedCookieStorage();
-        std::vector<uint8_t> arrow = fixtures::makePNG(18, 20, fixtures::solid({255, 255, 255, 255}));
-        for (const char* name : {"backIcon.png", "forwardIcon.png"})
-            sandbox.addBundleFile(std::string("Zodov20.bundle/images/") + name,
-                                  std::string(arrow.begin(), arrow.end()));
+        // The toolkit's own pictures, as the generator draws them into the bundle.
+        assetgen::Output out(sandbox.bundle());
+        assetgen::writeToolkitImages(out);
+        ASSERT_TRUE(out.ok());
         TTBaseNavigator::setGlobalNavigator(make<TTBaseNavigator>().get());
         for (const char* path : {"/one", "/two"})
             server.answer(
@@ -102,8 +102,9 @@ TEST_F(TTWebControllerTest, TheViewHasAPageOverAToolbar) {
     EXPECT_EQ(web->stopButton()->tag(), 3);
     EXPECT_FALSE(web->backButton()->isEnabled());
     EXPECT_FALSE(web->forwardButton()->isEnabled());
-    EXPECT_TRUE(web->backButton()->image()) << "the icon from the bundle";
-    EXPECT_TRUE(web->forwardButton()->image());
+    ASSERT_TRUE(web->backButton()->image()) << "the icon from the bundle";
+    ASSERT_TRUE(web->forwardButton()->image());
+    EXPECT_EQ(web->backButton()->image()->size(), (Size{18, 20}));
 
     Ref<Image> image = Renderer::renderView(root);
     ASSERT_TRUE(image);
@@ -116,6 +117,32 @@ TEST_F(TTWebControllerTest, TheViewHasAPageOverAToolbar) {
     fixtures::Rgba8 beside = fixtures::pixelAt(image.get(), static_cast<int>(rectMaxX(back)) + 6,
                                                static_cast<int>(rectMidY(back)));
     EXPECT_GT(icon.r + icon.g + icon.b, beside.r + beside.g + beside.b + 60);
+}
+
+TEST_F(TTWebControllerTest, TheToolkitsPicturesHaveTheirSizesAndShapes) {
+    struct Case {
+        const char* name;
+        Size size;
+        Point ink, clear; // a point of the shape, and one outside it
+    };
+    for (const Case& c : {Case{"closeButton.png", {26, 29}, {13, 13}, {1, 28}},
+                          Case{"backIcon.png", {18, 20}, {4, 10}, {2, 2}},
+                          Case{"forwardIcon.png", {18, 20}, {14, 10}, {16, 2}}}) {
+        SCOPED_TRACE(c.name);
+        Ref<Image> image =
+            TTURLCache::sharedCache()->imageForURL(std::string("bundle://Zodov20.bundle/images/") + c.name);
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->size(), c.size);
+        EXPECT_GT(fixtures::pixelAt(image.get(), int(c.ink.x), int(c.ink.y)).a, 200);
+        EXPECT_LT(fixtures::pixelAt(image.get(), int(c.clear.x), int(c.clear.y)).a, 40);
+    }
+    // The close button: a white cross on a dark disc.
+    Ref<Image> close =
+        TTURLCache::sharedCache()->imageForURL("bundle://Zodov20.bundle/images/closeButton.png");
+    fixtures::Rgba8 centre = fixtures::pixelAt(close.get(), 13, 13);
+    fixtures::Rgba8 disc = fixtures::pixelAt(close.get(), 13, 6);
+    EXPECT_GT(centre.r, 200);
+    EXPECT_LT(disc.r, 90);
 }
 
 TEST_F(TTWebControllerTest, LoadingShowsStopThenRefreshAndThePageTitle) {

@@ -267,7 +267,7 @@ void TTWebController::viewWillAppear(bool animated) {
 
 void TTWebController::viewWillDisappear(bool animated) {
     // The share sheet may have taken the key window.
-    if (Window* window = view()->window()) window->makeKeyWindow();
+    if (Window* window = isViewLoaded() ? view()->window() : nullptr) window->makeKeyWindow();
     TTModelViewController::viewWillDisappear(animated);
 }
 
