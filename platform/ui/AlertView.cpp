@@ -136,8 +136,10 @@ std::vector<AlertView*> AlertView::visibleAlerts() {
 }
 
 void AlertView::resetVisibleAlerts() {
-    for (auto& alert : std::vector<Ref<AlertView>>(visible()))
+    for (auto& alert : std::vector<Ref<AlertView>>(visible())) {
+        alert->delegate_ = nullptr;
         alert->dismissWithClickedButtonIndex(0, false);
+    }
     visible().clear();
 }
 
@@ -270,6 +272,8 @@ void AlertView::placeSubviews() {
 void AlertView::show() {
     if (visible_) return;
     Ref<AlertView> keep(this);
+    if (Ref<AlertViewDelegate> delegate = delegate_.lock()) delegate->willPresentAlertView(this);
+    if (visible_) return; // the delegate showed it already
     placeSubviews();
     Ref<Window> window = makeView<Window>(Screen::mainScreen()->bounds());
     window->setWindowLevel(kWindowLevel);
@@ -294,10 +298,12 @@ void AlertView::show() {
         });
 }
 
-void AlertView::dismissWithClickedButtonIndex(int, bool) {
+void AlertView::dismissWithClickedButtonIndex(int buttonIndex, bool animated) {
     if (!visible_) return;
     Ref<AlertView> keep(this);
     visible_ = false;
+    if (Ref<AlertViewDelegate> delegate = delegate_.lock())
+        delegate->alertViewWillDismissWithButtonIndex(this, buttonIndex);
     removeFromSuperview();
     if (Ref<View> window = window_) {
         window->setHidden(true);
@@ -312,6 +318,28 @@ void AlertView::dismissWithClickedButtonIndex(int, bool) {
     list.erase(
         std::remove_if(list.begin(), list.end(), [this](const Ref<AlertView>& a) { return a.get() == this; }),
         list.end());
+    if (!animated) {
+        if (Ref<AlertViewDelegate> delegate = delegate_.lock())
+            delegate->alertViewDidDismissWithButtonIndex(this, buttonIndex);
+        return;
+    }
+    // Not kept for the news: an alert nobody holds goes at once, untold.
+    Weak<AlertView> self(this);
+    animateWithDuration(
+        kDismissDuration, [] {},
+        [self, buttonIndex](bool) {
+            Ref<AlertView> alert = self.lock();
+            if (!alert) return;
+            if (Ref<AlertViewDelegate> delegate = alert->delegate_.lock())
+                delegate->alertViewDidDismissWithButtonIndex(alert.get(), buttonIndex);
+        });
+}
+
+void AlertView::cancel() {
+    if (!visible_) return;
+    Ref<AlertView> keep(this);
+    if (Ref<AlertViewDelegate> delegate = delegate_.lock()) delegate->alertViewCancel(this);
+    dismissWithClickedButtonIndex(cancelButtonIndex_, false);
 }
 
 void AlertView::pressButtonAtIndex(int index) {

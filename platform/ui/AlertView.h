@@ -7,10 +7,13 @@
 // given one. Sizes and places are set by `show`; a subclass may move them further in layoutSubviews.
 //
 // Pressing a button (a tap, or `pressButtonAtIndex` from a test) tells the delegate
-// `alertView(alert, index)`, then dismisses the alert. `dismissWithClickedButtonIndex` dismisses it and
-// tells the delegate nothing. `didPresentAlertView` comes from the run loop once the alert has popped in
-// (kPresentDuration), once per show. A shown alert is kept alive by the list of visible alerts until it
-// is dismissed.
+// `alertView(alert, index)`, then dismisses the alert with that index. A dismissal (also one asked for
+// with `dismissWithClickedButtonIndex`) tells `alertViewWillDismissWithButtonIndex` at once and
+// `alertViewDidDismissWithButtonIndex` after kDismissDuration (at once when not animated), when someone
+// still holds the alert then. `willPresentAlertView` comes before the alert shows, `didPresentAlertView` from
+// the run loop once it has popped in (kPresentDuration), once per show. `cancel` is what the system does when
+// the alert must go: `alertViewCancel`, then a dismissal with the cancel button's index. A shown alert is
+// kept alive by the list of visible alerts until it is dismissed.
 //
 // See Responder.h for the UI layer's error model; main thread only.
 #pragma once
@@ -36,13 +39,24 @@ public:
         (void)alertView;
         (void)buttonIndex;
     }
+    virtual void willPresentAlertView(AlertView* alertView) { (void)alertView; }
     virtual void didPresentAlertView(AlertView* alertView) { (void)alertView; }
+    virtual void alertViewCancel(AlertView* alertView) { (void)alertView; }
+    virtual void alertViewWillDismissWithButtonIndex(AlertView* alertView, int buttonIndex) {
+        (void)alertView;
+        (void)buttonIndex;
+    }
+    virtual void alertViewDidDismissWithButtonIndex(AlertView* alertView, int buttonIndex) {
+        (void)alertView;
+        (void)buttonIndex;
+    }
 };
 
 class AlertView : public View {
 public:
     static constexpr float kWidth = 284;
     static constexpr float kPresentDuration = 0.2; // seconds
+    static constexpr float kDismissDuration = 0.2; // seconds
     // Above the normal windows and the status bar.
     static constexpr float kWindowLevel = 1996;
 
@@ -84,10 +98,12 @@ public:
     bool isVisible() const { return visible_; }
     // Shows the alert (does nothing while it is shown).
     virtual void show();
-    // Hides the alert; the delegate is not told. Does nothing when it is not shown.
+    // Hides the alert (the delegate hears the dismissal, not a press). Does nothing when it is not shown.
     virtual void dismissWithClickedButtonIndex(int buttonIndex, bool animated);
     // As a tap on the button would (an index out of range is an assertion).
     void pressButtonAtIndex(int index);
+    // Does nothing when the alert is not shown.
+    void cancel();
 
 private:
     void buttonPressed(Object* sender);

@@ -24,7 +24,17 @@ struct Recorder : Object, AlertViewDelegate {
     void alertView(AlertView* alert, int index) override {
         calls.push_back("clicked " + std::to_string(index) + (alert->isVisible() ? " (visible)" : ""));
     }
+    void willPresentAlertView(AlertView* alert) override {
+        calls.push_back(std::string("will present") + (alert->isVisible() ? " (visible)" : ""));
+    }
     void didPresentAlertView(AlertView*) override { calls.push_back("presented"); }
+    void alertViewCancel(AlertView*) override { calls.push_back("cancel"); }
+    void alertViewWillDismissWithButtonIndex(AlertView* alert, int index) override {
+        calls.push_back("will dismiss " + std::to_string(index) + (alert->window() ? " (in window)" : ""));
+    }
+    void alertViewDidDismissWithButtonIndex(AlertView*, int index) override {
+        calls.push_back("did dismiss " + std::to_string(index));
+    }
     std::vector<std::string> calls;
 };
 
@@ -90,14 +100,16 @@ TEST_F(AlertViewTest, ShowCentresInAnAlertWindowAndPresentsOncePerShow) {
     EXPECT_GT(a->buttonAtIndex(1)->frame().origin.y, a->titleLabel()->frame().origin.y);
 
     advance(AlertView::kPresentDuration / 2);
-    EXPECT_TRUE(delegate->calls.empty());
+    EXPECT_EQ(delegate->calls, std::vector<std::string>{"will present"});
     advance(AlertView::kPresentDuration / 2);
-    EXPECT_EQ(delegate->calls, std::vector<std::string>{"presented"});
+    EXPECT_EQ(delegate->calls, (std::vector<std::string>{"will present", "presented"}));
 
+    delegate->calls.clear();
     a->dismissWithClickedButtonIndex(0, false);
     a->show();
     advance(1);
-    EXPECT_EQ(delegate->calls, (std::vector<std::string>{"presented", "presented"}));
+    EXPECT_EQ(delegate->calls, (std::vector<std::string>{"will dismiss 0 (in window)", "did dismiss 0",
+                                                         "will present", "presented"}));
 }
 
 TEST_F(AlertViewTest, PressingAButtonTellsTheDelegateOnceThenHides) {
@@ -105,15 +117,19 @@ TEST_F(AlertViewTest, PressingAButtonTellsTheDelegateOnceThenHides) {
     main->makeKeyAndVisible();
     Ref<AlertView> a = alert();
     a->show();
+    delegate->calls.clear();
     a->pressButtonAtIndex(1);
-    EXPECT_EQ(delegate->calls, std::vector<std::string>{"clicked 1 (visible)"});
+    EXPECT_EQ(delegate->calls,
+              (std::vector<std::string>{"clicked 1 (visible)", "will dismiss 1 (in window)"}));
     EXPECT_FALSE(a->isVisible());
     EXPECT_TRUE(AlertView::visibleAlerts().empty());
     EXPECT_FALSE(a->window());
     EXPECT_TRUE(main->isKeyWindow()) << "the key window before the alert is key again";
     a->pressButtonAtIndex(1); // hidden: nothing
-    advance(1);               // and a pop-in that ended after the dismissal tells nothing
-    EXPECT_EQ(delegate->calls.size(), 1u);
+    advance(AlertView::kDismissDuration);
+    EXPECT_EQ(delegate->calls.back(), "did dismiss 1");
+    advance(1); // and a pop-in that ended after the dismissal tells nothing
+    EXPECT_EQ(delegate->calls.size(), 3u);
     EXPECT_EQ(test::assertionMessage([&] { a->pressButtonAtIndex(3); }),
               "pressButtonAtIndex: index 3 is outside 0...2");
 }
@@ -121,24 +137,37 @@ TEST_F(AlertViewTest, PressingAButtonTellsTheDelegateOnceThenHides) {
 TEST_F(AlertViewTest, ATapOnAButtonPressesIt) {
     Ref<AlertView> a = alert({"OK"});
     a->show();
+    delegate->calls.clear();
     Button* ok = a->buttonAtIndex(1);
     Point at = ok->convertPointToView(Point{10, 10}, nullptr);
     // Behind the alert nothing else gets touches: the alert window covers the screen.
     touches.tap(Point{5, 5});
     EXPECT_TRUE(a->isVisible());
     touches.tap(at);
-    EXPECT_EQ(delegate->calls, std::vector<std::string>{"clicked 1 (visible)"});
+    EXPECT_EQ(delegate->calls.at(0), "clicked 1 (visible)");
     EXPECT_FALSE(a->isVisible());
 }
 
-TEST_F(AlertViewTest, ProgrammaticDismissTellsNothing) {
+TEST_F(AlertViewTest, ProgrammaticDismissTellsTheDismissalButNoPress) {
     Ref<AlertView> a = alert();
     a->show();
+    delegate->calls.clear();
     a->dismissWithClickedButtonIndex(1, true);
-    advance(1);
-    EXPECT_TRUE(delegate->calls.empty());
     EXPECT_FALSE(a->isVisible());
     a->dismissWithClickedButtonIndex(1, true); // not shown: nothing
+    advance(1);
+    EXPECT_EQ(delegate->calls, (std::vector<std::string>{"will dismiss 1 (in window)", "did dismiss 1"}));
+}
+
+TEST_F(AlertViewTest, CancelTellsItThenDismissesWithTheCancelIndexAtOnce) {
+    Ref<AlertView> a = alert();
+    a->cancel(); // not shown: nothing
+    a->show();
+    delegate->calls.clear();
+    a->cancel();
+    EXPECT_EQ(delegate->calls,
+              (std::vector<std::string>{"cancel", "will dismiss 0 (in window)", "did dismiss 0"}));
+    EXPECT_FALSE(a->isVisible());
 }
 
 TEST_F(AlertViewTest, TheVisibleListKeepsAShownAlertAlive) {
@@ -150,8 +179,9 @@ TEST_F(AlertViewTest, TheVisibleListKeepsAShownAlertAlive) {
     }
     ASSERT_TRUE(weak.get());
     weak.get()->pressButtonAtIndex(0);
-    EXPECT_EQ(delegate->calls, std::vector<std::string>{"clicked 0 (visible)"});
-    EXPECT_FALSE(weak.get());
+    EXPECT_FALSE(weak.get()) << "nobody holds it for the news of its dismissal";
+    advance(AlertView::kDismissDuration);
+    EXPECT_EQ(delegate->calls.back(), "will dismiss 0 (in window)");
 }
 
 TEST_F(AlertViewTest, ALongMessageIsCutToKeepTheAlertOnScreen) {
