@@ -253,4 +253,14 @@ TEST(SelectorTest, ATargetOfAnotherClassAsserts) {
     EXPECT_EQ(child->pings, 1);
 }
 
+TEST(SelectorTest, AnEmptySelectorAssertsInsteadOfCallingNothing) {
+    int deaths = 0;
+    Ref<Tracked> tracked = make<Tracked>(&deaths);
+    EXPECT_EQ(test::assertionMessage([&] { Selector<>()(tracked.get()); }),
+              "An empty selector was sent to an object of class object_test::Tracked.");
+    EXPECT_EQ(test::assertionMessage([&] { Selector<int>()(nullptr, 1); }),
+              "An empty selector was sent to an object of class (null).");
+    EXPECT_EQ(tracked->pings, 0);
+}
+
 } // namespace object_test
