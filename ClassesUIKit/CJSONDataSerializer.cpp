@@ -93,43 +93,51 @@ std::optional<Bytes> CJSONDataSerializer::serializeNumber(const Value& value) {
     return out;
 }
 
-std::optional<Bytes> CJSONDataSerializer::serializeString(std::string_view text) {
-    Bytes out;
-    out.reserve(text.size() + 2);
-    out.push_back('"');
+std::string CJSONDataSerializer::escapedString(std::string_view text, bool escapeSlash) {
+    std::string out;
+    out.reserve(text.size());
     for (char c : text) {
         switch (c) {
         case '\\':
-            append(out, "\\\\");
+            out += "\\\\";
             break;
         case '"':
-            append(out, "\\\"");
+            out += "\\\"";
             break;
         case '/':
-            append(out, "\\/");
+            out += escapeSlash ? "\\/" : "/";
             break;
         case '\b':
-            append(out, "\\b");
+            out += "\\b";
             break;
         case '\f':
-            append(out, "\\f");
+            out += "\\f";
             break;
         case '\n':
-            append(out, "\\n");
+            out += "\\n";
             break;
         case '\r':
-            append(out, "\\r");
+            out += "\\r";
             break;
         case '\t':
-            append(out, "\\t");
+            out += "\\t";
             break;
         default:
             if (static_cast<unsigned char>(c) < 0x20)
-                append(out, platform::format("\\u%04X", static_cast<unsigned>(c)));
+                out += platform::format("\\u%04X", static_cast<unsigned>(c));
             else
-                out.push_back(static_cast<std::uint8_t>(c));
+                out += c;
         }
     }
+    return out;
+}
+
+std::optional<Bytes> CJSONDataSerializer::serializeString(std::string_view text) {
+    const std::string escaped = escapedString(text);
+    Bytes out;
+    out.reserve(escaped.size() + 2);
+    out.push_back('"');
+    append(out, escaped);
     out.push_back('"');
     return out;
 }

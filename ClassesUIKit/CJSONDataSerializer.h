@@ -7,6 +7,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/foundation/Value.h"
@@ -23,6 +24,9 @@ public:
     // Backslash, double quote, slash and the control characters escaped (\b \f \n \r \t, the others
     // \u00XX, so the text stays valid JSON).
     std::optional<platform::Bytes> serializeString(std::string_view text);
+    // The same escaping without the quotes, for callers that build JSON text around it; `escapeSlash`
+    // false leaves "/" as it is (both are valid JSON, and the feed texts keep their links readable).
+    static std::string escapedString(std::string_view text, bool escapeSlash = true);
     std::optional<platform::Bytes> serializeArray(const platform::Value::Array& array);
     // Keys in the dictionary's order.
     std::optional<platform::Bytes> serializeDictionary(const platform::Value::Dictionary& dictionary);

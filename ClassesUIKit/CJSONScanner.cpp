@@ -48,24 +48,6 @@ bool fail(Ref<Error>* error, int code) {
     return false;
 }
 
-void appendUTF8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 Bytes utf8FromUTF16(const Bytes& in, bool bigEndian) {
     std::u16string units;
     units.reserve(in.size() / 2);
@@ -86,9 +68,8 @@ Bytes utf8FromUTF32(const Bytes& in, bool bigEndian) {
                     ? char32_t(in[i]) << 24 | char32_t(in[i + 1]) << 16 | char32_t(in[i + 2]) << 8 | in[i + 3]
                     : char32_t(in[i + 3]) << 24 | char32_t(in[i + 2]) << 16 | char32_t(in[i + 1]) << 8 |
                           in[i];
-            if (c > 0x10FFFF || (c >= 0xD800 && c < 0xE000)) c = 0xFFFD;
         }
-        appendUTF8(text, c);
+        platform::appendUtf8(text, c);
     }
     return Bytes(text.begin(), text.end());
 }
@@ -232,7 +213,7 @@ bool CJSONScanner::scanJSONStringConstant(std::string* value, Ref<Error>* error)
     std::string out;
     char16_t high = 0; // a high surrogate waiting for its low half
     auto flushHigh = [&] {
-        if (high) appendUTF8(out, 0xFFFD);
+        if (high) platform::appendUtf8(out, 0xFFFD);
         high = 0;
     };
     for (;;) {
@@ -288,13 +269,13 @@ bool CJSONScanner::scanJSONStringConstant(std::string* value, Ref<Error>* error)
                 high = unit;
             } else if (unit >= 0xDC00 && unit < 0xE000) {
                 if (high)
-                    appendUTF8(out, 0x10000 + ((char32_t(high) - 0xD800) << 10) + (unit - 0xDC00));
+                    platform::appendUtf8(out, 0x10000 + ((char32_t(high) - 0xD800) << 10) + (unit - 0xDC00));
                 else
-                    appendUTF8(out, 0xFFFD);
+                    platform::appendUtf8(out, 0xFFFD);
                 high = 0;
             } else {
                 flushHigh();
-                appendUTF8(out, unit);
+                platform::appendUtf8(out, unit);
             }
             break;
         }

@@ -1,37 +1,10 @@
 #include "ClassesUIKit/GTMNSStringXMLAdditions.h"
 
+#include "platform/foundation/Strings.h"
+
 namespace {
 
 const char* const kEntities[] = {"&quot;", "&amp;", "&apos;", "&lt;", "&gt;"};
-
-// Length of the well-formed UTF-8 sequence at `s[i]` and its scalar value, or 0 for a byte that starts
-// none. Surrogates encoded in three bytes are decoded (as code units) so they can be classed and removed.
-std::size_t decode(std::string_view s, std::size_t i, std::uint32_t* value) {
-    auto c = static_cast<unsigned char>(s[i]);
-    auto cont = [&](std::size_t k) {
-        return i + k < s.size() && (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80;
-    };
-    auto bits = [&](std::size_t k) {
-        return static_cast<std::uint32_t>(static_cast<unsigned char>(s[i + k]) & 0x3F);
-    };
-    if (c < 0x80) {
-        *value = c;
-        return 1;
-    }
-    if (c >= 0xC2 && c <= 0xDF && cont(1)) {
-        *value = ((c & 0x1Fu) << 6) | bits(1);
-        return 2;
-    }
-    if (c >= 0xE0 && c <= 0xEF && cont(1) && cont(2)) {
-        *value = ((c & 0x0Fu) << 12) | (bits(1) << 6) | bits(2);
-        return *value >= 0x800 ? 3 : 0;
-    }
-    if (c >= 0xF0 && c <= 0xF4 && cont(1) && cont(2) && cont(3)) {
-        *value = ((c & 0x07u) << 18) | (bits(1) << 12) | (bits(2) << 6) | bits(3);
-        return *value >= 0x10000 && *value <= 0x10FFFF ? 4 : 0;
-    }
-    return 0;
-}
 
 } // namespace
 
@@ -67,17 +40,20 @@ std::string SanitizeAndEscapeXmlString(std::string_view text, bool escape) {
     std::size_t runStart = 0, i = 0;
     auto flush = [&](std::size_t to) { out.append(text.substr(runStart, to - runStart)); };
     while (i < text.size()) {
-        std::uint32_t value = 0;
-        std::size_t length = decode(text, i, &value);
-        // Outside the basic plane the character is two UTF-16 units, both surrogates: removed.
-        int cls = length == 0 || length == 4 ? 100 : ClassifyXmlCharacter(value);
+        std::size_t next = i;
+        const char32_t value = platform::decodeUtf8(text, next);
+        const std::size_t length = next - i;
+        // A malformed byte decodes to U+FFFD one byte long and is removed; outside the basic plane the
+        // character is two UTF-16 units, both surrogates: removed too.
+        const bool malformed = value == platform::kReplacementCharacter && length == 1;
+        const int cls = malformed || length == 4 ? 100 : ClassifyXmlCharacter(value);
         if (cls == 99 || (cls <= 4 && !escape)) {
-            i += length;
+            i = next;
             continue;
         }
         flush(i);
         if (cls <= 4) out.append(kEntities[cls]);
-        i += length ? length : 1;
+        i = next;
         runStart = i;
     }
     flush(i);

@@ -6,42 +6,32 @@
 #include "ClassesUIKit/Reachability.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/SharedInstance.h"
 #include "platform/ui/Application.h"
 
 using platform::Ref;
 
 namespace {
 
-std::mutex& classLock() {
-    static std::mutex lock;
-    return lock;
-}
-
-Ref<QuibAnalytics>& global() {
-    static auto* recorder = new Ref<QuibAnalytics>();
-    return *recorder;
+platform::SharedInstance<QuibAnalytics>& slot() {
+    return platform::SharedInstance<QuibAnalytics>::lasting();
 }
 
 } // namespace
 
 QuibAnalytics* QuibAnalytics::globalInstance() {
-    std::lock_guard<std::mutex> lock(classLock());
-    return global().get();
+    return slot().existing();
 }
 
 QuibAnalytics* QuibAnalytics::sharedInstance() {
-    std::lock_guard<std::mutex> lock(classLock());
-    if (!global()) {
+    return slot().get([] {
         Ref<QuibAnalytics> recorder = platform::make<QuibAnalytics>();
-        if (recorder->init()) global() = recorder;
-    }
-    return global().get();
+        return recorder->init() ? recorder : nullptr;
+    });
 }
 
 void QuibAnalytics::setGlobalInstance(QuibAnalytics* recorder) {
-    Ref<QuibAnalytics> old;
-    std::lock_guard<std::mutex> lock(classLock());
-    old = std::exchange(global(), Ref<QuibAnalytics>(recorder));
+    Ref<QuibAnalytics> old = slot().replace(Ref<QuibAnalytics>(recorder));
 }
 
 bool QuibAnalytics::init() {

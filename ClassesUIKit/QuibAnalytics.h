@@ -8,7 +8,6 @@
 // tolerated; with no facade the reports go nowhere.
 #pragma once
 
-#include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
@@ -31,7 +30,7 @@ public:
     static QuibAnalytics* globalInstance();
     // The process-wide recorder, made on first use.
     static QuibAnalytics* sharedInstance();
-    // Replaces the process-wide recorder (null: none), under a class-wide lock.
+    // Replaces the process-wide recorder (null: none) in one step.
     static void setGlobalInstance(QuibAnalytics* recorder);
 
     ~QuibAnalytics() override;

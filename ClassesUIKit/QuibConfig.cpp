@@ -5,6 +5,7 @@
 #include "ClassesUIKit/LoadString.h"
 #include "ClassesUIKit/QuibAlertView.h"
 #include "ClassesUIKit/QuibNetworkActivity.h"
+#include "ClassesUIKit/QuibPromptPolicy.h"
 #include "ClassesUIKit/QuibSystem.h"
 #include "ClassesUIKit/QuibSettings.h"
 #include "ClassesUIKit/ServerEnvelope.h"
@@ -215,11 +216,9 @@ void QuibConfig::presentPromptControl() {
 
 bool QuibConfig::prompt(const char* threshold, const char* displayed, const char* declined,
                         const char* deferred) {
-    if (defaults()->boolForKey(displayed)) return true;
-    if (defaults()->boolForKey(declined) || !config_) return false;
-    std::int64_t n = std::atoll(value(threshold).c_str());
-    if (n == 0 || defaults()->integerForKey(deferred) >= 1) return false;
-    return defaults()->integerForKey("appLaunchCount") >= n;
+    return quib_prompts::promptDue(*defaults(), {displayed, declined, deferred}, [&] {
+        return config_ ? std::optional<std::int64_t>(std::atoll(value(threshold).c_str())) : std::nullopt;
+    });
 }
 
 bool QuibConfig::promptForRating() {
@@ -278,29 +277,17 @@ bool QuibConfig::checkForITunesUpdates() {
     return guarded("checkForITunesUpdates", [&] {
         if (!config_) return false;
         std::int64_t latest = std::atoll(value("upgrade.version").c_str());
-        std::int64_t opted = defaults()->objectForKey("checkForUpdatesRemindedVersion").integerValue();
-        std::int64_t current = QuibSystem::applicationVersionInt();
-        platform::Value later = defaults()->objectForKey("checkForUpdatesRemindLaterDate");
-        bool laterPassed = !later.isDate() || later.dateValue() < platform::Clock::wallTime();
-        if (current < latest && opted < latest && laterPassed) {
-            bool required = platform::Value(value("upgrade.Required")).boolValue();
-            if (required)
-                showAlert(value("upgrade.Title"), value("upgrade.Description"), this, "Update Now",
-                          {"No Thanks", "Maybe Later"}, 900);
-            else
-                showAlert(value("upgrade.Title"), value("upgrade.Description"), this, "No Thanks",
-                          {"Update Now"}, 900);
-            return true;
-        }
-        if (current >= latest)
-            platform::log("No software updates found");
-        else if (latest == opted)
-            platform::log("Software updates found, but user opted out of this particular update");
-        else if (!laterPassed)
-            platform::log("Software updates found, but user wanted to be reminded later");
+        if (quib_prompts::checkForUpdate(*defaults(), latest, QuibSystem::applicationVersionInt(),
+                                         platform::Clock::wallTime()) != quib_prompts::UpdateCheck::Prompt)
+            return false;
+        bool required = platform::Value(value("upgrade.Required")).boolValue();
+        if (required)
+            showAlert(value("upgrade.Title"), value("upgrade.Description"), this, "Update Now",
+                      {"No Thanks", "Maybe Later"}, 900);
         else
-            platform::log("Software updates found, but user not prompted for unknown reason");
-        return false;
+            showAlert(value("upgrade.Title"), value("upgrade.Description"), this, "No Thanks", {"Update Now"},
+                      900);
+        return true;
     });
 }
 

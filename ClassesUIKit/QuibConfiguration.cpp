@@ -2,6 +2,7 @@
 
 #include "ClassesUIKit/NSDictionary_AES256.h"
 #include "ClassesUIKit/QuibAlertView.h"
+#include "ClassesUIKit/QuibPromptPolicy.h"
 #include "ClassesUIKit/QuibSettings.h"
 #include "ClassesUIKit/QuibSystem.h"
 #include "ClassesUIKit/Reachability.h"
@@ -255,17 +256,10 @@ void QuibConfiguration::showAlert(const std::string& title, const std::string& m
 
 bool QuibConfiguration::prompt(const char* group, const char* displayed, const char* declined,
                                const char* launches, const char* deferred) {
-    if (defaults()->boolForKey(displayed)) return true;
-    if (defaults()->boolForKey(declined)) return false;
-    std::int64_t n = readPlist("AboutUs.plist", group)["NumOfLaunchesBeforePrompts"].integerValue();
-    if (n == 0) return false;
-    std::int64_t count = defaults()->integerForKey(launches) + 1;
-    defaults()->setInteger(count, launches);
-    if (std::int64_t waiting = defaults()->integerForKey(deferred); waiting > 0) {
-        defaults()->setInteger(waiting - 1, deferred);
-        return false;
-    }
-    return count >= n;
+    return quib_prompts::promptDue(*defaults(), {displayed, declined, deferred, launches, true}, [&] {
+        return std::optional<std::int64_t>(
+            readPlist("AboutUs.plist", group)["NumOfLaunchesBeforePrompts"].integerValue());
+    });
 }
 
 bool QuibConfiguration::promptForRating() {
@@ -346,28 +340,16 @@ bool QuibConfiguration::checkForITunesUpdates() {
             Value group = readPlist("AboutUs.plist", "CurrentAppStoreVersion");
             if (group.isNull()) return false;
             std::int64_t latest = group["Version"].integerValue();
-            std::int64_t opted = defaults()->objectForKey("checkForUpdatesRemindedVersion").integerValue();
-            std::int64_t current = QuibSystem::applicationVersionInt();
-            Value later = defaults()->objectForKey("checkForUpdatesRemindLaterDate");
-            bool laterPassed = !later.isDate() || later.dateValue() < now();
-            if (current < latest && opted < latest && laterPassed) {
-                if (group["Required"].boolValue())
-                    showAlert(group["Title"].stringValue(), group["Description"].stringValue(), "Update Now",
-                              {"No Thanks", "Maybe Later"}, 900);
-                else
-                    showAlert(group["Title"].stringValue(), group["Description"].stringValue(), "No Thanks",
-                              {"Update Now"}, 900);
-                return true;
-            }
-            if (current >= latest)
-                platform::log("No software updates found");
-            else if (latest == opted)
-                platform::log("Software updates found, but user opted out of this particular update");
-            else if (!laterPassed)
-                platform::log("Software updates found, but user wanted to be reminded later");
+            if (quib_prompts::checkForUpdate(*defaults(), latest, QuibSystem::applicationVersionInt(),
+                                             now()) != quib_prompts::UpdateCheck::Prompt)
+                return false;
+            if (group["Required"].boolValue())
+                showAlert(group["Title"].stringValue(), group["Description"].stringValue(), "Update Now",
+                          {"No Thanks", "Maybe Later"}, 900);
             else
-                platform::log("Software updates found, but user not prompted for unknown reason");
-            return false;
+                showAlert(group["Title"].stringValue(), group["Description"].stringValue(), "No Thanks",
+                          {"Update Now"}, 900);
+            return true;
         },
         false);
 }

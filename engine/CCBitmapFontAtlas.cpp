@@ -63,6 +63,8 @@ bool beginsWith(std::string_view line, std::string_view prefix) {
     return line.substr(0, prefix.size()) == prefix;
 }
 
+// Emptied by FNTConfigRemoveCache (and CCBitmapFontAtlas::purgeCachedData), which tests call to leave no
+// state behind.
 std::unordered_map<std::string, Ref<CCBitmapFontConfiguration>>& configurations() {
     static std::unordered_map<std::string, Ref<CCBitmapFontConfiguration>> cache(3);
     return cache;

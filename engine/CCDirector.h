@@ -158,6 +158,8 @@ public:
     // drawScene's steps.
     void calculateDeltaTime();
     void setNextScene();
+    // Rotates the current GL matrix about the surface's middle to the device orientation (nothing when the
+    // internal rotation is off); the grids apply it too.
     void applyOrientation();
     void showFPS();
 

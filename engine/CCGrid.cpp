@@ -223,29 +223,7 @@ void CCGridBase::set3DProjection() {
 }
 
 void CCGridBase::applyLandscape() {
-    CCDirector* director = CCDirector::sharedDirector();
-    if (director->disableInternalRotation()) return;
-    CGSize size = director->displaySize();
-    float w = size.width / 2, h = size.height / 2;
-    switch (director->deviceOrientation()) {
-    case kCCDeviceOrientationPortraitUpsideDown:
-        glTranslatef(w, h, 0);
-        glRotatef(180, 0, 0, 1);
-        glTranslatef(-w, -h, 0);
-        break;
-    case kCCDeviceOrientationLandscapeRight:
-        glTranslatef(w, h, 0);
-        glRotatef(90, 0, 0, 1);
-        glTranslatef(-h, -w, 0);
-        break;
-    case kCCDeviceOrientationLandscapeLeft:
-        glTranslatef(w, h, 0);
-        glRotatef(-90, 0, 0, 1);
-        glTranslatef(-h, -w, 0);
-        break;
-    default:
-        break;
-    }
+    CCDirector::sharedDirector()->applyOrientation();
 }
 
 namespace {

@@ -73,35 +73,42 @@ bool CCFlipX3D::initWithSize(ccGridSize gridSize, ccTime duration) {
 }
 
 void CCFlipX3D::update(ccTime t) {
+    flip(t, &ccVertex3F::x);
+}
+
+void CCFlipX3D::flip(ccTime t, float ccVertex3F::*axis) {
     CCGrid3D* grid = targetGrid();
     if (!grid) return;
     const float angle = kPi * t;
     const float mz = sinf(angle);
-    const float mx = cosf(angle * 0.5f);
+    const float m = cosf(angle * 0.5f);
+    // The vertex at `side` (0 or 1 along the axis) and `k` across it.
+    const bool alongX = axis == &ccVertex3F::x;
+    auto at = [&](int side, int k) { return alongX ? ccg(side, k) : ccg(k, side); };
 
-    const float x0 = grid->originalVertex(ccg(1, 1)).x;
-    const float x1 = grid->originalVertex(ccg(0, 0)).x;
-    // The column on the left of the picture and the one on its right.
-    int left = 0, right = 1;
-    float x = x0;
-    if (!(x1 < x0)) {
-        left = 1;
-        right = 0;
-        x = x1;
+    const float a0 = grid->originalVertex(ccg(1, 1)).*axis;
+    const float a1 = grid->originalVertex(ccg(0, 0)).*axis;
+    // The edge nearer the origin and the one across from it.
+    int nearSide = 0, farSide = 1;
+    float a = a0;
+    if (!(a1 < a0)) {
+        nearSide = 1;
+        farSide = 0;
+        a = a1;
     }
-    const float dx = (1 - mx) * x;
-    const float dz = fabsf(floorf(x * mz * 0.25f));
-    for (int row = 0; row <= 1; ++row) {
-        ccVertex3F v = grid->originalVertex(ccg(left, row));
-        v.x = dx;
+    const float d = (1 - m) * a;
+    const float dz = fabsf(floorf(a * mz * 0.25f));
+    for (int k = 0; k <= 1; ++k) {
+        ccVertex3F v = grid->originalVertex(at(nearSide, k));
+        v.*axis = d;
         v.z += dz;
-        grid->setVertex(ccg(left, row), v);
+        grid->setVertex(at(nearSide, k), v);
     }
-    for (int row = 0; row <= 1; ++row) {
-        ccVertex3F v = grid->originalVertex(ccg(right, row));
-        v.x -= dx;
+    for (int k = 0; k <= 1; ++k) {
+        ccVertex3F v = grid->originalVertex(at(farSide, k));
+        v.*axis -= d;
         v.z -= dz;
-        grid->setVertex(ccg(right, row), v);
+        grid->setVertex(at(farSide, k), v);
     }
 }
 
@@ -115,35 +122,7 @@ Ref<CCFlipY3D> CCFlipY3D::actionWithDuration(ccTime duration) {
 }
 
 void CCFlipY3D::update(ccTime t) {
-    CCGrid3D* grid = targetGrid();
-    if (!grid) return;
-    const float angle = kPi * t;
-    const float mz = sinf(angle);
-    const float my = cosf(angle * 0.5f);
-
-    const float y0 = grid->originalVertex(ccg(1, 1)).y;
-    const float y1 = grid->originalVertex(ccg(0, 0)).y;
-    int lower = 0, upper = 1;
-    float y = y0;
-    if (!(y1 < y0)) {
-        lower = 1;
-        upper = 0;
-        y = y1;
-    }
-    const float dy = (1 - my) * y;
-    const float dz = fabsf(floorf(y * mz * 0.25f));
-    for (int column = 0; column <= 1; ++column) {
-        ccVertex3F v = grid->originalVertex(ccg(column, lower));
-        v.y = dy;
-        v.z += dz;
-        grid->setVertex(ccg(column, lower), v);
-    }
-    for (int column = 0; column <= 1; ++column) {
-        ccVertex3F v = grid->originalVertex(ccg(column, upper));
-        v.y -= dy;
-        v.z -= dz;
-        grid->setVertex(ccg(column, upper), v);
-    }
+    flip(t, &ccVertex3F::y);
 }
 
 Ref<CCAction> CCFlipY3D::copy() const {

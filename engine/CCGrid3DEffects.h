@@ -42,6 +42,10 @@ public:
     bool initWithSize(ccGridSize gridSize, ccTime duration);
     void update(ccTime t) override;
     platform::Ref<CCAction> copy() const override;
+
+protected:
+    // Turns the picture over along `axis` (x: about its vertical middle, y: about its horizontal one).
+    void flip(ccTime t, float ccVertex3F::*axis);
 };
 
 // The picture turns over about its horizontal middle.

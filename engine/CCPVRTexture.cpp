@@ -5,6 +5,7 @@
 #include "engine/CCConfiguration.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/PercentEncoding.h"
 
 namespace {
 
@@ -35,13 +36,6 @@ uint64_t levelBytes(const CCPVRTexturePixelFormatInfo& row, uint32_t width, uint
     return bytes;
 }
 
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 // The path of a "file://" URL, or "" for any other.
 std::string pathOfFileURL(const std::string& url) {
     static const std::string scheme = "file://";
@@ -49,17 +43,8 @@ std::string pathOfFileURL(const std::string& url) {
     std::string rest = url.substr(scheme.size());
     if (rest.compare(0, 9, "localhost") == 0) rest.erase(0, 9);
     if (rest.empty() || rest.front() != '/') return {};
-    std::string path;
-    for (size_t i = 0; i < rest.size(); ++i) {
-        if (rest[i] == '%' && i + 2 < rest.size() && hexValue(rest[i + 1]) >= 0 &&
-            hexValue(rest[i + 2]) >= 0) {
-            path += char(hexValue(rest[i + 1]) * 16 + hexValue(rest[i + 2]));
-            i += 2;
-        } else {
-            path += rest[i];
-        }
-    }
-    return path;
+    // A "%" that starts no escape is part of the name.
+    return *platform::percentDecode(rest, platform::MalformedEscapes::Keep);
 }
 
 } // namespace

@@ -1,7 +1,6 @@
 #include "social/FacebookShareButton.h"
 
-#include <cstdio>
-
+#include "ClassesUIKit/CJSONDataSerializer.h"
 #include "ClassesUIKit/QuibConfig.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/URL.h"
@@ -174,43 +173,12 @@ std::optional<std::string> FacebookShareButton::decodeUTF(const std::string& lin
 
 std::string FacebookShareButton::JSONString(const std::optional<std::string>& text) {
     if (!text) return {};
-    std::string out;
-    out.reserve(text->size());
-    for (unsigned char c : *text) {
-        switch (c) {
-        case '\\': // first, so that a text ending in one cannot swallow the closing quote
-            out += "\\\\";
-            break;
-        case '"':
-        case '\n':
-            break;
-        case '/':
-            out += "\\/";
-            break;
-        case '\b':
-            out += "\\b";
-            break;
-        case '\f':
-            out += "\\f";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        default:
-            if (c < 0x20) {
-                // Other control characters may not appear raw in a JSON string.
-                char escaped[8];
-                std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-                out += escaped;
-            } else {
-                out += static_cast<char>(c);
-            }
-        }
-    }
-    return out;
+    // Quotes and line breaks are dropped rather than escaped: the feed dialog shows this text on one line.
+    std::string kept;
+    kept.reserve(text->size());
+    for (char c : *text)
+        if (c != '"' && c != '\n') kept += c;
+    return CJSONDataSerializer::escapedString(kept);
 }
 
 // ---- the feed page's outcome

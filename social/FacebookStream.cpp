@@ -1,10 +1,10 @@
 #include "social/FacebookStream.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <mutex>
 #include <strings.h>
 
+#include "ClassesUIKit/CJSONDataSerializer.h"
 #include "ClassesUIKit/QuibConfig.h"
 #include "ClassesUIKit/QuibNetworkActivity.h"
 #include "platform/foundation/Bundle.h"
@@ -360,36 +360,7 @@ Value::Dictionary FacebookStream::profilesDictionary(const Value& profiles) {
 }
 
 std::string FacebookStream::jsonEscaped(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (unsigned char c : text) {
-        switch (c) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        default:
-            if (c < 0x20) {
-                char escaped[8];
-                std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-                out += escaped;
-            } else {
-                out += static_cast<char>(c);
-            }
-        }
-    }
-    return out;
+    return CJSONDataSerializer::escapedString(text, false);
 }
 
 void FacebookStream::deliverStream(const Value& answer) {

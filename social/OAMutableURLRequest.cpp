@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/PercentEncoding.h"
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/URL.h"
 #include "social/NSString_UUID.h"
@@ -49,18 +50,6 @@ std::string OAMutableURLRequest::URLStringWithoutQueryFromURL(std::string_view u
 
 namespace {
 
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-bool isUnreserved(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-           c == '.' || c == '_' || c == '~';
-}
-
 bool isMethodWithQuery(const std::string& method) {
     return method == "GET" || method == "DELETE";
 }
@@ -68,31 +57,10 @@ bool isMethodWithQuery(const std::string& method) {
 } // namespace
 
 std::string OAMutableURLRequest::URLEncodedString(std::string_view text) {
-    std::string decoded;
-    decoded.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 &&
-            hexValue(text[i + 2]) >= 0) {
-            decoded += static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
-            i += 2;
-        } else {
-            decoded += text[i];
-        }
-    }
+    // Escapes already there are undone first, so an escaped text is not escaped twice; a broken one stays.
     // Byte by byte: valid UTF-8 comes out as its escaped bytes, and so do bytes that are not UTF-8.
-    static const char digits[] = "0123456789ABCDEF";
-    std::string encoded;
-    encoded.reserve(decoded.size() * 3);
-    for (unsigned char c : decoded) {
-        if (isUnreserved(c)) {
-            encoded += static_cast<char>(c);
-        } else {
-            encoded += '%';
-            encoded += digits[c >> 4];
-            encoded += digits[c & 15];
-        }
-    }
-    return encoded;
+    const std::string decoded = *platform::percentDecode(text, platform::MalformedEscapes::Keep);
+    return platform::percentEncode(decoded, platform::kURLUnreservedCharacters);
 }
 
 std::vector<platform::Ref<OARequestParameter>> OAMutableURLRequest::parameters() const {

@@ -1,5 +1,7 @@
 #include "QuibExtensions/ClassesFreeSourceCode/AppStoreHelper.h"
 
+#include "platform/foundation/PercentEncoding.h"
+
 namespace {
 
 struct Hosts {
@@ -12,29 +14,12 @@ Hosts& hosts() {
     return h;
 }
 
-std::string percentEscaped(const std::string& text) {
-    static const char hex[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                          c == '-' || c == '.' || c == '_' || c == '~';
-        if (unreserved) {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
-
 } // namespace
 
 std::string AppStoreHelper::getAppStoreURLforSearchTerm(const std::string& term) {
     std::string base = hosts().search + "/WebObjects/MZSearch.woa/wa/search?";
-    return base + "WOURLEncoding=ISO8859_1&lang=1&output=lm&country=US" + "&term=" + percentEscaped(term) +
-           "&media=software";
+    return base + "WOURLEncoding=ISO8859_1&lang=1&output=lm&country=US" +
+           "&term=" + platform::percentEncode(term, platform::kURLUnreservedCharacters) + "&media=software";
 }
 
 std::string AppStoreHelper::getAppDeveloperiTunesURL(const std::string& artistIdentifier) {

@@ -1,75 +1,27 @@
 #include "engine/Support/base64.h"
 
-#include <array>
+#include <algorithm>
 #include <cstdlib>
+#include <string_view>
 
+#include "platform/foundation/Base64.h"
 #include "platform/foundation/Log.h"
-
-namespace {
-
-// 0..63 for the alphabet, -1 for everything else.
-constexpr std::array<signed char, 256> kValues = [] {
-    std::array<signed char, 256> table{};
-    table.fill(-1);
-    const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    for (int i = 0; i < 64; ++i)
-        table[static_cast<unsigned char>(alphabet[i])] = static_cast<signed char>(i);
-    return table;
-}();
-
-} // namespace
 
 int _base64Decode(const unsigned char* in, unsigned int inLength, unsigned char* out,
                   unsigned int outCapacity, unsigned int* outLength) {
-    unsigned int written = 0;
-    auto put = [&](unsigned int byte) {
-        if (written < outCapacity) out[written++] = static_cast<unsigned char>(byte & 0xff);
-    };
-
-    unsigned int accumulator = 0;
-    int pending = 0;
-    bool padded = false;
+    const platform::Base64Decoding decoded =
+        platform::base64Decode(std::string_view(reinterpret_cast<const char*>(in), inLength));
     int errors = 0;
-    for (unsigned int i = 0; i < inLength; ++i) {
-        if (in[i] == '=') {
-            padded = true;
-            break;
-        }
-        int value = kValues[in[i]];
-        if (value < 0) continue;
-        accumulator += static_cast<unsigned int>(value);
-        if (++pending == 4) {
-            put(accumulator >> 16);
-            put(accumulator >> 8);
-            put(accumulator);
-            accumulator = 0;
-            pending = 0;
-        } else {
-            accumulator <<= 6;
-        }
-    }
-
-    if (padded) {
-        switch (pending) {
-        case 1:
-            platform::log("base64Decode: encoding incomplete: at least 2 bits missing");
-            ++errors;
-            break;
-        case 2:
-            put(accumulator >> 10);
-            break;
-        case 3:
-            put(accumulator >> 16);
-            put(accumulator >> 8);
-            break;
-        default:
-            break;
-        }
-    } else if (pending > 0) {
-        platform::log("base64 encoding incomplete: at least %d bits truncated", (4 - pending) * 6);
+    if (decoded.padded && decoded.leftover == 1) {
+        platform::log("base64Decode: encoding incomplete: at least 2 bits missing");
+        ++errors;
+    } else if (decoded.leftover > 0) {
+        platform::log("base64 encoding incomplete: at least %d bits truncated", (4 - decoded.leftover) * 6);
         ++errors;
     }
-    *outLength = written;
+    const std::size_t written = std::min<std::size_t>(decoded.bytes.size(), outCapacity);
+    std::copy_n(decoded.bytes.begin(), written, out);
+    *outLength = static_cast<unsigned int>(written);
     return errors;
 }
 

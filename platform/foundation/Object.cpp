@@ -16,6 +16,9 @@ thread_local std::string resurrectedClass;
 
 void Object::destroy() const {
     refs_.store(kDying, std::memory_order_relaxed);
+    // Weak reads see the object gone from here on, before any destructor runs.
+    if (detail::WeakControl* ctl = weak_.load(std::memory_order_acquire))
+        ctl->object.store(nullptr, std::memory_order_release);
     unsigned before = resurrections;
     delete this;
     if (resurrections != before) {
@@ -37,8 +40,9 @@ void Object::retainedWhileDying() const noexcept {
 Object::~Object() {
     if (detail::WeakControl* ctl = weak_.load(std::memory_order_acquire)) {
         {
+            // Waits for a `lock` that is reading the count.
             std::lock_guard<std::mutex> lock(ctl->mutex);
-            ctl->object = nullptr;
+            ctl->object.store(nullptr, std::memory_order_release);
         }
         ctl->release();
     }
@@ -67,7 +71,8 @@ detail::WeakControl* Object::weakControl() const {
     detail::WeakControl* ctl = weak_.load(std::memory_order_acquire);
     if (ctl) return ctl;
     auto* fresh = new detail::WeakControl;
-    fresh->object = const_cast<Object*>(this);
+    // A reference made while the object is dying reads null from the start.
+    fresh->object.store(alive() ? const_cast<Object*>(this) : nullptr, std::memory_order_relaxed);
     if (weak_.compare_exchange_strong(ctl, fresh, std::memory_order_acq_rel)) return fresh;
     delete fresh;
     return ctl;

@@ -25,10 +25,13 @@ class Object;
 
 namespace detail {
 // Shared between an object and its weak references; outlives the object while weak references exist.
+// `object` turns null, once, when the object starts dying (its count reached 0, or its destructor ran):
+// a weak read is one atomic load of it and never touches the object's memory, which may be gone. `mutex`
+// serialises only `lock` with the destructor, since taking a reference must read the object's count.
 struct WeakControl {
     std::atomic<unsigned> refs{1};
     std::mutex mutex;
-    Object* object = nullptr;
+    std::atomic<Object*> object{nullptr};
     void release() noexcept {
         if (refs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
     }
@@ -212,15 +215,14 @@ public:
     }
     Weak& operator=(const Ref<T>& r) { return *this = r.get(); }
 
-    T* get() const noexcept {
-        if (!ctl_) return nullptr;
-        std::lock_guard<std::mutex> lock(ctl_->mutex);
-        return ctl_->object && ctl_->object->alive() ? p_ : nullptr;
-    }
+    // Lock-free: one acquire load of the control block's object pointer.
+    T* get() const noexcept { return ctl_ && ctl_->object.load(std::memory_order_acquire) ? p_ : nullptr; }
     Ref<T> lock() const noexcept {
-        if (!ctl_) return nullptr;
+        if (!ctl_ || !ctl_->object.load(std::memory_order_acquire)) return nullptr;
         std::lock_guard<std::mutex> lock(ctl_->mutex);
-        if (!ctl_->object || !ctl_->object->tryRetain()) return nullptr;
+        // Under the lock the destructor has not finished, so the object's count can still be read.
+        Object* object = ctl_->object.load(std::memory_order_acquire);
+        if (!object || !object->tryRetain()) return nullptr;
         return Ref<T>::adopt(p_);
     }
     T* operator->() const noexcept { return get(); }

@@ -2,7 +2,7 @@
 //
 // Two selectors are equal when they name the same member function of the same class. Invoking one on a
 // null target or on a target of another class is a programming error: the target's class is checked before
-// the call and a mismatch asserts.
+// the call and a mismatch asserts. Invoking an empty (default-made) selector asserts too.
 #pragma once
 
 #include <cstring>
@@ -38,6 +38,8 @@ public:
     }
 
     void operator()(Object* target, Args... args) const {
+        PLATFORM_ASSERT(invoker_, "An empty selector was sent to an object of class %s.",
+                        target ? std::string(target->className()).c_str() : "(null)");
         invoker_(target, storage_, name_, std::forward<Args>(args)...);
     }
 

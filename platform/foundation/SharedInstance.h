@@ -83,6 +83,15 @@ public:
         ptr_.store(owned_.get(), std::memory_order_release);
     }
 
+    // Puts `instance` (null: none) in the slot in one step and answers the reference it held, for the caller
+    // to release outside the lock.
+    [[nodiscard]] Ref<T> replace(Ref<T> instance) {
+        std::lock_guard<std::recursive_mutex> lock(mutex_);
+        Ref<T> old = std::exchange(owned_, std::move(instance));
+        ptr_.store(owned_.get(), std::memory_order_release);
+        return old;
+    }
+
     // Empties the slot and answers its reference (null when empty): the caller releases it, after any
     // tear-down of its own, outside the lock.
     [[nodiscard]] Ref<T> take() {

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <iconv.h>
 
+#include "platform/foundation/PercentEncoding.h"
 #include "platform/foundation/Strings.h"
 
 namespace platform {
@@ -81,25 +82,9 @@ std::optional<Bytes> bytesFromString(std::string_view utf8, StringEncoding encod
 
 std::optional<std::string> removePercentEscapes(std::string_view text, StringEncoding encoding) {
     if (!isSupportedStringEncoding(encoding)) return std::nullopt;
-    auto hex = [](char c) -> int {
-        if (c >= '0' && c <= '9') return c - '0';
-        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-        return -1;
-    };
-    std::string bytes;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '%') {
-            bytes += text[i];
-            continue;
-        }
-        if (i + 2 >= text.size()) return std::nullopt;
-        int high = hex(text[i + 1]), low = hex(text[i + 2]);
-        if (high < 0 || low < 0) return std::nullopt;
-        bytes += static_cast<char>(high * 16 + low);
-        i += 2;
-    }
-    return stringFromBytes(bytes.data(), bytes.size(), encoding);
+    std::optional<std::string> bytes = percentDecode(text, MalformedEscapes::Refuse);
+    if (!bytes) return std::nullopt;
+    return stringFromBytes(bytes->data(), bytes->size(), encoding);
 }
 
 } // namespace platform

@@ -3,29 +3,15 @@
 #include <cctype>
 #include <charconv>
 
+#include "platform/foundation/PercentEncoding.h"
 #include "platform/foundation/Strings.h"
 
 namespace platform {
 
 namespace {
 
-bool isUnreserved(unsigned char c) {
-    return std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~';
-}
-
-bool isReserved(unsigned char c) {
-    return std::string_view(":/?#[]@!$&'()*+,;=").find(static_cast<char>(c)) != std::string_view::npos;
-}
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 bool isHex(char c) {
-    return hexValue(c) >= 0;
+    return std::isxdigit(static_cast<unsigned char>(c)) != 0;
 }
 
 std::string lower(std::string_view s) {
@@ -84,7 +70,7 @@ bool URL::parse(std::string_view text) {
         } else if (c == '#') {
             if (seenHash) return false;
             seenHash = true;
-        } else if (!isUnreserved(c) && !isReserved(c)) {
+        } else if (!kURLCharacters.keeps(c)) {
             return false;
         }
     }
@@ -246,38 +232,13 @@ Ref<URL> URL::make(std::string_view text, const URL* base) {
 }
 
 std::string addPercentEscapes(std::string_view text, std::string_view alsoEscape) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(text.size());
-    for (char ch : text) {
-        auto c = static_cast<unsigned char>(ch);
-        bool keep = (isUnreserved(c) || isReserved(c)) && alsoEscape.find(ch) == std::string_view::npos;
-        if (keep) {
-            out += ch;
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
+    return percentEncode(text, kURLCharacters.without(alsoEscape));
 }
 
 std::optional<std::string> removePercentEscapes(std::string_view text, EscapeEncoding encoding) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '%') {
-            out += text[i];
-            continue;
-        }
-        if (i + 2 >= text.size() || !isHex(text[i + 1]) || !isHex(text[i + 2])) return std::nullopt;
-        int byte = hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]);
-        if (encoding == EscapeEncoding::ASCII && byte > 0x7F) return std::nullopt;
-        out += static_cast<char>(byte);
-        i += 2;
-    }
-    if (encoding == EscapeEncoding::UTF8 && !validUtf8(out)) return std::nullopt;
+    std::optional<std::string> out =
+        percentDecode(text, MalformedEscapes::Refuse, encoding == EscapeEncoding::ASCII);
+    if (out && encoding == EscapeEncoding::UTF8 && !validUtf8(*out)) return std::nullopt;
     return out;
 }
 

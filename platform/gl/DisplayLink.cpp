@@ -11,7 +11,9 @@
 namespace platform {
 
 namespace {
-// Links added and not yet invalidated; this keeps them alive.
+// Links added and not yet invalidated; this keeps them alive. It needs no reset: a link leaves only through
+// `invalidate`, which its owner calls (the director when it stops animating), and one left behind by a test
+// is a leak the leak checker reports.
 std::vector<Ref<DisplayLink>>& activeLinks() {
     static std::vector<Ref<DisplayLink>> links;
     return links;

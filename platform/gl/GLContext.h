@@ -1,5 +1,4 @@
-// The GL module: OpenGL ES 1.1 rendering contexts, the drawables whose pixels they render, presenting a
-// frame, a window to present into (GLWindow) and the display link that paces frames (DisplayLink).
+// OpenGL ES 1.1 rendering contexts and presenting a frame (the module and its error model: GL.h).
 //
 // Rendering always happens in EGL contexts without a surface: a context renders into framebuffer objects
 // whose colour storage comes from a GLDrawable. Contexts live on Mesa's surfaceless platform, or on the
@@ -7,13 +6,6 @@
 // context). To present is to do nothing while headless (the pixels stay readable in the drawable); with a
 // window open, the window draws the storage of a context on its display straight from GL (the storage is an
 // EGL image the window shares), and the pixels of any other context are read back and copied in.
-//
-// Error model: a context that cannot be created (no EGL, no GLES 1 driver) answers null from its factory,
-// and a context the driver refuses to make current answers false; both log one line starting with "GL:".
-// Storage and presenting answer false, with a log line, when there is nothing sensible to do (no renderbuffer
-// bound, a drawable of zero size or beyond the driver's limit, a renderbuffer without drawable storage).
-// Misuse (a wrong target, a null drawable, storage calls without this context current) is an assertion.
-// GL errors of the caller's own GL calls stay in the GL error flag for the caller.
 //
 // Threads: the current context is per thread, and a context is current on at most one thread at a time.
 // Create contexts and drawables, allocate storage and present on the main thread. A context made in another

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <thread>
 
+#include "platform/foundation/Base64.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Exception.h"
 #include "platform/foundation/Log.h"
@@ -29,21 +30,6 @@ double effectiveTimeout(double timeout) {
 }
 
 constexpr int kMaximumRedirects = 10;
-
-std::string base64(const std::string& text) {
-    static const char* table = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); i += 3) {
-        std::uint32_t n = static_cast<std::uint8_t>(text[i]) << 16;
-        if (i + 1 < text.size()) n |= static_cast<std::uint8_t>(text[i + 1]) << 8;
-        if (i + 2 < text.size()) n |= static_cast<std::uint8_t>(text[i + 2]);
-        out += table[(n >> 18) & 63];
-        out += table[(n >> 12) & 63];
-        out += i + 1 < text.size() ? table[(n >> 6) & 63] : '=';
-        out += i + 2 < text.size() ? table[n & 63] : '=';
-    }
-    return out;
-}
 
 bool isLoopbackHost(const std::string& host) {
     return host == "localhost" || host == "::1" || host.rfind("127.", 0) == 0;
@@ -255,7 +241,7 @@ void URLConnection::useCredential(const URLCredential& credential, URLAuthentica
     if (!takeChallenge(challenge, &held)) return;
     stopTransfer();
     current_ = adopt(new URLRequest(*current_));
-    current_->setValue("Basic " + base64(credential.user + ":" + credential.password), "Authorization");
+    current_->setValue("Basic " + base64Encode(credential.user + ":" + credential.password), "Authorization");
     startTransfer();
 }
 

@@ -3,27 +3,13 @@
 #include <cstdio>
 #include <ctime>
 
+#include "platform/foundation/Base64.h"
+
 namespace platform {
 
 namespace {
 
-const char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 const char kHex[] = "0123456789ABCDEF";
-
-std::string base64(const uint8_t* p, size_t n) {
-    std::string out;
-    out.reserve((n + 2) / 3 * 4);
-    for (size_t i = 0; i < n; i += 3) {
-        uint32_t v = uint32_t(p[i]) << 16;
-        if (i + 1 < n) v |= uint32_t(p[i + 1]) << 8;
-        if (i + 2 < n) v |= p[i + 2];
-        out += kBase64[(v >> 18) & 63];
-        out += kBase64[(v >> 12) & 63];
-        out += i + 1 < n ? kBase64[(v >> 6) & 63] : '=';
-        out += i + 2 < n ? kBase64[v & 63] : '=';
-    }
-    return out;
-}
 
 bool isAscii(const std::string& s) {
     for (unsigned char c : s)
@@ -42,7 +28,7 @@ std::string encodedWords(const std::string& text) {
         while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
             --end;
         if (!out.empty()) out += "\r\n ";
-        out += "=?UTF-8?B?" + base64(reinterpret_cast<const uint8_t*>(text.data() + i), end - i) + "?=";
+        out += "=?UTF-8?B?" + base64Encode(text.data() + i, end - i) + "?=";
         i = end;
     }
     return out;
@@ -116,10 +102,9 @@ std::string quotedPrintable(const std::string& text) {
 }
 
 std::string base64Lines(const std::vector<uint8_t>& data) {
-    std::string all = base64(data.data(), data.size());
-    std::string out;
-    for (size_t i = 0; i < all.size(); i += 76)
-        out += all.substr(i, 76) + "\r\n";
+    // Every line ends in CRLF, the last one too.
+    std::string out = base64Encode(data, 76, "\r\n");
+    if (!out.empty() && !out.ends_with("\r\n")) out += "\r\n";
     return out;
 }
 

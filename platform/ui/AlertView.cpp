@@ -30,6 +30,7 @@ constexpr float kBottom = 10;
 constexpr float kPanelInset = 3; // room for the panel's shadow
 constexpr float kPanelRadius = 9;
 
+// Emptied by resetVisibleAlerts, which tests call.
 std::vector<Ref<AlertView>>& visible() {
     static std::vector<Ref<AlertView>> alerts;
     return alerts;

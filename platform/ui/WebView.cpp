@@ -11,6 +11,7 @@
 #include <cstdio>
 
 #include "platform/foundation/Log.h"
+#include "platform/foundation/PercentEncoding.h"
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/URL.h"
 #include "platform/ui/Button.h"
@@ -91,21 +92,7 @@ bool isBlock(const std::string& name) {
 
 // Form data as "application/x-www-form-urlencoded".
 std::string formEncode(std::string_view text) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (char ch : text) {
-        auto c = static_cast<unsigned char>(ch);
-        if (std::isalnum(c) || c == '*' || c == '-' || c == '.' || c == '_') {
-            out += ch;
-        } else if (c == ' ') {
-            out += '+';
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
+    return percentEncode(text, kFormCharacters);
 }
 
 std::size_t characterCount(const std::string& utf8) {

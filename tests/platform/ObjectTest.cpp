@@ -1,5 +1,9 @@
 #include "platform/foundation/Object.h"
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "platform/foundation/Clock.h"
@@ -251,6 +255,49 @@ TEST(SelectorTest, ATargetOfAnotherClassAsserts) {
         EXPECT_EQ(test::assertionMessage([&] { SEL(Tracked, ping)(c.target); }), c.message);
     EXPECT_EQ(tracked->pings, 1);
     EXPECT_EQ(child->pings, 1);
+}
+
+// Readers on other threads spin on a weak reference while the last strong one goes: AddressSanitizer
+// catches any read of the freed object.
+TEST(ObjectTest, WeakReadsRacingTheLastReleaseNeverTouchAFreedObject) {
+    for (int round = 0; round < 50; ++round) {
+        int deaths = 0;
+        Ref<Tracked> tracked = make<Tracked>(&deaths);
+        Weak<Tracked> weak(tracked);
+        std::atomic<int> started{0};
+        std::vector<std::thread> readers;
+        for (int i = 0; i < 3; ++i) {
+            // The first reader also takes strong references for a while; a bounded number, so that the
+            // count can reach 0.
+            readers.emplace_back([&, locker = i == 0] {
+                started.fetch_add(1);
+                for (int k = 0; weak.get(); ++k) {
+                    if (!locker || k >= 1000) continue;
+                    if (Ref<Tracked> strong = weak.lock()) {
+                        EXPECT_EQ(strong->pings, 0);
+                    }
+                }
+                EXPECT_EQ(weak.lock(), nullptr);
+            });
+        }
+        while (started.load() < 3)
+            std::this_thread::yield();
+        tracked = nullptr;
+        for (std::thread& reader : readers)
+            reader.join();
+        EXPECT_EQ(deaths, 1);
+        EXPECT_EQ(weak.get(), nullptr);
+    }
+}
+
+TEST(SelectorTest, AnEmptySelectorAssertsInsteadOfCallingNothing) {
+    int deaths = 0;
+    Ref<Tracked> tracked = make<Tracked>(&deaths);
+    EXPECT_EQ(test::assertionMessage([&] { Selector<>()(tracked.get()); }),
+              "An empty selector was sent to an object of class object_test::Tracked.");
+    EXPECT_EQ(test::assertionMessage([&] { Selector<int>()(nullptr, 1); }),
+              "An empty selector was sent to an object of class (null).");
+    EXPECT_EQ(tracked->pings, 0);
 }
 
 } // namespace object_test

@@ -70,6 +70,18 @@ TEST(SharedInstanceTest, AnInitialiserThatInstallsItselfIsTheInstance) {
     EXPECT_EQ(outer->retainCount(), 1u);
 }
 
+TEST(SharedInstanceTest, ReplaceSwapsTheInstanceAndHandsBackTheOldOne) {
+    SharedInstance<Counted> slot;
+    Ref<Counted> first = make<Counted>(), second = make<Counted>();
+    EXPECT_EQ(slot.replace(first), nullptr);
+    EXPECT_EQ(slot.get(), first.get());
+    Ref<Counted> old = slot.replace(second);
+    EXPECT_EQ(old, first);
+    EXPECT_EQ(slot.existing(), second.get());
+    EXPECT_EQ(slot.replace(nullptr), second);
+    EXPECT_EQ(slot.existing(), nullptr);
+}
+
 TEST(SharedInstanceTest, AskingAgainWhileMakingWithoutInstallingAsserts) {
     SharedInstance<Counted> slot;
     EXPECT_EQ(test::assertionMessage([&] {

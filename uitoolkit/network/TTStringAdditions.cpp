@@ -6,6 +6,7 @@
 
 #include "platform/crypto/MD5.h"
 #include "platform/foundation/Exception.h"
+#include "platform/foundation/PercentEncoding.h"
 #include "platform/foundation/Strings.h"
 #include "uitoolkit/network/TTMarkupStripper.h"
 
@@ -44,19 +45,7 @@ long long leadingInteger(std::string_view text) {
 }
 
 std::string escapeQueryText(std::string_view text) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-            c == '.' || c == '_' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
+    return platform::percentEncode(text, platform::kURLUnreservedCharacters);
 }
 
 } // namespace

@@ -24,6 +24,8 @@ platform::SharedInstance<TTURLCache>& sharedSlot() {
     return platform::SharedInstance<TTURLCache>::lasting();
 }
 
+// The named caches and the temporary-URL counter are reset with the shared cache by purgeSharedCaches,
+// which tests call; never destroyed, like the shared slot, for callers running at exit.
 std::map<std::string, platform::Ref<TTURLCache>>& namedCaches() {
     static auto* caches = new std::map<std::string, platform::Ref<TTURLCache>>();
     return *caches;
