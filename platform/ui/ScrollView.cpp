@@ -52,51 +52,227 @@ void ScrollView::setContentOffset(Point offset, bool) {
     if (Ref<ScrollViewDelegate> delegate = delegate_.lock()) delegate->scrollViewDidScroll(this);
 }
 
-void ScrollView::touchesBegan(const TouchSet& touches, Event*) {
-    Touch* touch = touches.anyObject();
-    if (!touch || tracking_) return;
-    tracking_ = true;
-    dragging_ = false;
-    touchStart_ = touch->locationInView(nullptr);
-    offsetStart_ = contentOffset();
+ScrollView::~ScrollView() {
+    if (decelerationTimer_) decelerationTimer_->invalidate();
+    if (contentTouchTimer_) contentTouchTimer_->invalidate();
 }
 
-void ScrollView::touchesMoved(const TouchSet& touches, Event*) {
+bool ScrollView::touchesShouldCancelInContentView(View*) {
+    return true;
+}
+
+View* ScrollView::hitTest(Point point, Event* event) {
+    View* hit = View::hitTest(point, event);
+    if (!delaysContentTouches_ || !hit || hit == this || tracking_) return hit;
+    hitContent_.reset(hit);
+    return this;
+}
+
+bool ScrollView::bouncesAxis(bool horizontal) const {
+    if (!bounces_) return false;
+    Point low = minimumContentOffset(), high = maximumContentOffset();
+    return horizontal ? (alwaysBounceHorizontal_ || high.x > low.x)
+                      : (alwaysBounceVertical_ || high.y > low.y);
+}
+
+Point ScrollView::dragOffset(float dx, float dy) const {
+    Point low = minimumContentOffset(), high = maximumContentOffset();
+    // Past an end a bouncing axis follows the finger at half speed.
+    auto axis = [](float raw, float lo, float hi, bool bounce) {
+        if (!bounce) return std::clamp(raw, lo, hi);
+        if (raw < lo) return lo - (lo - raw) / 2;
+        if (raw > hi) return hi + (raw - hi) / 2;
+        return raw;
+    };
+    return Point{axis(offsetStart_.x - dx, low.x, high.x, bouncesAxis(true)),
+                 axis(offsetStart_.y - dy, low.y, high.y, bouncesAxis(false))};
+}
+
+Point ScrollView::settledOffset(Point offset, Point velocity) const {
+    Point low = minimumContentOffset(), high = maximumContentOffset();
+    Size page = bounds().size;
+    // The finger moving towards lower coordinates shows later pages.
+    auto axis = [this](float value, float pageLength, float speed) {
+        if (!pagingEnabled_ || pageLength <= 0) return value;
+        float pos = value / pageLength;
+        if (speed < -kPagingFlickSpeed) return std::ceil(pos) * pageLength;
+        if (speed > kPagingFlickSpeed) return std::floor(pos) * pageLength;
+        return std::round(pos) * pageLength;
+    };
+    return Point{std::clamp(axis(offset.x, page.width, velocity.x), low.x, high.x),
+                 std::clamp(axis(offset.y, page.height, velocity.y), low.y, high.y)};
+}
+
+void ScrollView::stopDecelerating() {
+    if (!decelerationTimer_) return;
+    decelerationTimer_->invalidate();
+    decelerationTimer_ = nullptr;
+}
+
+void ScrollView::endDrag(Point velocity) {
+    Ref<ScrollView> keep(this);
+    dragging_ = false;
+    Point now = contentOffset();
+    Point target = settledOffset(now, velocity);
+    bool decelerate = pagingEnabled_ || target.x != now.x || target.y != now.y;
+    Ref<ScrollViewDelegate> delegate = delegate_.lock();
+    if (delegate) delegate->scrollViewDidEndDragging(this, decelerate);
+    if (!decelerate) return;
+    if (delegate) delegate->scrollViewWillBeginDecelerating(this);
+    stopDecelerating();
+    setContentOffset(target, true);
+    decelerationTimer_ =
+        RunLoop::main().scheduleTimer(kDecelerationDuration, false, this, SEL(ScrollView, decelerationTimer));
+}
+
+void ScrollView::decelerationTimer(Timer*) {
+    Ref<ScrollView> keep(this);
+    decelerationTimer_ = nullptr;
+    if (Ref<ScrollViewDelegate> delegate = delegate_.lock()) delegate->scrollViewDidEndDecelerating(this);
+}
+
+void ScrollView::contentTouchTimer(Timer*) {
+    contentTouchTimer_ = nullptr;
+    deliverContentTouch();
+}
+
+void ScrollView::deliverContentTouch() {
+    if (contentTouchTimer_) {
+        contentTouchTimer_->invalidate();
+        contentTouchTimer_ = nullptr;
+    }
+    Ref<Touch> touch = touch_.lock();
+    Ref<View> content = hitContent_;
+    if (!touch || !content || contentHasTouch_) return;
+    Ref<ScrollView> keep(this);
+    Ref<Event> event = pendingEvent_;
+    contentHasTouch_ = true;
+    relaying_ = true;
+    content->touchesBegan(TouchSet{touch.get()}, event.get());
+    relaying_ = false;
+}
+
+void ScrollView::releaseContentTouch() {
+    if (contentTouchTimer_) {
+        contentTouchTimer_->invalidate();
+        contentTouchTimer_ = nullptr;
+    }
+    hitContent_ = nullptr;
+    pendingEvent_ = nullptr;
+    contentHasTouch_ = false;
+}
+
+void ScrollView::touchesBegan(const TouchSet& touches, Event* event) {
+    if (relaying_) return;
     Touch* touch = touches.anyObject();
-    if (!touch || !tracking_) return;
+    if (!touch || tracking_) return;
+    stopDecelerating();
+    tracking_ = true;
+    dragging_ = false;
+    yielded_ = false;
+    touch_ = touch;
+    touchStart_ = lastLocation_ = touch->locationInView(nullptr);
+    lastTime_ = touch->timestamp();
+    velocity_ = Point{};
+    offsetStart_ = contentOffset();
+    if (touch->view() == this) {
+        // Delayed: the content under the finger hears of the touch once it is held.
+        contentHasTouch_ = false;
+        if (hitContent_) {
+            pendingEvent_.reset(event);
+            contentTouchTimer_ = RunLoop::main().scheduleTimer(kContentTouchDelay, false, this,
+                                                               SEL(ScrollView, contentTouchTimer));
+        }
+    } else {
+        hitContent_.reset(touch->view());
+        contentHasTouch_ = true;
+    }
+}
+
+void ScrollView::touchesMoved(const TouchSet& touches, Event* event) {
+    if (relaying_) return;
+    Ref<Touch> touch = touch_.lock();
+    if (!touch || !touches.contains(touch.get()) || !tracking_) return;
     Ref<ScrollView> keep(this);
     Point now = touch->locationInView(nullptr);
+    double dt = touch->timestamp() - lastTime_;
+    if (dt > 0)
+        velocity_ = Point{static_cast<float>((now.x - lastLocation_.x) / dt),
+                          static_cast<float>((now.y - lastLocation_.y) / dt)};
+    lastLocation_ = now;
+    lastTime_ = touch->timestamp();
+    Ref<View> content = hitContent_;
+    bool relay = content && contentHasTouch_ && touch->view() == this;
+    if (relay) {
+        relaying_ = true;
+        content->touchesMoved(TouchSet{touch.get()}, event);
+        relaying_ = false;
+    }
     // The finger's move in this view's (untransformed) axes.
     float dx = now.x - touchStart_.x, dy = now.y - touchStart_.y;
     if (!dragging_) {
-        if (!scrollEnabled_ || std::hypot(dx, dy) <= kDragThreshold) return;
+        if (yielded_ || !scrollEnabled_ || std::hypot(dx, dy) <= kDragThreshold) return;
+        if (content && contentHasTouch_) {
+            if (!touchesShouldCancelInContentView(content.get())) {
+                yielded_ = true;
+                return;
+            }
+            relaying_ = true;
+            content->touchesCancelled(TouchSet{touch.get()}, event);
+            relaying_ = false;
+        }
+        releaseContentTouch();
         dragging_ = true;
         if (Ref<ScrollViewDelegate> delegate = delegate_.lock()) delegate->scrollViewWillBeginDragging(this);
         if (!dragging_) return; // the delegate cancelled the touches
     }
-    Point low = minimumContentOffset(), high = maximumContentOffset();
-    Point offset{std::clamp(offsetStart_.x - dx, low.x, high.x),
-                 std::clamp(offsetStart_.y - dy, low.y, high.y)};
-    setContentOffset(offset);
+    setContentOffset(dragOffset(dx, dy));
 }
 
-void ScrollView::touchesEnded(const TouchSet& touches, Event*) {
-    Touch* touch = touches.anyObject();
-    if (!touch || !tracking_) return;
+void ScrollView::touchesEnded(const TouchSet& touches, Event* event) {
+    if (relaying_) return;
+    Ref<Touch> touch = touch_.lock();
+    if (!touch || !touches.contains(touch.get()) || !tracking_) return;
     Ref<ScrollView> keep(this);
     tracking_ = false;
     if (dragging_) {
-        dragging_ = false;
-        if (Ref<ScrollViewDelegate> delegate = delegate_.lock())
-            delegate->scrollViewDidEndDragging(this, false);
+        touch_ = nullptr;
+        releaseContentTouch();
+        endDrag(velocity_);
         return;
     }
+    if (touch->view() == this && hitContent_) {
+        // Lifted before the delay ran out: the content gets the whole tap now.
+        Ref<View> content = hitContent_;
+        if (!contentHasTouch_) {
+            pendingEvent_.reset(event);
+            deliverContentTouch();
+        }
+        relaying_ = true;
+        content->touchesEnded(TouchSet{touch.get()}, event);
+        relaying_ = false;
+        touch_ = nullptr;
+        releaseContentTouch();
+        return;
+    }
+    touch_ = nullptr;
+    releaseContentTouch();
     touchTapped(touch->locationInView(this));
 }
 
-void ScrollView::touchesCancelled(const TouchSet&, Event*) {
+void ScrollView::touchesCancelled(const TouchSet& touches, Event* event) {
+    if (relaying_) return;
     Ref<ScrollView> keep(this);
+    Ref<Touch> touch = touch_.lock();
     tracking_ = false;
+    touch_ = nullptr;
+    if (touch && touch->view() == this && hitContent_ && contentHasTouch_) {
+        Ref<View> content = hitContent_;
+        relaying_ = true;
+        content->touchesCancelled(touches, event);
+        relaying_ = false;
+    }
+    releaseContentTouch();
     if (dragging_) {
         dragging_ = false;
         if (Ref<ScrollViewDelegate> delegate = delegate_.lock())

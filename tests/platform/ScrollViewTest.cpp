@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "platform/foundation/RunLoop.h"
 #include "platform/ui/Window.h"
 #include "tests/support/TouchDriver.h"
 
@@ -18,7 +20,10 @@ struct Watcher : Object, ScrollViewDelegate {
         calls.push_back("scroll " + std::to_string(static_cast<int>(view->contentOffset().y)));
     }
     void scrollViewWillBeginDragging(ScrollView*) override { calls.push_back("begin"); }
-    void scrollViewDidEndDragging(ScrollView*, bool) override { calls.push_back("end"); }
+    void scrollViewDidEndDragging(ScrollView*, bool decelerate) override {
+        calls.push_back(decelerate ? "end, decelerating" : "end");
+    }
+    void scrollViewDidEndDecelerating(ScrollView*) override { calls.push_back("stopped"); }
     std::vector<std::string> calls;
 };
 
@@ -126,6 +131,152 @@ TEST_F(ScrollViewTest, EveryOffsetChangeGoesThroughTheOverridableSetter) {
     stepped->setContentOffset(Point{0, 520});
     EXPECT_EQ(stepped->contentOffset().y, 500);
     EXPECT_EQ(stepped->flags, (std::vector<bool>{true, false}));
+}
+
+// Content that records its touches and passes them on, as a view that lets its scroll view follow does.
+struct Content : View {
+    void touchesBegan(const TouchSet& t, Event* e) override { record("began"), View::touchesBegan(t, e); }
+    void touchesMoved(const TouchSet& t, Event* e) override { record("moved"), View::touchesMoved(t, e); }
+    void touchesEnded(const TouchSet& t, Event* e) override { record("ended"), View::touchesEnded(t, e); }
+    void touchesCancelled(const TouchSet& t, Event* e) override {
+        record("cancelled"), View::touchesCancelled(t, e);
+    }
+    void record(const std::string& what) {
+        if (seen.empty() || seen.back() != what) seen.push_back(what);
+    }
+    std::vector<std::string> seen; // repeats folded
+};
+
+struct Keeping : ScrollView {
+    bool touchesShouldCancelInContentView(View*) override { return false; }
+};
+
+class PagingScrollViewTest : public ScrollViewTest {
+protected:
+    void SetUp() override {
+        ScrollViewTest::SetUp();
+        scroll->setContentSize(Size{960, 400});
+        scroll->setPagingEnabled(true);
+    }
+    // A drag along x with a pause before lifting: no flick.
+    void slowDrag(float from, float to) {
+        touches.down(Point{from, 200});
+        touches.move(Point{(from + to) / 2, 200});
+        touches.move(Point{to, 200});
+        clock.advance(1);
+        touches.move(Point{to, 200});
+        touches.up();
+    }
+    void settle() {
+        clock.advance(ScrollView::kDecelerationDuration);
+        RunLoop::main().runOnce();
+    }
+};
+
+TEST_F(PagingScrollViewTest, AReleasedDragSettlesOnAPageAndEndsDecelerating) {
+    struct Case {
+        float start, from, to;
+        bool flick;
+        float page;
+    };
+    const Case cases[] = {
+        {0, 300, 100, false, 320},  // past half a page
+        {0, 300, 200, false, 0},    // short of half: back
+        {0, 300, 250, true, 320},   // a quick flick goes on however short
+        {320, 100, 250, true, 0},   // and back
+        {640, 100, 20, true, 640},  // never past the last page
+        {640, 20, 300, false, 320}, // three quarters back
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.from - c.to);
+        scroll->setContentOffset(Point{c.start, 0});
+        watcher->calls.clear();
+        if (c.flick)
+            touches.drag(Point{c.from, 200}, Point{c.to, 200}, 2);
+        else
+            slowDrag(c.from, c.to);
+        EXPECT_EQ(scroll->contentOffset(), (Point{c.page, 0}));
+        EXPECT_TRUE(scroll->isDecelerating());
+        settle();
+        EXPECT_FALSE(scroll->isDecelerating());
+        EXPECT_EQ(watcher->calls.back(), "stopped");
+        EXPECT_EQ(std::count(watcher->calls.begin(), watcher->calls.end(), "end, decelerating"), 1);
+    }
+}
+
+TEST_F(PagingScrollViewTest, BouncingFollowsAtHalfSpeedPastTheEndThenReturns) {
+    scroll->setContentSize(Size{320, 400}); // fits: only an "always" axis bounces
+    scroll->setBounces(true);
+    scroll->setAlwaysBounceHorizontal(true);
+    touches.down(Point{100, 100});
+    touches.move(Point{160, 100});
+    touches.move(Point{200, 200});
+    EXPECT_EQ(scroll->contentOffset(), (Point{-50, 0})) << "x follows at half speed, y stays";
+    clock.advance(1);
+    touches.up();
+    EXPECT_EQ(scroll->contentOffset(), (Point{0, 0}));
+    settle();
+    EXPECT_EQ(watcher->calls.back(), "stopped");
+
+    scroll->setBounces(false);
+    touches.down(Point{100, 100});
+    touches.move(Point{200, 100});
+    EXPECT_EQ(scroll->contentOffset(), (Point{0, 0}));
+    touches.up();
+}
+
+TEST_F(ScrollViewTest, ADragTakesOverContentTouchesUnlessTheScrollViewDeclines) {
+    for (bool keeps : {false, true}) {
+        SCOPED_TRACE(keeps);
+        Ref<ScrollView> view = keeps ? Ref<ScrollView>(makeView<Keeping>(makeRect(0, 0, 320, 400)))
+                                     : makeView<ScrollView>(makeRect(0, 0, 320, 400));
+        view->setContentSize(Size{320, 1000});
+        Ref<Content> content = makeView<Content>(makeRect(0, 0, 320, 1000));
+        view->addSubview(content.get());
+        window->addSubview(view.get());
+        touches.drag(Point{100, 300}, Point{100, 100}, 4);
+        if (keeps) {
+            EXPECT_EQ(content->seen, (std::vector<std::string>{"began", "moved", "ended"}));
+            EXPECT_EQ(view->contentOffset().y, 0);
+        } else {
+            // The window still hands the content the touch's later phases, which a cancelled control
+            // ignores and passes on: that is how its scroll view keeps following.
+            EXPECT_EQ(content->seen,
+                      (std::vector<std::string>{"began", "moved", "cancelled", "moved", "ended"}));
+            EXPECT_EQ(view->contentOffset().y, 200);
+        }
+        view->removeFromSuperview();
+    }
+}
+
+TEST_F(ScrollViewTest, DelayedContentTouchesReachTheContentOnlyWhenHeldOrTapped) {
+    Ref<Content> content = makeView<Content>(makeRect(0, 0, 320, 1000));
+    scroll->addSubview(content.get());
+    scroll->setDelaysContentTouches(true);
+
+    // A quick drag: the content never hears of it.
+    touches.drag(Point{100, 300}, Point{100, 200}, 4);
+    RunLoop::main().runOnce();
+    EXPECT_TRUE(content->seen.empty());
+    EXPECT_EQ(scroll->contentOffset().y, 100);
+
+    // A tap: the whole of it, at the lift.
+    touches.tap(Point{100, 300});
+    EXPECT_EQ(content->seen, (std::vector<std::string>{"began", "ended"}));
+
+    // A hold: the touch once the delay ran out, then its moves; a drag afterwards takes it over.
+    content->seen.clear();
+    touches.down(Point{100, 300});
+    RunLoop::main().runOnce();
+    EXPECT_TRUE(content->seen.empty());
+    clock.advance(ScrollView::kContentTouchDelay);
+    RunLoop::main().runOnce();
+    EXPECT_EQ(content->seen, (std::vector<std::string>{"began"}));
+    touches.move(Point{100, 295});
+    touches.move(Point{100, 250});
+    touches.up();
+    EXPECT_EQ(content->seen, (std::vector<std::string>{"began", "moved", "cancelled"}));
+    EXPECT_EQ(scroll->contentOffset().y, 150);
 }
 
 } // namespace scroll_view_test
