@@ -6,12 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/ClassRegistry.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/Window.h"
 #include "tests/support/TouchDriver.h"
 #include "uitoolkit/network/TTURLRequestQueue.h"
 #include "uitoolkit/style/TTDefaultStyleSheet.h"
 #include "uitoolkit/ui/TTActivityLabel.h"
 #include "uitoolkit/ui/TTErrorView.h"
+#include "uitoolkit/ui/TTNavigator.h"
 #include "uitoolkit/ui/TTTableHeaderView.h"
 #include "uitoolkit/ui/TTTableSubtitleItem.h"
 #include "uitoolkit/ui/TTTableTextItem.h"
@@ -334,6 +340,118 @@ TEST_F(TTTableViewControllerTest, GroupedVariableHeightHeaders) {
     table->setDataSource(source.get());
     EXPECT_EQ(delegate->tableViewHeightForHeaderInSection(table, 0), 35);
     EXPECT_EQ(delegate->tableViewHeightForHeaderInSection(table, 1), 1);
+}
+
+// Counts its reloads.
+struct CountingTable : TTTableView {
+    void reloadData() override {
+        ++reloads;
+        TTTableView::reloadData();
+    }
+    int reloads = 0;
+};
+
+TEST_F(TTTableViewControllerTest, ARotationBetweenAppearancesReloadsOtherwiseOnlyHighlightAndShadowsReset) {
+    Application::sharedApplication()->setStatusBarOrientation(InterfaceOrientation::Portrait);
+    auto controller = make<TTTableViewController>();
+    controller->view()->setFrame(makeRect(0, 0, 320, 460));
+    Ref<CountingTable> table = makeView<CountingTable>(makeRect(0, 0, 320, 460));
+    controller->setTableView(table.get());
+    controller->view()->addSubview(table.get());
+    controller->setShowTableShadows(true);
+    controller->setDataSource(sourceWithRows({{"a"}}).get());
+    controller->viewWillAppear(false);
+    controller->viewWillDisappear(false);
+
+    table->reloads = 0;
+    auto label = makeView<TTStyledTextLabel>(makeRect(0, 0, 100, 20));
+    table->setHighlightedLabel(label.get());
+    table->selectRowAtIndexPath(IndexPath{0, 0});
+    EXPECT_EQ(table->indexPathForSelectedRow(), std::nullopt) << "no selection while a label is highlighted";
+    table->setHighlightedLabel(nullptr);
+    table->selectRowAtIndexPath(IndexPath{0, 0});
+    table->setHighlightedLabel(label.get());
+    controller->viewWillAppear(false);
+    EXPECT_EQ(table->reloads, 0);
+    EXPECT_EQ(table->highlightedLabel(), nullptr);
+    EXPECT_TRUE(table->showShadows());
+    EXPECT_EQ(table->indexPathForSelectedRow(), std::nullopt) << "the selection is cleared";
+    controller->viewWillDisappear(false);
+
+    Application::sharedApplication()->setStatusBarOrientation(InterfaceOrientation::LandscapeLeft);
+    controller->viewWillAppear(false);
+    EXPECT_EQ(table->reloads, 1);
+    Application::sharedApplication()->setStatusBarOrientation(InterfaceOrientation::Portrait);
+}
+
+TEST_F(TTTableViewControllerTest, TheKeyboardShrinksTheTableAndBringsItsFieldIntoView) {
+    auto window = makeView<Window>(makeRect(0, 0, 320, 480));
+    window->makeKeyAndVisible();
+    Ref<Source> source = sourceWithRows({std::vector<Value>(20, Value("row"))});
+    auto controller = appearing(source.get());
+    window->addSubview(controller->view());
+    TableView* table = controller->tableView();
+    table->layoutIfNeeded();
+    auto field = makeView<TextField>(makeRect(10, 400, 200, 31));
+    table->addSubview(field.get());
+    ASSERT_TRUE(field->becomeFirstResponder());
+
+    controller->keyboardDidAppear(false, makeRect(0, 0, 320, 216));
+    EXPECT_EQ(table->frame(), makeRect(0, 0, 320, 460 - 216));
+    EXPECT_EQ(table->contentOffset().y, 431 - (460 - 216)) << "the field's bottom at the table's bottom";
+
+    controller->keyboardWillDisappear(false, makeRect(0, 0, 320, 216));
+    EXPECT_EQ(table->frame(), makeRect(0, 0, 320, 460));
+    field->resignFirstResponder();
+    window->removeFromSuperview();
+}
+
+TEST_F(TTTableViewControllerTest, TheMenuSlidesTheRowsContentAsideAndBack) {
+    Ref<Source> source = sourceWithRows({{"a", "b"}});
+    auto controller = appearing(source.get());
+    TableView* table = controller->tableView();
+    table->layoutIfNeeded();
+    Ref<TableViewCell> cell(table->cellForRowAtIndexPath(IndexPath{0, 0}));
+    ASSERT_NE(cell, nullptr);
+    View* content = cell->contentView();
+    Ref<View> label(content->subviews().back());
+    float x = label->frame().origin.x, width = content->frame().size.width;
+    auto menu = makeView<View>(content->bounds());
+
+    controller->showMenu(menu.get(), cell.get(), true);
+    EXPECT_EQ(content->subviews().front(), menu);
+    EXPECT_EQ(label->frame().origin.x, x - width);
+    EXPECT_EQ(controller->menuView(), menu.get());
+
+    controller->hideMenu(true);
+    EXPECT_EQ(label->frame().origin.x, x);
+    EXPECT_EQ(controller->menuView(), nullptr);
+    EXPECT_EQ(menu->superview(), content) << "until the slide ends";
+    clock.advance(0.19);
+    RunLoop::main().runOnce();
+    EXPECT_EQ(menu->superview(), content);
+    clock.advance(0.02);
+    RunLoop::main().runOnce();
+    EXPECT_EQ(menu->superview(), nullptr);
+}
+
+class Detail : public TTViewController {};
+
+TEST_F(TTTableViewControllerTest, SelectingALinkedRowOpensItsURL) {
+    TTNavigator* navigator = TTNavigator::navigator();
+    ClassRegistry::shared().define<Detail>("TTVCDetail");
+    navigator->URLMap()->fromToViewController("tt://detail",
+                                              ClassRegistry::shared().classNamed("TTVCDetail"));
+    auto link = TTTableTextItem::itemWithText("Detail", "tt://detail");
+    Ref<Source> source = sourceWithRows({{link}});
+    auto controller = appearing(source.get());
+    TableView* table = controller->tableView();
+    table->delegate()->tableViewDidSelectRowAtIndexPath(table, IndexPath{0, 0});
+    EXPECT_NE(dynamic_cast<Detail*>(navigator->topViewController()), nullptr);
+
+    navigator->removeAllViewControllers();
+    TTBaseNavigator::setGlobalNavigator(nullptr);
+    ClassRegistry::shared().remove("TTVCDetail");
 }
 
 } // namespace tt_table_view_controller_test
