@@ -12,6 +12,8 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/Renderer.h"
+#include "tests/support/RenderFixtures.h"
 #include "tests/support/TouchDriver.h"
 #include "uitoolkit/network/TTURLRequestQueue.h"
 #include "uitoolkit/style/TTDefaultStyleSheet.h"
@@ -452,6 +454,32 @@ TEST_F(TTTableViewControllerTest, SelectingALinkedRowOpensItsURL) {
     navigator->removeAllViewControllers();
     TTBaseNavigator::setGlobalNavigator(nullptr);
     ClassRegistry::shared().remove("TTVCDetail");
+}
+
+TEST_F(TTTableViewControllerTest, ShadowsDarkenJustBelowTheLastRow) {
+    Ref<Source> source = sourceWithRows({{"a", "b", "c"}});
+    auto controller = make<TTTableViewController>();
+    controller->setShowTableShadows(true);
+    controller->view()->setFrame(makeRect(0, 0, 320, 460));
+    controller->setDataSource(source.get());
+    controller->viewWillAppear(false);
+    auto* table = dynamic_cast<TTTableView*>(controller->tableView());
+    ASSERT_NE(table, nullptr);
+    table->setBackgroundColor(Color::whiteColor().get());
+    table->layoutIfNeeded();
+    ASSERT_NE(table->bottomShadow(), nullptr);
+    ASSERT_NE(table->topShadow(), nullptr);
+    EXPECT_EQ(table->originShadow()->superlayer(), table->layer());
+    EXPECT_EQ(table->bottomShadow()->superlayer(), table->cellForRowAtIndexPath(IndexPath{0, 2})->layer());
+
+    Ref<Image> image = Renderer::renderView(table);
+    fixtures::saveRender(image.get(), "tt-table-shadows");
+    fixtures::Rgba8 near = fixtures::pixelAt(image.get(), 160, 3 * 44 + 5);
+    fixtures::Rgba8 far = fixtures::pixelAt(image.get(), 160, 3 * 44 + 30);
+    EXPECT_LT(near.r + 20, far.r) << "5 points below the last row is darker than 30 below";
+
+    table->setShowShadows(false);
+    EXPECT_EQ(table->bottomShadow(), nullptr);
 }
 
 } // namespace tt_table_view_controller_test

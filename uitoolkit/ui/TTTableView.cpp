@@ -26,6 +26,7 @@ void TTTableView::setContentOffset(Point offset, bool animated) {
     // A reload or resize asks for the top; the origin stays in sight instead.
     if (contentOrigin_ != 0 && contentOffset().y == contentOrigin_ && offset.y == 0) return;
     ScrollView::setContentOffset(offset, animated);
+    if (showShadows_ && style() == TableViewStyle::Plain) layoutShadows();
 }
 
 void TTTableView::setContentSize(Size size) {
@@ -46,8 +47,70 @@ void TTTableView::reloadData() {
     setHighlightedLabel(nullptr);
 }
 
+void TTTableView::setShowShadows(bool show) {
+    if (show == showShadows_) return;
+    showShadows_ = show;
+    if (!show) {
+        for (Ref<GradientLayer>* shadow : {&originShadow_, &topShadow_, &bottomShadow_})
+            if (*shadow) (*shadow)->removeFromSuperlayer();
+    }
+    setNeedsLayout();
+}
+
+Ref<GradientLayer> TTTableView::shadowAsInverse(bool inverse) {
+    Ref<GradientLayer> shadow = make<GradientLayer>();
+    shadow->setFrame(makeRect(0, 0, bounds().size.width, inverse ? kInverseShadowHeight : kShadowHeight));
+    Ref<Color> dark = Color::colorWithRed(0, 0, 0, inverse ? 0.25f : 0.5f);
+    Ref<Color> clear =
+        backgroundColor() ? backgroundColor()->colorWithAlphaComponent(0) : Color::clearColor();
+    if (inverse)
+        shadow->setColors({clear, dark});
+    else
+        shadow->setColors({dark, clear});
+    return shadow;
+}
+
 void TTTableView::layoutSubviews() {
     TableView::layoutSubviews();
+    if (showShadows_ && style() == TableViewStyle::Plain) layoutShadows();
+}
+
+void TTTableView::layoutShadows() {
+    // Bottom-most in a layer: over the layer's own drawing, under everything else placed there.
+    auto putAtBack = [](Layer* host, GradientLayer* shadow) {
+        if (host->sublayers().empty() || host->sublayers().front().get() != shadow)
+            host->insertSublayer(shadow, 0);
+    };
+    if (!originShadow_) originShadow_ = shadowAsInverse(false);
+    putAtBack(layer(), originShadow_.get());
+    originShadow_->setFrame(makeRect(0, contentOffset().y, bounds().size.width, kShadowHeight));
+
+    std::vector<IndexPath> rows = indexPathsForVisibleRows();
+    if (rows.empty()) {
+        if (topShadow_) topShadow_->removeFromSuperlayer();
+        if (bottomShadow_) bottomShadow_->removeFromSuperlayer();
+        return;
+    }
+    IndexPath first = rows.front(), last = rows.back();
+    if (first == IndexPath{0, 0}) {
+        TableViewCell* cell = cellForRowAtIndexPath(first);
+        if (!topShadow_) topShadow_ = shadowAsInverse(true);
+        putAtBack(cell->layer(), topShadow_.get());
+        topShadow_->setFrame(
+            makeRect(0, -kInverseShadowHeight, cell->frame().size.width, kInverseShadowHeight));
+    } else if (topShadow_) {
+        topShadow_->removeFromSuperlayer();
+    }
+    int lastSection = numberOfSections() - 1;
+    if (last.section == lastSection && last.row == numberOfRowsInSection(lastSection) - 1) {
+        TableViewCell* cell = cellForRowAtIndexPath(last);
+        if (!bottomShadow_) bottomShadow_ = shadowAsInverse(false);
+        putAtBack(cell->layer(), bottomShadow_.get());
+        bottomShadow_->setFrame(
+            makeRect(0, cell->frame().size.height, cell->frame().size.width, kShadowHeight));
+    } else if (bottomShadow_) {
+        bottomShadow_->removeFromSuperlayer();
+    }
 }
 
 void TTTableView::touchesBegan(const TouchSet& touches, Event* event) {

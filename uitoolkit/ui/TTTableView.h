@@ -34,8 +34,17 @@ public:
     float contentOrigin() const { return contentOrigin_; }
     void setContentOrigin(float origin) { contentOrigin_ = origin; }
 
+    // Plain tables only: a shadow under the content's top edge (at the offset) and shadows above the
+    // first row and below the last row while they are in sight.
     bool showShadows() const { return showShadows_; }
-    void setShowShadows(bool show) { showShadows_ = show; }
+    void setShowShadows(bool show);
+    // The shadows' layers while they are placed, else null.
+    platform::GradientLayer* originShadow() const { return placed(originShadow_); }
+    platform::GradientLayer* topShadow() const { return placed(topShadow_); }
+    platform::GradientLayer* bottomShadow() const { return placed(bottomShadow_); }
+    // A new gradient across the table's width: black at alpha 0.5 fading to the background colour,
+    // kShadowHeight high; inverse: kInverseShadowHeight high, alpha 0.25, running from clear to dark.
+    platform::Ref<platform::GradientLayer> shadowAsInverse(bool inverse);
 
     // Nothing while a label is highlighted.
     void selectRowAtIndexPath(platform::IndexPath indexPath, bool animated,
@@ -51,8 +60,14 @@ public:
     void touchesEnded(const platform::TouchSet& touches, platform::Event* event) override;
 
 private:
+    static platform::GradientLayer* placed(const platform::Ref<platform::GradientLayer>& shadow) {
+        return shadow && shadow->superlayer() ? shadow.get() : nullptr;
+    }
+    void layoutShadows();
+
     platform::Ref<TTStyledTextLabel> highlightedLabel_;
     platform::Point highlightStartPoint_;
     float contentOrigin_ = 0;
     bool showShadows_ = false;
+    platform::Ref<platform::GradientLayer> originShadow_, topShadow_, bottomShadow_;
 };
