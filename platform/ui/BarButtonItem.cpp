@@ -6,6 +6,7 @@
 #include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/GraphicsContext.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
 namespace platform {
@@ -45,6 +46,34 @@ const char* systemTitle(BarButtonSystemItem item) {
 
 constexpr float kTitlePadding = 10; // each side of a bordered item's title
 constexpr float kPlainPadding = 4;
+constexpr float kGlyphSize = 18; // the action item's glyph, drawn in place of a title
+
+bool showsActionGlyph(const BarButtonItem* item) {
+    return item->isSystemItem() && item->systemItem() == BarButtonSystemItem::Action &&
+           item->title().empty() && !item->image();
+}
+
+// A box open at the top with an arrow rising out of it, in the current fill colour, within `r`.
+void drawActionGlyph(GraphicsContext* gc, Rect r) {
+    float x = r.origin.x, y = r.origin.y, w = r.size.width, h = r.size.height;
+    float mid = x + w / 2;
+    gc->beginPath();
+    gc->moveToPoint(x + w * 0.3f, y + h * 0.42f);
+    gc->addLineToPoint(x + 1, y + h * 0.42f);
+    gc->addLineToPoint(x + 1, y + h - 1);
+    gc->addLineToPoint(x + w - 1, y + h - 1);
+    gc->addLineToPoint(x + w - 1, y + h * 0.42f);
+    gc->addLineToPoint(x + w * 0.7f, y + h * 0.42f);
+    gc->setLineWidth(2);
+    gc->strokePath();
+    gc->fillRect(Rect{{mid - 1, y + 4}, {2, h * 0.55f}});
+    gc->beginPath();
+    gc->moveToPoint(mid, y);
+    gc->addLineToPoint(mid + 5, y + 6);
+    gc->addLineToPoint(mid - 5, y + 6);
+    gc->closePath();
+    gc->fillPath();
+}
 
 } // namespace
 
@@ -97,6 +126,26 @@ bool BarButtonItem::initWithCustomView(View* view) {
     return true;
 }
 
+Ref<BarButtonItem> BarButtonItem::itemWithImage(Image* image, BarButtonItemStyle style, Object* target,
+                                                Control::Action action) {
+    Ref<BarButtonItem> made = make<BarButtonItem>();
+    made->initWithImage(image, style, target, action);
+    return made;
+}
+
+bool BarButtonItem::initWithImage(Image* image, BarButtonItemStyle style, Object* target, Action action) {
+    image_.reset(image);
+    style_ = style;
+    target_ = target;
+    action_ = action;
+    return true;
+}
+
+void BarButtonItem::setImage(Image* image) {
+    image_.reset(image);
+    changed();
+}
+
 void BarButtonItem::changed() {
     if (changed_) {
         auto handler = changed_; // the bar may replace the handler while it runs
@@ -133,9 +182,11 @@ void BarButtonItem::sendAction() {
 float BarButtonItem::widthInBar() const {
     if (customView_) return customView_->frame().size.width;
     if (width_ > 0 || isSpace()) return width_;
+    bool bordered = style_ != BarButtonItemStyle::Plain;
+    if (image_) return std::ceil(image_->size().width + 2 * (bordered ? kTitlePadding : kPlainPadding));
+    if (showsActionGlyph(this)) return kGlyphSize + 2 * kTitlePadding;
     Ref<Font> font = barItemFont();
     float text = sizeWithFont(title_, font.get()).width;
-    bool bordered = style_ != BarButtonItemStyle::Plain;
     return std::ceil(text + 2 * (bordered ? kTitlePadding : kPlainPadding));
 }
 
@@ -202,6 +253,37 @@ void BarButtonItemView::drawRect(Rect) {
     Ref<Font> font = barItemFont();
     float alpha = isEnabled() ? 1 : 0.4f;
     if (!isBordered() && isHighlighted()) alpha *= 0.6f;
+    if (const Image* image = item_->image()) {
+        Size s = image->size();
+        Rect at{{b.origin.x + std::round((b.size.width - s.width) / 2),
+                 b.origin.y + std::round((b.size.height - s.height) / 2)},
+                s};
+        // The shape in white over a dark shadow a point above, as titles are drawn.
+        for (int pass = 0; pass < 2; ++pass) {
+            Rect r = pass ? at : Rect{{at.origin.x, at.origin.y - 1}, at.size};
+            gc->saveGState();
+            gc->clipToMask(r, image);
+            if (pass)
+                gc->setFillColor(1, 1, 1, alpha);
+            else
+                gc->setFillColor(0, 0, 0, 0.45f * alpha);
+            gc->fillRect(r);
+            gc->restoreGState();
+        }
+        return;
+    }
+    if (showsActionGlyph(item_.get())) {
+        Rect glyph{{b.origin.x + std::round((b.size.width - kGlyphSize) / 2),
+                    b.origin.y + std::round((b.size.height - kGlyphSize) / 2)},
+                   {kGlyphSize, kGlyphSize}};
+        gc->setFillColor(0, 0, 0, 0.45f * alpha);
+        gc->setStrokeColor(0, 0, 0, 0.45f * alpha);
+        drawActionGlyph(gc, Rect{{glyph.origin.x, glyph.origin.y - 1}, glyph.size});
+        gc->setFillColor(1, 1, 1, alpha);
+        gc->setStrokeColor(1, 1, 1, alpha);
+        drawActionGlyph(gc, glyph);
+        return;
+    }
     float lh = font->lineHeight();
     Rect line{{b.origin.x, b.origin.y + std::round((b.size.height - lh) / 2)}, {b.size.width, lh}};
     // A dark shadow one point above keeps white text readable on the light default bar.

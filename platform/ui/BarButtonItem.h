@@ -15,6 +15,7 @@
 namespace platform {
 
 class Font;
+class Image;
 class Label;
 
 // The platform's numbers.
@@ -56,10 +57,14 @@ public:
                                             Object* target = nullptr, Control::Action action = {});
     // The bar shows `view` itself in the item's place.
     static Ref<BarButtonItem> itemWithCustomView(View* view);
+    // The bar shows the image's shape (its alpha) in the colour of a title.
+    static Ref<BarButtonItem> itemWithImage(Image* image, BarButtonItemStyle style, Object* target = nullptr,
+                                            Control::Action action = {});
 
     bool initWithBarButtonSystemItem(BarButtonSystemItem item, Object* target, Action action);
     bool initWithTitle(std::string title, BarButtonItemStyle style, Object* target, Action action);
     bool initWithCustomView(View* view);
+    bool initWithImage(Image* image, BarButtonItemStyle style, Object* target, Action action);
 
     const std::string& title() const { return title_; }
     void setTitle(std::string title);
@@ -77,6 +82,9 @@ public:
     Action action() const { return action_; }
     void setAction(Action action) { action_ = action; }
     View* customView() const { return customView_.get(); }
+    // Retained; shown in place of the title when set.
+    Image* image() const { return image_.get(); }
+    void setImage(Image* image);
     // Whether the item is a system item, and which.
     bool isSystemItem() const { return system_; }
     BarButtonSystemItem systemItem() const { return systemItem_; }
@@ -107,6 +115,7 @@ private:
     Weak<Object> target_;
     Action action_;
     Ref<View> customView_;
+    Ref<Image> image_;
     bool system_ = false;
     BarButtonSystemItem systemItem_ = BarButtonSystemItem::Done;
     std::function<void()> changed_;

@@ -174,7 +174,14 @@ void ScrollView::releaseContentTouch() {
 void ScrollView::touchesBegan(const TouchSet& touches, Event* event) {
     if (relaying_) return;
     Touch* touch = touches.anyObject();
-    if (!touch || tracking_) return;
+    if (!touch) return;
+    if (tracking_) {
+        // A touch whose end went to another responder (its content moved elsewhere) is over all the same.
+        Ref<Touch> old = touch_.lock();
+        if (old && old->phase() != TouchPhase::Ended && old->phase() != TouchPhase::Cancelled) return;
+        releaseContentTouch();
+        dragging_ = false;
+    }
     stopDecelerating();
     tracking_ = true;
     dragging_ = false;

@@ -42,6 +42,28 @@ void Toolbar::setItems(const std::vector<Ref<BarButtonItem>>& items, bool) {
     setNeedsLayout();
 }
 
+BarButtonItem* Toolbar::itemWithTag(int tag) const {
+    for (const auto& item : items_)
+        if (item->tag() == tag) return item.get();
+    return nullptr;
+}
+
+void Toolbar::replaceItemWithTag(int tag, BarButtonItem* item) {
+    if (!item) return;
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        if (items_[i]->tag() != tag) continue;
+        std::vector<Ref<BarButtonItem>> items = items_;
+        items[i].reset(item);
+        setItems(items);
+        return;
+    }
+}
+
+void Toolbar::setTintColor(Color* color) {
+    tintColor_.reset(color);
+    setNeedsDisplay();
+}
+
 Size Toolbar::sizeThatFits(Size size) const {
     return Size{size.width, kHeight};
 }
@@ -87,7 +109,7 @@ void Toolbar::layoutSubviews() {
 }
 
 void Toolbar::drawRect(Rect) {
-    drawBarBackground(bounds(), barStyle_);
+    drawBarBackground(bounds(), barStyle_, tintColor_.get());
 }
 
 } // namespace platform

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Color.h"
 #include "platform/ui/View.h"
 
 namespace platform {
@@ -27,6 +28,14 @@ public:
     void setItems(const std::vector<Ref<BarButtonItem>>& items, bool animated = false);
     // The view shown for each item after a layout, in the items' order (null for spaces).
     const std::vector<Ref<View>>& itemViews() const { return views_; }
+    // The first item with the tag, else null.
+    BarButtonItem* itemWithTag(int tag) const;
+    // Puts `item` in the place of the first item with the tag; nothing when there is none or `item` is null.
+    void replaceItemWithTag(int tag, BarButtonItem* item);
+
+    // Retained; null gives the style's own colours. Shown by the default style only.
+    Color* tintColor() const { return tintColor_.get(); }
+    void setTintColor(Color* color);
 
     Size sizeThatFits(Size size) const override;
     void layoutSubviews() override;
@@ -35,6 +44,7 @@ public:
 
 private:
     BarStyle barStyle_ = BarStyle::Default;
+    Ref<Color> tintColor_;
     std::vector<Ref<BarButtonItem>> items_;
     std::vector<Ref<View>> views_;
 };

@@ -393,7 +393,7 @@ void WebView::loadRequest(const URLRequest* request) {
         clearPage();
         return;
     }
-    navigate(adopt(new URLRequest(*request)), WebViewNavigationTypeOther);
+    navigate(adopt(new URLRequest(*request)), WebViewNavigationTypeOther, -1);
 }
 
 void WebView::showPage(const Bytes& html, const std::string& url) {
@@ -411,17 +411,19 @@ void WebView::interrupt() {
     if (!connection_) return;
     connection_->cancel();
     connection_ = nullptr;
+    pendingIndex_ = -1;
     Ref<Error> error =
         Error::make(kWebKitErrorDomain, kWebKitErrorFrameLoadInterrupted, "Frame load interrupted");
     if (Ref<WebViewDelegate> d = delegate_.lock()) d->webViewDidFailLoadWithError(this, error.get());
 }
 
-void WebView::navigate(Ref<URLRequest> request, int navigationType) {
+void WebView::navigate(Ref<URLRequest> request, int navigationType, int historyIndex) {
     Ref<WebView> keep(this);
     if (Ref<WebViewDelegate> d = delegate_.lock()) {
         if (!d->webViewShouldStartLoadWithRequest(this, request.get(), navigationType)) return;
     }
     interrupt();
+    pendingIndex_ = historyIndex;
     request_ = request;
     response_ = nullptr;
     received_.clear();
@@ -464,13 +466,98 @@ void WebView::connectionDidFinishLoading(URLConnection*) {
     Bytes html;
     html.swap(received_);
     showDocument(html, url, charset);
+    commit({request_, false, {}});
     if (Ref<WebViewDelegate> d = delegate_.lock()) d->webViewDidFinishLoad(this);
+}
+
+void WebView::commit(HistoryItem item) {
+    if (pendingIndex_ >= 0 && pendingIndex_ < static_cast<int>(history_.size())) {
+        historyIndex_ = pendingIndex_;
+        history_[static_cast<std::size_t>(historyIndex_)] = std::move(item);
+    } else {
+        // A new page drops the pages one had gone back from.
+        history_.resize(static_cast<std::size_t>(historyIndex_ + 1));
+        history_.push_back(std::move(item));
+        if (history_.size() > static_cast<std::size_t>(kMaxHistory)) history_.erase(history_.begin());
+        historyIndex_ = static_cast<int>(history_.size()) - 1;
+    }
+    pendingIndex_ = -1;
+}
+
+void WebView::loadHTMLString(const std::string& html, const std::string& baseURL) {
+    loadHTML(html, baseURL, WebViewNavigationTypeOther, -1);
+}
+
+void WebView::loadHTML(const std::string& html, const std::string& baseURL, int navigationType,
+                       int historyIndex) {
+    Ref<WebView> keep(this);
+    Ref<URLRequest> request = URLRequest::make(baseURL.empty() ? "about:blank" : baseURL);
+    if (Ref<WebViewDelegate> d = delegate_.lock()) {
+        if (!d->webViewShouldStartLoadWithRequest(this, request.get(), navigationType)) return;
+    }
+    interrupt();
+    request_ = request;
+    response_ = nullptr;
+    received_.clear();
+    if (Ref<WebViewDelegate> d = delegate_.lock()) d->webViewDidStartLoad(this);
+    showDocument(Bytes(html.begin(), html.end()), request->url(), "");
+    pendingIndex_ = historyIndex;
+    commit({request, true, html});
+    if (Ref<WebViewDelegate> d = delegate_.lock()) d->webViewDidFinishLoad(this);
+}
+
+void WebView::goBack() {
+    if (canGoBack()) goTo(historyIndex_ - 1);
+}
+
+void WebView::goForward() {
+    if (canGoForward()) goTo(historyIndex_ + 1);
+}
+
+void WebView::goTo(int index) {
+    const HistoryItem& item = history_[static_cast<std::size_t>(index)];
+    if (item.isHTML)
+        loadHTML(std::string(item.html), item.request->url(), WebViewNavigationTypeBackForward, index);
+    else
+        navigate(adopt(new URLRequest(*item.request)), WebViewNavigationTypeBackForward, index);
+}
+
+void WebView::reload() {
+    if (!request_) return;
+    // A page still loading is loaded again into the place it was going to.
+    int index = isLoading() ? pendingIndex_ : historyIndex_;
+    if (!isLoading() && index >= 0 && history_[static_cast<std::size_t>(index)].isHTML) {
+        const HistoryItem& item = history_[static_cast<std::size_t>(index)];
+        loadHTML(std::string(item.html), item.request->url(), WebViewNavigationTypeReload, index);
+        return;
+    }
+    navigate(adopt(new URLRequest(*request_)), WebViewNavigationTypeReload, index);
+}
+
+float WebView::headerHeight() const {
+    return header_ ? header_->frame().size.height : 0;
+}
+
+void WebView::setHeaderView(View* header) {
+    if (header == header_.get()) return;
+    if (header_ && header_->superview() == this) header_->removeFromSuperview();
+    header_.reset(header);
+    if (header_) addSubview(header_.get());
+    float most = std::max(0.0f, contentHeight_ + headerHeight() - bounds().size.height);
+    scrollY_ = std::min(scrollY_, most);
+    layoutSubviews();
+    setNeedsDisplay();
+}
+
+Rect WebView::documentFrame() const {
+    return makeRect(0, headerHeight() - scrollY_, bounds().size.width, contentHeight_);
 }
 
 void WebView::connectionDidFailWithError(URLConnection*, Error* error) {
     Ref<WebView> keep(this);
     Ref<Error> failure(error);
     connection_ = nullptr;
+    pendingIndex_ = -1;
     received_.clear();
     if (Ref<WebViewDelegate> d = delegate_.lock()) d->webViewDidFailLoadWithError(this, failure.get());
 }
@@ -700,12 +787,15 @@ std::string WebView::stringByEvaluatingJavaScriptFromString(const std::string& s
     int dx = 0, dy = 0;
     if (std::sscanf(s.c_str(), "window.scrollBy(%d,%d)", &dx, &dy) == 2 ||
         std::sscanf(s.c_str(), "window.scrollBy(%d, %d)", &dx, &dy) == 2) {
-        float most = std::max(0.0f, contentHeight_ - bounds().size.height);
+        float most = std::max(0.0f, contentHeight_ + headerHeight() - bounds().size.height);
         scrollY_ = std::clamp(scrollY_ + static_cast<float>(dy), 0.0f, most);
         setNeedsLayout();
         setNeedsDisplay();
         return "";
     }
+    // The video page's sizing: nothing plays here, so there is nothing to size.
+    float w = 0, h = 0;
+    if (std::sscanf(s.c_str(), "yt.width = %f; yt.height = %f", &w, &h) == 2) return "";
     if (s == "email.blur()") {
         if (document_)
             for (auto& form : document_->forms)
@@ -729,7 +819,13 @@ std::string WebView::stringByEvaluatingJavaScriptFromString(const std::string& s
 
 void WebView::layoutSubviews() {
     View::layoutSubviews();
+    if (header_) {
+        Rect frame = header_->frame();
+        frame.origin = makePoint(0, -scrollY_);
+        header_->setFrame(frame);
+    }
     if (!document_) return;
+    const float top = headerHeight() - scrollY_;
     float width = bounds().size.width;
     Document& doc = *document_;
     doc.words.clear();
@@ -772,7 +868,7 @@ void WebView::layoutSubviews() {
             float x = besideLast ? rowEnd + kBlockGap : kMargin;
             if (besideLast) y = rowTop;
             c->y = y;
-            frame.origin = makePoint(x, y - scrollY_);
+            frame.origin = makePoint(x, y + top);
             view->setFrame(frame);
             rowTop = y;
             rowEnd = c->button ? x + frame.size.width : 0;
@@ -787,6 +883,7 @@ void WebView::layoutSubviews() {
 void WebView::drawRect(Rect) {
     GraphicsContext* g = GraphicsContext::current();
     if (!g || !document_) return;
+    const float top = headerHeight() - scrollY_;
     float height = bounds().size.height;
     const Document::Word* previous = nullptr;
     for (const auto& word : document_->words) {
@@ -795,12 +892,12 @@ void WebView::drawRect(Rect) {
             previous->rect.origin.y == word.rect.origin.y) {
             float from = previous->rect.origin.x + previous->rect.size.width;
             g->setFillColor(0.1f, 0.3f, 0.75f, 1);
-            g->fillRect(makeRect(from, word.rect.origin.y - scrollY_ + word.rect.size.height - 2,
+            g->fillRect(makeRect(from, word.rect.origin.y + top + word.rect.size.height - 2,
                                  word.rect.origin.x - from, 1));
         }
         previous = &word;
         Rect r = word.rect;
-        r.origin.y -= scrollY_;
+        r.origin.y += top;
         if (r.origin.y + r.size.height < 0 || r.origin.y > height) continue;
         Ref<Font> font = Document::fontFor(word.heading);
         if (word.link >= 0) {
@@ -820,7 +917,7 @@ void WebView::touchesEnded(const TouchSet& touches, Event* event) {
         return;
     }
     Point p = touch->locationInView(this);
-    p.y += scrollY_;
+    p.y -= headerHeight() - scrollY_;
     for (const auto& word : document_->words) {
         if (word.link < 0 || !rectContainsPoint(word.rect, p)) continue;
         navigate(URLRequest::make(document_->links[static_cast<std::size_t>(word.link)].href),

@@ -6,6 +6,8 @@
 // expressions the system's pages are read with and "" (with a log line) for any other. Script and meta
 // redirects are not followed.
 //
+// The pages that finished loading make a back-forward history of at most kMaxHistory pages (the oldest go).
+//
 // Errors: a failed load reaches the delegate as `webViewDidFailLoadWithError`; a navigation started while
 // a load runs fails that load with kWebKitErrorDomain, code kWebKitErrorFrameLoadInterrupted. Page bytes
 // never assert. Ownership: the delegate is not owned. Main thread only.
@@ -51,6 +53,8 @@ public:
 
 class WebView : public View, public URLConnectionDelegate {
 public:
+    static constexpr int kMaxHistory = 100;
+
     WebView();
     ~WebView() override;
     bool initWithFrame(Rect frame) override;
@@ -64,9 +68,33 @@ public:
     void stopLoading();
     // Shows page bytes already at hand as if fetched from `url` (no delegate call): the fuzz target's way in.
     void showPage(const Bytes& html, const std::string& url);
+    // Shows the text as a page read from `baseURL` (links resolve against it; empty: "about:blank"). The
+    // delegate is offered it ("other") and sees its start and finish at once; the page joins the history.
+    void loadHTMLString(const std::string& html, const std::string& baseURL);
     bool isLoading() const { return connection_ != nullptr; }
     // The request of the page shown or loading (after redirects); null before the first load.
     URLRequest* request() const { return request_.get(); }
+
+    // ---- history: each page that finished loading, in order; reloads and going back or forward add none
+    bool canGoBack() const { return historyIndex_ > 0; }
+    bool canGoForward() const { return historyIndex_ + 1 < static_cast<int>(history_.size()); }
+    // Loads the page before (after) the current one ("back/forward"); nothing when there is none.
+    void goBack();
+    void goForward();
+    // Loads the current page again ("reload"); nothing before the first page.
+    void reload();
+
+    // Pages are always laid out to the view's width; the flag is kept for those who set it.
+    bool scalesPageToFit() const { return scalesPageToFit_; }
+    void setScalesPageToFit(bool scales) { scalesPageToFit_ = scales; }
+
+    // A view shown above the page, scrolling with it (retained; null removes it). The page moves down by
+    // its height while it is there.
+    View* headerView() const { return header_.get(); }
+    void setHeaderView(View* header);
+    // Where the page lies in the view's coordinates: below the header, less the scroll offset; as wide as
+    // the view and as high as its content.
+    Rect documentFrame() const;
 
     std::string stringByEvaluatingJavaScriptFromString(const std::string& script);
 
@@ -106,7 +134,18 @@ public:
     struct Document;
 
 private:
-    void navigate(Ref<URLRequest> request, int navigationType);
+    struct HistoryItem {
+        Ref<URLRequest> request;
+        bool isHTML = false; // shown from loadHTMLString: `html` read from the request's URL
+        std::string html;
+    };
+
+    // `historyIndex`: the history entry the page replaces once loaded (-1: a new one).
+    void navigate(Ref<URLRequest> request, int navigationType, int historyIndex = -1);
+    void loadHTML(const std::string& html, const std::string& baseURL, int navigationType, int historyIndex);
+    void goTo(int index);
+    void commit(HistoryItem item);
+    float headerHeight() const;
     void interrupt();
     void showDocument(const Bytes& html, const std::string& url, const std::string& charset);
     void clearPage();
@@ -123,6 +162,11 @@ private:
     std::string title_;
     float scrollY_ = 0, contentHeight_ = 0;
     std::vector<std::pair<std::string, std::string>> bodyAttributes_;
+    std::vector<HistoryItem> history_;
+    int historyIndex_ = -1;
+    int pendingIndex_ = -1; // the history entry the running load goes to (back, forward, reload)
+    bool scalesPageToFit_ = false;
+    Ref<View> header_;
 
     std::unique_ptr<Document> document_;
 };

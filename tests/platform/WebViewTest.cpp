@@ -8,6 +8,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/net/CookieStorage.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Color.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TextField.h"
@@ -288,6 +289,165 @@ TEST_F(WebViewTest, FingersClickLinksAndTypeIntoFields) {
     ASSERT_GE(blue.x, 0);
     touches.tap(blue);
     EXPECT_EQ(recorder->events.back(), "should 0 GET " + server.url("/next?x=1"));
+}
+
+TEST_F(WebViewTest, HistoryGoesBackAndForwardAndReloadsInPlace) {
+    for (const char* path : {"/one", "/two", "/three"})
+        server.answer(
+            "GET", path,
+            LoopbackAnswer::text(std::string("<title>") + (path + 1) + "</title><p>" + path + "</p>"));
+    EXPECT_FALSE(web->canGoBack());
+    web->goBack();
+    web->reload();
+    EXPECT_TRUE(recorder->events.empty()) << "nothing to go back to or reload";
+
+    load("/one");
+    ASSERT_TRUE(waitForEnds(1));
+    EXPECT_FALSE(web->canGoBack());
+    load("/two");
+    EXPECT_FALSE(web->canGoBack()) << "a page counts once it has loaded";
+    ASSERT_TRUE(waitForEnds(2));
+    EXPECT_TRUE(web->canGoBack());
+    EXPECT_FALSE(web->canGoForward());
+
+    recorder->events.clear();
+    web->goBack();
+    ASSERT_TRUE(waitForEnds(3));
+    EXPECT_EQ(recorder->events,
+              (std::vector<std::string>{"should 2 GET " + server.url("/one"), "start", "finish"}));
+    EXPECT_EQ(web->title(), "one");
+    EXPECT_FALSE(web->canGoBack());
+    EXPECT_TRUE(web->canGoForward());
+
+    // A reload asks again and keeps the history as it is.
+    recorder->events.clear();
+    web->reload();
+    ASSERT_TRUE(waitForEnds(4));
+    EXPECT_EQ(recorder->events.front(), "should 3 GET " + server.url("/one"));
+    EXPECT_TRUE(web->canGoForward());
+    EXPECT_EQ(server.requests().size(), 4u);
+
+    web->goForward();
+    ASSERT_TRUE(waitForEnds(5));
+    EXPECT_EQ(web->title(), "two");
+    EXPECT_FALSE(web->canGoForward());
+
+    // A new page after going back drops the pages ahead.
+    web->goBack();
+    ASSERT_TRUE(waitForEnds(6));
+    load("/three");
+    ASSERT_TRUE(waitForEnds(7));
+    EXPECT_FALSE(web->canGoForward());
+    web->goBack();
+    ASSERT_TRUE(waitForEnds(8));
+    EXPECT_EQ(web->title(), "one");
+
+    // Going back refused by the delegate, or failing, leaves the place where it was.
+    web->goForward();
+    ASSERT_TRUE(waitForEnds(9));
+    EXPECT_EQ(web->title(), "three");
+    recorder->refuse = [](URLRequest*) { return true; };
+    web->goBack();
+    EXPECT_FALSE(web->isLoading());
+    EXPECT_FALSE(web->canGoForward());
+}
+
+TEST_F(WebViewTest, HTMLStringsAreShownAtOnceAndJoinTheHistory) {
+    web->loadHTMLString("<title>Here</title><p><a href=\"next\">Next</a></p>", "http://base.test/dir/");
+    EXPECT_EQ(recorder->events,
+              (std::vector<std::string>{"should 5 GET http://base.test/dir/", "start", "finish"}));
+    EXPECT_FALSE(web->isLoading());
+    EXPECT_EQ(web->title(), "Here");
+    EXPECT_EQ(web->links(), std::vector<std::string>{"http://base.test/dir/next"});
+    ASSERT_TRUE(web->request());
+    EXPECT_EQ(web->request()->url(), "http://base.test/dir/");
+
+    web->loadHTMLString("&nbsp;", "");
+    EXPECT_EQ(web->request()->url(), "about:blank");
+    EXPECT_EQ(web->text(), "\xC2\xA0") << "one no-break space";
+    EXPECT_TRUE(web->canGoBack());
+    recorder->events.clear();
+    web->goBack();
+    EXPECT_EQ(recorder->events,
+              (std::vector<std::string>{"should 2 GET http://base.test/dir/", "start", "finish"}));
+    EXPECT_EQ(web->title(), "Here");
+    EXPECT_TRUE(server.requests().empty());
+
+    // Refused: the page stays.
+    recorder->refuse = [](URLRequest*) { return true; };
+    web->loadHTMLString("<title>Other</title>", "");
+    EXPECT_EQ(web->title(), "Here");
+
+    // The history keeps the latest pages only.
+    recorder->refuse = nullptr;
+    for (int i = 0; i < WebView::kMaxHistory + 5; ++i)
+        web->loadHTMLString("<title>" + std::to_string(i) + "</title>", "");
+    int steps = 0;
+    for (; web->canGoBack(); ++steps)
+        web->goBack();
+    EXPECT_EQ(steps, WebView::kMaxHistory - 1);
+    EXPECT_EQ(web->title(), "5");
+
+    EXPECT_FALSE(web->scalesPageToFit());
+    web->setScalesPageToFit(true);
+    EXPECT_TRUE(web->scalesPageToFit());
+}
+
+TEST_F(WebViewTest, AHeaderScrollsWithThePageAndGivesBackItsPlace) {
+    std::string page = "<title>Long</title>";
+    for (int i = 0; i < 40; ++i)
+        page += "<p>Line " + std::to_string(i) + "</p>";
+    web->loadHTMLString(page, "");
+    web->layoutIfNeeded();
+    Rect before = web->documentFrame();
+    EXPECT_EQ(before.origin.y, 0);
+    EXPECT_GT(before.size.height, 416);
+
+    Ref<View> header = makeView<View>(makeRect(0, 0, 320, 50));
+    header->setBackgroundColor(Color::redColor().get());
+    web->setHeaderView(header.get());
+    EXPECT_EQ(web->headerView(), header.get());
+    EXPECT_EQ(header->superview(), web.get());
+    EXPECT_EQ(web->documentFrame().origin.y, 50);
+    EXPECT_EQ(web->documentFrame().size.height, before.size.height);
+
+    // The header is drawn above the page's first line, which moved down by its height.
+    Ref<Image> image = Renderer::renderView(web.get());
+    ASSERT_TRUE(image);
+    fixtures::saveRender(image.get(), "web-view-header");
+    fixtures::Rgba8 red = fixtures::pixelAt(image.get(), 160, 25);
+    EXPECT_GT(red.r, 200);
+    EXPECT_LT(red.g, 60);
+    auto firstInkRow = [&](Image* im) {
+        for (int y = 0; y < 200; ++y)
+            for (int x = 8; x < 120; ++x) {
+                fixtures::Rgba8 p = fixtures::pixelAt(im, x, y);
+                if (p.r < 80 && p.g < 80) return y;
+            }
+        return -1;
+    };
+    int inkWithHeader = firstInkRow(image.get());
+    ASSERT_GE(inkWithHeader, 50);
+
+    // Scrolling takes the header along.
+    web->stringByEvaluatingJavaScriptFromString("window.scrollBy(0,30)");
+    web->layoutIfNeeded();
+    EXPECT_EQ(header->frame().origin.y, -30);
+    EXPECT_EQ(web->documentFrame().origin.y, 20);
+    web->stringByEvaluatingJavaScriptFromString("window.scrollBy(0,-30)");
+
+    web->setHeaderView(nullptr);
+    EXPECT_EQ(header->superview(), nullptr);
+    EXPECT_EQ(web->documentFrame().origin.y, before.origin.y);
+    EXPECT_EQ(web->documentFrame().size.height, before.size.height);
+    Ref<Image> after = Renderer::renderView(web.get());
+    EXPECT_EQ(firstInkRow(after.get()), inkWithHeader - 50);
+}
+
+TEST_F(WebViewTest, TheVideoSizingScriptIsTakenQuietly) {
+    LogCapture log;
+    EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString("yt.width = 140; yt.height = 105"), "");
+    EXPECT_FALSE(log.contains("no script engine"));
 }
 
 } // namespace web_view_test

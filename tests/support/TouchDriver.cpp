@@ -1,6 +1,7 @@
 #include "tests/support/TouchDriver.h"
 
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Device.h"
@@ -64,6 +65,7 @@ void UITest::resetUI() {
     loop.adoptCurrentThread();
     loop.reset();
     platform::AlertView::resetVisibleAlerts();
+    platform::ActionSheet::resetVisibleSheets();
     platform::Application::resetSharedApplication();
     platform::Screen::resetMainScreen();
     platform::Device::resetCurrentDevice();

@@ -195,6 +195,26 @@ TEST_F(TTStyledTextLabelTest, ALinkBrokenOverTwoLinesIsHighlightedOnBoth) {
     }
 }
 
+TEST_F(TTStyledTextLabelTest, AHighlightedLabelDrawsInItsHighlightedColour) {
+    auto view = label("MMMM", 100, 30);
+    view->setTextColor(platform::Color::blueColor().get());
+    view->setHighlightedTextColor(platform::Color::redColor().get());
+    // Pixels of the colour along the first glyphs' middle row.
+    auto inkAt = [&](fixtures::Rgba8 color) {
+        view->setNeedsDisplay();
+        Ref<platform::Image> render = platform::Renderer::renderView(view.get());
+        int hits = 0;
+        for (int x = 0; x < 40; ++x)
+            hits += fixtures::near(fixtures::pixelAt(render.get(), x, 9), color, 40) ? 1 : 0;
+        return hits;
+    };
+    EXPECT_GT(inkAt({0, 0, 255, 255}), 0);
+    EXPECT_EQ(inkAt({255, 0, 0, 255}), 0);
+    view->setHighlighted(true);
+    EXPECT_GT(inkAt({255, 0, 0, 255}), 0);
+    EXPECT_EQ(inkAt({0, 0, 255, 255}), 0);
+}
+
 TEST_F(TTStyledTextLabelTest, ANewWidthClearsTheHighlight) {
     auto view = label("<a href=\"tt://x\">link</a> end");
     touches.down(middleOf(view.get(), view->text()->rootNode()));

@@ -5,11 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/foundation/ClassRegistry.h"
+#include "platform/ui/TableViewCellClass.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ViewController.h"
 #include "tests/support/TouchDriver.h"
+#include "uitoolkit/ui/TTListDataSource.h"
 #include "uitoolkit/ui/TTNavigator.h"
+#include "uitoolkit/ui/TTTableStyledTextItem.h"
 #include "uitoolkit/ui/TTTableTextItemCell.h"
 #include "uitoolkit/ui/TTURLMap.h"
 
@@ -19,6 +21,16 @@ using platform::ClassRegistry;
 using platform::Ref;
 using platform::TableViewCellAccessoryType;
 using platform::TableViewCellSelectionStyle;
+
+// Cell classes are process-wide: each test that defines them takes them out again.
+void forgetCellClasses() {
+    for (const char* name : {"TTTableViewCell", "TTTableLinkedItemCell", "TTTableTextItemCell",
+                             "TTTableImageItemCell", "TTTableCaptionItemCell", "TTTableRightCaptionItemCell",
+                             "TTTableSubtextItemCell", "TTTableSubtitleItemCell", "TTTableMoreButtonCell",
+                             "TTTableMessageItemCell", "TTTableActivityItemCell", "TTTableControlCell",
+                             "TTTableFlushViewCell", "TTStyledTextTableCell", "TTStyledTextTableItemCell"})
+        ClassRegistry::shared().remove(name);
+}
 
 class Screen : public platform::ViewController {};
 
@@ -88,7 +100,7 @@ TEST_F(TTTableViewCellTest, AReusedCellForgetsItsObjectAndTheSameObjectChangesNo
     EXPECT_EQ(shown->textLabel()->text(), "changed");
 }
 
-TEST_F(TTTableViewCellTest, CellClassesAreFoundByNameAndAnswerTheirRowHeights) {
+TEST_F(TTTableViewCellTest, CellClassesAreMadeByNameAndAnswerTheirRowHeights) {
     TTTableViewCell::registerCellClasses();
     TTTableViewCell::registerCellClasses();
     auto table = platform::make<platform::TableView>();
@@ -96,34 +108,65 @@ TEST_F(TTTableViewCellTest, CellClassesAreFoundByNameAndAnswerTheirRowHeights) {
     auto item = TTTableTextItem::itemWithText("row");
     struct Case {
         const char* name;
+        platform::Value object;
         float height;
     };
     const Case cases[] = {
-        {"TTTableViewCell", 44},
-        {"TTTableTextItemCell", TTTableTextItemCell::tableView(table.get(), item.get())},
-        {"TTTableMessageItemCell", 90},
+        {"TTTableViewCell", platform::Value("a text"), 44},
+        {"TTTableTextItemCell", platform::Value(item),
+         TTTableTextItemCell::tableView(table.get(), item.get())},
+        {"TTTableMessageItemCell", platform::Value(item), 90},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         platform::Class* cls = ClassRegistry::shared().classNamed(c.name);
         ASSERT_TRUE(cls);
-        Ref<platform::Object> made = cls->newInstance();
-        EXPECT_TRUE(dynamic_cast<TTTableViewCell*>(made.get()));
-        EXPECT_TRUE(cls->isInstance(made.get()));
-        const platform::Method* height = cls->classMethod("tableView:rowHeightForObject:");
-        ASSERT_TRUE(height);
-        platform::Value answer = height->invoke(nullptr, {platform::Value(table), platform::Value(item)});
-        EXPECT_FLOAT_EQ(answer.floatValue(), c.height);
+        EXPECT_FLOAT_EQ(platform::rowHeightForObject(cls, table.get(), c.object), c.height);
+        Ref<platform::TableViewCell> made =
+            platform::makeCellOfClass(cls, platform::TableViewCellStyle::Default, c.name);
+        auto* shown = dynamic_cast<TTTableViewCell*>(made.get());
+        ASSERT_TRUE(shown);
+        EXPECT_TRUE(cls->isInstance(shown));
+        const platform::Method* setObject = ClassRegistry::shared().methodFor(shown, "setObject:");
+        ASSERT_TRUE(setObject);
+        setObject->invoke(shown, {c.object});
+        if (cls != ClassRegistry::shared().classNamed("TTTableViewCell")) {
+            EXPECT_EQ(shown->object(), item.get());
+        }
     }
     EXPECT_TRUE(ClassRegistry::shared()
                     .classNamed("TTTableImageItemCell")
                     ->isSubclassOfClass(ClassRegistry::shared().classNamed("TTTableTextItemCell")));
-    for (const char* name : {"TTTableViewCell", "TTTableLinkedItemCell", "TTTableTextItemCell",
-                             "TTTableImageItemCell", "TTTableCaptionItemCell", "TTTableRightCaptionItemCell",
-                             "TTTableSubtextItemCell", "TTTableSubtitleItemCell", "TTTableMoreButtonCell",
-                             "TTTableMessageItemCell", "TTTableActivityItemCell", "TTTableControlCell",
-                             "TTTableFlushViewCell", "TTStyledTextTableCell", "TTStyledTextTableItemCell"})
-        ClassRegistry::shared().remove(name);
+    forgetCellClasses();
+}
+
+TEST_F(TTTableViewCellTest, ADataSourceMakesAndFillsTheRegisteredCells) {
+    TTTableViewCell::registerCellClasses();
+    auto table = platform::make<platform::TableView>();
+    table->initWithFrame(platform::Rect{{0, 0}, {320, 480}}, platform::TableViewStyle::Plain);
+    auto link = TTTableLink::itemWithText("a link", "tt://create");
+    auto styled = TTTableStyledTextItem::itemWithText(TTStyledText::textFromXHTML("styled").get());
+    auto source = platform::make<TTListDataSource>();
+    source->initWithItems({platform::Value(link), platform::Value(styled), platform::Value("words")});
+    struct Case {
+        int row;
+        const char* cellClass;
+        platform::Object* object;
+    };
+    const Case cases[] = {
+        {0, "TTTableTextItemCell", link.get()},
+        {1, "TTStyledTextTableItemCell", styled.get()},
+        {2, "TTTableViewCell", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cellClass);
+        Ref<platform::TableViewCell> made = source->tableViewCellForRowAtIndexPath(table.get(), {0, c.row});
+        auto* shown = dynamic_cast<TTTableViewCell*>(made.get());
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(made->className(), c.cellClass);
+        EXPECT_EQ(shown->object(), c.object);
+    }
+    forgetCellClasses();
 }
 
 } // namespace tt_table_view_cell_test

@@ -19,7 +19,7 @@ float TTStyledTextTableCell::tableView(platform::TableView* tableView, platform:
     auto* text = dynamic_cast<TTStyledText*>(object);
     if (!text) return TTTableViewCell::tableView(tableView, object);
     giveDefaultFont(text);
-    text->setWidth(::width(tableView) - 2 * ttTableCellMargin(tableView));
+    text->setWidth(::width(tableView) - 2 * tableView->tableCellMargin());
     return text->height();
 }
 
@@ -55,7 +55,7 @@ float TTStyledTextTableItemCell::tableView(platform::TableView* tableView, platf
     TTStyledText* text = item->text();
     giveDefaultFont(text);
     const platform::EdgeInsets& padding = item->padding();
-    float room = 2 * ttTableCellMargin(tableView) + padding.left + padding.right;
+    float room = 2 * tableView->tableCellMargin() + padding.left + padding.right;
     if (!item->URL().empty()) room += kDisclosureIndicatorWidth;
     text->setWidth(::width(tableView) - room);
     return text->height() + padding.top + padding.bottom;

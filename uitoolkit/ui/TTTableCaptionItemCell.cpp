@@ -30,7 +30,7 @@ float TTTableCaptionItemCell::tableView(platform::TableView* tableView, platform
     auto* item = dynamic_cast<TTTableCaptionItem*>(object);
     if (!item) return TTTableViewCell::tableView(tableView, object);
     float width = ::width(tableView) -
-                  (2 * kTableCellHPadding + kKeyWidth + kKeySpacing + 2 * ttTableCellMargin(tableView));
+                  (2 * kTableCellHPadding + kKeyWidth + kKeySpacing + 2 * tableView->tableCellMargin());
     platform::Ref<platform::Font> font = ttCellFont(&S::tableSmallFont);
     platform::Size size = platform::sizeWithFont(item->text(), font.get(), {width, platform::kTextUnlimited},
                                                  platform::LineBreakModeWordWrap);

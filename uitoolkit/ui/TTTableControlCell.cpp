@@ -8,6 +8,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 #include "uitoolkit/ui/TTScreenMetrics.h"
+#include "uitoolkit/ui/TTTextEditor.h"
 #include "uitoolkit/ui/TTViewAdditions.h"
 
 using platform::Rect;
@@ -20,6 +21,7 @@ constexpr float kMultilineLines = 5;
 // The font of a view that edits text, or null.
 platform::Font* textFontOf(platform::View* view) {
     if (auto* textView = dynamic_cast<platform::TextView*>(view)) return textView->font();
+    if (auto* editor = dynamic_cast<TTTextEditor*>(view)) return editor->font();
     if (auto* field = dynamic_cast<platform::TextField*>(view)) return field->font();
     return nullptr;
 }
@@ -33,7 +35,7 @@ float lineHeight(platform::Font* font) {
 // ---- control
 
 bool TTTableControlCell::shouldSizeControlToFit(platform::View* view) {
-    return dynamic_cast<platform::TextView*>(view) != nullptr;
+    return dynamic_cast<platform::TextView*>(view) || dynamic_cast<TTTextEditor*>(view);
 }
 
 bool TTTableControlCell::shouldRespectControlPadding(platform::View* view) {

@@ -16,10 +16,6 @@ float lineHeightOf(const platform::Label* label) {
     return label->font() ? label->font()->ttLineHeight() : 0;
 }
 
-bool deleteConfirmationShown(const platform::TableViewCell*) {
-    return false;
-}
-
 } // namespace
 
 float TTTableMessageItemCell::tableView(platform::TableView*, platform::Object*) {
@@ -124,7 +120,7 @@ void TTTableMessageItemCell::layoutSubviews() {
         text->setFrame(Rect{});
     }
     if (timestampLabel_ && !timestampLabel_->text().empty()) {
-        timestampLabel_->setAlpha(deleteConfirmationShown(this) ? 0 : 1);
+        timestampLabel_->setAlpha(showingDeleteConfirmation() ? 0 : 1);
         setSize(timestampLabel_.get(), timestampLabel_->sizeThatFits({}));
         setLeft(timestampLabel_.get(),
                 ::width(contentView()) - (::width(timestampLabel_.get()) + kTableCellSmallMargin));

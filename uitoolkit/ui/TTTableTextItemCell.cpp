@@ -49,7 +49,7 @@ Ref<platform::Font> TTTableTextItemCell::textFontForItem(TTTableTextItem* item) 
 float TTTableTextItemCell::tableView(platform::TableView* tableView, platform::Object* object) {
     auto* item = dynamic_cast<TTTableTextItem*>(object);
     if (!item) return TTTableViewCell::tableView(tableView, object);
-    float width = ::width(tableView) - (2 * kTableCellHPadding + 2 * ttTableCellMargin(tableView));
+    float width = ::width(tableView) - (2 * kTableCellHPadding + 2 * tableView->tableCellMargin());
     Ref<platform::Font> font = textFontForItem(item);
     platform::Size size = platform::sizeWithFont(item->text(), font.get(), {width, platform::kTextUnlimited},
                                                  platform::LineBreakModeTailTruncation);

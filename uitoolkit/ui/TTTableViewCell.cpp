@@ -1,6 +1,6 @@
 #include "uitoolkit/ui/TTTableViewCell.h"
 
-#include "platform/foundation/ClassRegistry.h"
+#include "platform/ui/TableViewCellClass.h"
 #include "uitoolkit/ui/TTBaseNavigator.h"
 #include "uitoolkit/ui/TTScreenMetrics.h"
 #include "uitoolkit/ui/TTStyledTextTableCell.h"
@@ -38,10 +38,6 @@ platform::TableViewCellSelectionStyle ttCellSelectionStyle() {
     return static_cast<platform::TableViewCellSelectionStyle>(sheet ? sheet->tableSelectionStyle() : 1);
 }
 
-float ttTableCellMargin(const platform::TableView* tableView) {
-    return tableView->style() == platform::TableViewStyle::Grouped ? kTableCellMargin : 0;
-}
-
 // ---- base
 
 float TTTableViewCell::tableView(platform::TableView*, platform::Object*) {
@@ -77,36 +73,42 @@ void TTTableLinkedItemCell::setObject(platform::Object* object) {
     }
 }
 
+void TTTableViewCell::setObjectValue(const platform::Value& object) {
+    setObject(object.object().get());
+}
+
 // ---- registry
 
 namespace {
 
+template <class Cell> float rowHeightOf(platform::TableView* tableView, const platform::Value& object) {
+    return Cell::tableView(tableView, object.object().get());
+}
+
 template <class Cell> platform::Class* defineCell(const char* name, platform::Class* superclass) {
-    platform::ClassRegistry::shared()
-        .define<Cell>(name, superclass)
-        .classMethod("tableView:rowHeightForObject:", &Cell::tableView);
-    return platform::ClassRegistry::shared().classNamed(name);
+    return platform::defineCellClass<Cell>(name, superclass, &rowHeightOf<Cell>).get();
 }
 
 } // namespace
 
 void TTTableViewCell::registerCellClasses() {
     if (platform::ClassRegistry::shared().classNamed("TTStyledTextTableItemCell")) return;
-    {
-        platform::Class* base = defineCell<TTTableViewCell>("TTTableViewCell", nullptr);
-        platform::Class* linked = defineCell<TTTableLinkedItemCell>("TTTableLinkedItemCell", base);
-        platform::Class* text = defineCell<TTTableTextItemCell>("TTTableTextItemCell", linked);
-        defineCell<TTTableImageItemCell>("TTTableImageItemCell", text);
-        defineCell<TTTableCaptionItemCell>("TTTableCaptionItemCell", linked);
-        defineCell<TTTableRightCaptionItemCell>("TTTableRightCaptionItemCell", linked);
-        defineCell<TTTableSubtextItemCell>("TTTableSubtextItemCell", linked);
-        platform::Class* subtitle = defineCell<TTTableSubtitleItemCell>("TTTableSubtitleItemCell", linked);
-        defineCell<TTTableMoreButtonCell>("TTTableMoreButtonCell", subtitle);
-        defineCell<TTTableMessageItemCell>("TTTableMessageItemCell", linked);
-        defineCell<TTTableActivityItemCell>("TTTableActivityItemCell", base);
-        defineCell<TTTableControlCell>("TTTableControlCell", base);
-        defineCell<TTTableFlushViewCell>("TTTableFlushViewCell", base);
-        defineCell<TTStyledTextTableCell>("TTStyledTextTableCell", base);
-        defineCell<TTStyledTextTableItemCell>("TTStyledTextTableItemCell", linked);
-    }
+    platform::Class* base =
+        platform::defineCellClass<TTTableViewCell>("TTTableViewCell", nullptr, &rowHeightOf<TTTableViewCell>)
+            .method("setObject:", &TTTableViewCell::setObjectValue)
+            .get();
+    platform::Class* linked = defineCell<TTTableLinkedItemCell>("TTTableLinkedItemCell", base);
+    platform::Class* text = defineCell<TTTableTextItemCell>("TTTableTextItemCell", linked);
+    defineCell<TTTableImageItemCell>("TTTableImageItemCell", text);
+    defineCell<TTTableCaptionItemCell>("TTTableCaptionItemCell", linked);
+    defineCell<TTTableRightCaptionItemCell>("TTTableRightCaptionItemCell", linked);
+    defineCell<TTTableSubtextItemCell>("TTTableSubtextItemCell", linked);
+    platform::Class* subtitle = defineCell<TTTableSubtitleItemCell>("TTTableSubtitleItemCell", linked);
+    defineCell<TTTableMoreButtonCell>("TTTableMoreButtonCell", subtitle);
+    defineCell<TTTableMessageItemCell>("TTTableMessageItemCell", linked);
+    defineCell<TTTableActivityItemCell>("TTTableActivityItemCell", base);
+    defineCell<TTTableControlCell>("TTTableControlCell", base);
+    defineCell<TTTableFlushViewCell>("TTTableFlushViewCell", base);
+    defineCell<TTStyledTextTableCell>("TTStyledTextTableCell", base);
+    defineCell<TTStyledTextTableItemCell>("TTStyledTextTableItemCell", linked);
 }

@@ -1,4 +1,4 @@
-// The base of the toolkit's table cells: a platform cell that shows one object (a table item, Part of the
+// The base of the toolkit's table cells: a platform cell that shows one object (a table item, one of a
 // data source's rows) and answers, as a class, the height of a row for an object. The data source makes
 // cells by their class name through the class registry (`registerCellClasses`), and a reused cell is set
 // to no object before it gets its next one.
@@ -28,8 +28,6 @@ inline constexpr int kTableMessageTextLineCount = 2;
 platform::Ref<platform::Font> ttCellFont(platform::Ref<platform::Font> (TTDefaultStyleSheet::*member)());
 platform::Ref<platform::Color> ttCellColor(platform::Ref<platform::Color> (TTDefaultStyleSheet::*member)());
 platform::TableViewCellSelectionStyle ttCellSelectionStyle();
-// The table's margin on each side of its cells: 10 in a grouped table, else 0.
-float ttTableCellMargin(const platform::TableView* tableView);
 
 class TTTableViewCell : public platform::TableViewCell {
 public:
@@ -40,11 +38,13 @@ public:
     virtual platform::Object* object() const { return nullptr; }
     // The object already shown does nothing. Ignored here.
     virtual void setObject(platform::Object* object) { (void)object; }
+    // The registry's "setObject:": the object held in the value, none for a text.
+    void setObjectValue(const platform::Value& object);
     // No object, then the platform's preparation.
     void prepareForReuse() override;
 
-    // Defines every cell class under its C++ name, with its factory and its row height as the class
-    // operation "tableView:rowHeightForObject:" (once; safe to call again).
+    // Defines every cell class under its C++ name as a table cell class, with its row height and
+    // "setObject:" (again after a test removed them; otherwise once).
     static void registerCellClasses();
 };
 

@@ -57,6 +57,42 @@ void overflowMarker(cairo_t* cr, double w, double h, bool left) {
     cairo_stroke(cr);
 }
 
+// The launcher's delete badge: a dark disc ringed in white with a white cross, its shadow below it (the
+// picture is 3 points higher than wide for the shadow).
+void closeButton(cairo_t* cr, double w, double) {
+    const double cx = w / 2, cy = w / 2, r = w / 2 - 2;
+    fillCircle(cr, cx, cy + 2, r + 1, Colour{0, 0, 0, 0.35});
+    circlePath(cr, cx, cy, r);
+    cairo_pattern_t* body = cairo_pattern_create_linear(0, cy - r, 0, cy + r);
+    cairo_pattern_add_color_stop_rgba(body, 0, 0.35, 0.35, 0.37, 1);
+    cairo_pattern_add_color_stop_rgba(body, 1, 0.05, 0.05, 0.06, 1);
+    cairo_set_source(cr, body);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(body);
+    cairo_set_source_rgba(cr, 1, 1, 1, 1);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    const double arm = r * 0.42;
+    cairo_move_to(cr, cx - arm, cy - arm);
+    cairo_line_to(cr, cx + arm, cy + arm);
+    cairo_move_to(cr, cx + arm, cy - arm);
+    cairo_line_to(cr, cx - arm, cy + arm);
+    cairo_set_line_width(cr, 2.5);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_stroke(cr);
+}
+
+// The browser's back and forward arrows: a solid white triangle; bars show only its shape.
+void arrowIcon(cairo_t* cr, double w, double h, bool back) {
+    const double tip = back ? 2 : w - 2, base = back ? w - 3 : 3;
+    polygonPath(cr, {{tip, h / 2}, {base, 2}, {base, h - 2}});
+    cairo_set_source_rgba(cr, 1, 1, 1, 1);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_width(cr, 1.5);
+    cairo_fill_preserve(cr);
+    cairo_stroke(cr);
+}
+
 } // namespace
 
 void writeToolkitImages(Output& out) {
@@ -67,6 +103,12 @@ void writeToolkitImages(Output& out) {
                 [](cairo_t* cr, double w, double h) { overflowMarker(cr, w, h, true); });
     out.picture(folder + "overflowRight.png", 18, 40,
                 [](cairo_t* cr, double w, double h) { overflowMarker(cr, w, h, false); });
+    out.picture(folder + "closeButton.png", 26, 29,
+                [](cairo_t* cr, double w, double h) { closeButton(cr, w, h); });
+    out.picture(folder + "backIcon.png", 18, 20,
+                [](cairo_t* cr, double w, double h) { arrowIcon(cr, w, h, true); });
+    out.picture(folder + "forwardIcon.png", 18, 20,
+                [](cairo_t* cr, double w, double h) { arrowIcon(cr, w, h, false); });
 }
 
 } // namespace assetgen

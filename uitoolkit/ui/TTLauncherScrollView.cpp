@@ -1,0 +1,5 @@
+#include "uitoolkit/ui/TTLauncherScrollView.h"
+
+bool TTLauncherScrollView::touchesShouldCancelInContentView(platform::View*) {
+    return !delaysContentTouches();
+}
