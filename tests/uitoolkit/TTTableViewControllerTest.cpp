@@ -482,4 +482,41 @@ TEST_F(TTTableViewControllerTest, ShadowsDarkenJustBelowTheLastRow) {
     EXPECT_EQ(table->bottomShadow(), nullptr);
 }
 
+TEST_F(TTTableViewControllerTest, AContentOriginStaysInSightThroughReloadsAndResizes) {
+    Ref<Source> source = sourceWithRows({{"a", "b"}});
+    auto table = makeView<TTTableView>(makeRect(0, 0, 320, 400));
+    table->setDataSource(source.get());
+    table->layoutIfNeeded();
+    table->setContentOrigin(100);
+    table->setContentSize(Size{320, 88});
+    EXPECT_EQ(table->contentSize().height, 500) << "room for the origin below a screenful";
+    table->setContentOffset(Point{0, 100});
+    table->setContentOffset(Point{0, 0});
+    EXPECT_EQ(table->contentOffset().y, 100) << "the top is not asked for at the origin";
+    table->reloadData();
+    EXPECT_EQ(table->contentOffset().y, 100);
+    table->setScrollEnabled(false);
+    table->setContentOffset(Point{0, 50});
+    EXPECT_EQ(table->contentOffset().y, 100) << "ignored while scrolling is off";
+}
+
+TEST_F(TTTableViewControllerTest, TheBannerRisesAlongTheTablesBottom) {
+    Ref<Source> source = sourceWithRows({{"a"}});
+    auto controller = appearing(source.get());
+    auto banner = makeView<View>(Rect{});
+    controller->setTableBannerView(banner.get(), true);
+    EXPECT_EQ(banner->frame(), makeRect(0, 460 - 22, 320, 22));
+    EXPECT_FALSE(banner->isUserInteractionEnabled());
+    EXPECT_EQ(banner->superview(), controller->tableOverlayView());
+    EXPECT_EQ(View::animationCurve(), View::AnimationCurve::EaseOut);
+
+    controller->setTableBannerView(nullptr, true);
+    EXPECT_EQ(controller->tableBannerView(), nullptr);
+    EXPECT_EQ(banner->alpha(), 0) << "fading out";
+    EXPECT_NE(banner->superview(), nullptr);
+    clock.advance(0.31);
+    RunLoop::main().runOnce();
+    EXPECT_EQ(banner->superview(), nullptr);
+}
+
 } // namespace tt_table_view_controller_test
