@@ -17,6 +17,7 @@
 #include "tests/support/TouchDriver.h"
 #include "uitoolkit/network/TTURLRequestQueue.h"
 #include "uitoolkit/style/TTDefaultStyleSheet.h"
+#include "uitoolkit/style/TTStyledLinkNode.h"
 #include "uitoolkit/ui/TTActivityLabel.h"
 #include "uitoolkit/ui/TTErrorView.h"
 #include "uitoolkit/ui/TTNavigator.h"
@@ -450,7 +451,27 @@ TEST_F(TTTableViewControllerTest, SelectingALinkedRowOpensItsURL) {
     TableView* table = controller->tableView();
     table->delegate()->tableViewDidSelectRowAtIndexPath(table, IndexPath{0, 0});
     EXPECT_NE(dynamic_cast<Detail*>(navigator->topViewController()), nullptr);
+    navigator->removeAllViewControllers();
 
+    // A touch lifted over a highlighted link in a row opens the link, and selects no row.
+    auto window = makeView<Window>(makeRect(0, 0, 320, 480));
+    window->makeKeyAndVisible();
+    window->addSubview(controller->view());
+    table->layoutIfNeeded();
+    auto* ttTable = dynamic_cast<TTTableView*>(table);
+    ASSERT_NE(ttTable, nullptr);
+    auto label = makeView<TTStyledTextLabel>(makeRect(0, 0, 100, 20));
+    auto node = make<TTStyledLinkNode>();
+    node->initWithText("here", "tt://detail");
+    label->setHighlightedNode(node.get());
+    ttTable->setHighlightedLabel(label.get());
+    ASSERT_EQ(dynamic_cast<Detail*>(navigator->topViewController()), nullptr);
+    touches.tap(Point{160, 20});
+    EXPECT_NE(dynamic_cast<Detail*>(navigator->topViewController()), nullptr);
+    EXPECT_EQ(table->indexPathForSelectedRow(), std::nullopt);
+    EXPECT_EQ(ttTable->highlightStartPoint(), (Point{160, 20}));
+
+    window->removeFromSuperview();
     navigator->removeAllViewControllers();
     TTBaseNavigator::setGlobalNavigator(nullptr);
     ClassRegistry::shared().remove("TTVCDetail");
