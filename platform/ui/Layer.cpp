@@ -1,9 +1,12 @@
 #include "platform/ui/Layer.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/foundation/Exception.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/Color.h"
+#include "platform/ui/GraphicsContext.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/View.h"
 
@@ -25,6 +28,8 @@ const Value& Animation::valueForKey(const std::string& key) const {
 Layer::Layer() = default;
 
 Layer::~Layer() {
+    for (Ref<Layer>& sublayer : sublayers_)
+        sublayer->superlayer_ = nullptr;
     discardBackingStore();
     // Gone with the view: nothing more is reported.
     for (auto& r : running_)
@@ -117,6 +122,36 @@ void Layer::removeAllAnimations() {
     running_.clear();
     for (auto& r : all)
         stopped(std::move(r), false);
+}
+
+void Layer::insertSublayer(Layer* layer, int index) {
+    PLATFORM_ASSERT(layer && layer != this, "insertSublayer: no layer, or the layer itself");
+    Ref<Layer> keep(layer);
+    layer->removeFromSuperlayer();
+    index = std::clamp(index, 0, static_cast<int>(sublayers_.size()));
+    sublayers_.insert(sublayers_.begin() + index, keep);
+    layer->superlayer_ = this;
+}
+
+void Layer::removeFromSuperlayer() {
+    Layer* parent = std::exchange(superlayer_, nullptr);
+    if (!parent) return;
+    auto& siblings = parent->sublayers_;
+    auto it =
+        std::find_if(siblings.begin(), siblings.end(), [&](const Ref<Layer>& l) { return l.get() == this; });
+    if (it != siblings.end()) siblings.erase(it); // may release this layer: last
+}
+
+void Layer::drawInContext(GraphicsContext&) {}
+
+void GradientLayer::drawInContext(GraphicsContext& context) {
+    if (colors_.empty()) return;
+    Size size = frame().size;
+    context.saveGState();
+    context.clipToRect(Rect{{0, 0}, size});
+    context.drawLinearGradient(colors_, {}, Point{startPoint_.x * size.width, startPoint_.y * size.height},
+                               Point{endPoint_.x * size.width, endPoint_.y * size.height});
+    context.restoreGState();
 }
 
 } // namespace platform

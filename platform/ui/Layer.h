@@ -24,12 +24,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/Geometry.h"
 #include "platform/foundation/Object.h"
 #include "platform/foundation/Value.h"
 
 namespace platform {
 
 class Animation;
+class Color;
+class GraphicsContext;
 class Image;
 class Layer;
 class Timer;
@@ -132,6 +135,19 @@ public:
     bool masksToBounds() const;
     void setMasksToBounds(bool masks);
 
+    // ---- sublayers: drawn over the view's content and under its subviews, back to front, each at its
+    // frame (its superlayer's coordinates; the view's bounds coordinates for the view's own layer).
+    Layer* superlayer() const { return superlayer_; }
+    const std::vector<Ref<Layer>>& sublayers() const { return sublayers_; }
+    void addSublayer(Layer* layer) { insertSublayer(layer, static_cast<int>(sublayers_.size())); }
+    // Index 0 is the back; past the end appends. A layer with another superlayer moves here.
+    void insertSublayer(Layer* layer, int index);
+    void removeFromSuperlayer();
+    Rect frame() const { return frame_; }
+    void setFrame(Rect frame) { frame_ = frame; }
+    // Draws the layer's own content in (0, 0, frame size) of the current user space. Empty here.
+    virtual void drawInContext(GraphicsContext& context);
+
     // Adds `animation` under `key` (an empty key is a key of its own), replacing and stopping one under the
     // same key. A null animation is an assertion.
     void addAnimation(Animation* animation, const std::string& key);
@@ -151,12 +167,32 @@ private:
     void finish(Animation* animation);
     static void stopped(Running running, bool finished);
 
-    View* view_ = nullptr; // the view owns its layer
+    View* view_ = nullptr;        // the view owns its layer
+    Layer* superlayer_ = nullptr; // which holds this one
+    std::vector<Ref<Layer>> sublayers_;
+    Rect frame_;
     float cornerRadius_ = 0;
     Ref<Image> contents_;
     std::vector<Running> running_;
     int unnamed_ = 0;
     BackingStore* backing_ = nullptr; // owned
+};
+
+// A layer filled with a linear gradient through its colours, evenly spaced, from `startPoint` to
+// `endPoint` (unit coordinates of the layer's frame: top to bottom by default).
+class GradientLayer : public Layer {
+public:
+    const std::vector<Ref<Color>>& colors() const { return colors_; }
+    void setColors(std::vector<Ref<Color>> colors) { colors_ = std::move(colors); }
+    Point startPoint() const { return startPoint_; }
+    void setStartPoint(Point point) { startPoint_ = point; }
+    Point endPoint() const { return endPoint_; }
+    void setEndPoint(Point point) { endPoint_ = point; }
+    void drawInContext(GraphicsContext& context) override;
+
+private:
+    std::vector<Ref<Color>> colors_;
+    Point startPoint_{0.5f, 0}, endPoint_{0.5f, 1};
 };
 
 } // namespace platform

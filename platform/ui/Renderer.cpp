@@ -153,6 +153,17 @@ void Renderer::discardBackingStores() {
     }
 }
 
+void Renderer::drawSublayers(GraphicsContext& context, Layer* layer) {
+    for (const Ref<Layer>& sublayer : std::vector<Ref<Layer>>(layer->sublayers())) {
+        Rect frame = sublayer->frame();
+        context.saveGState();
+        context.translateCTM(frame.origin.x, frame.origin.y);
+        sublayer->drawInContext(context);
+        drawSublayers(context, sublayer.get());
+        context.restoreGState();
+    }
+}
+
 void Renderer::drawView(GraphicsContext& context, View* view) {
     drawView(context, view, contextScale(cairoContext(context)));
 }
@@ -187,6 +198,7 @@ void Renderer::drawView(GraphicsContext& context, View* view, float scale) {
         }
     }
     drawContent(context, view, scale);
+    if (Layer* layer = view->existingLayer()) drawSublayers(context, layer);
     for (const auto& subview : std::vector<Ref<View>>(view->subviews()))
         drawView(context, subview.get(), scale);
     if (group) {

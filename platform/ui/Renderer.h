@@ -27,6 +27,7 @@ namespace platform {
 
 class GraphicsContext;
 class Image;
+class Layer;
 class View;
 
 class Renderer {
@@ -53,6 +54,8 @@ private:
     // `scale`: pixels per point of the backing stores.
     static void drawView(GraphicsContext& context, View* view, float scale);
     static void drawContent(GraphicsContext& context, View* view, float scale);
+    // The view layer's sublayers, back to front, each at its frame (Layer.h).
+    static void drawSublayers(GraphicsContext& context, Layer* layer);
 };
 
 // The game window's overlay (GLWindow::setOverlay): the screen's windows drawn over the GL frame. It

@@ -13,6 +13,15 @@ bool ScrollView::initWithFrame(Rect frame) {
     return true;
 }
 
+bool ScrollView::scrollToTop() {
+    if (!scrollsToTop_) return false;
+    Ref<ScrollViewDelegate> delegate = delegate_.lock();
+    if (delegate && !delegate->scrollViewShouldScrollToTop(this)) return false;
+    setContentOffset(Point{contentOffset().x, minimumContentOffset().y}, true);
+    if (delegate) delegate->scrollViewDidScrollToTop(this);
+    return true;
+}
+
 void ScrollView::setContentSize(Size size) {
     contentSize_ = size;
 }

@@ -39,6 +39,12 @@ public:
     }
     virtual void scrollViewWillBeginDecelerating(ScrollView* scrollView) { (void)scrollView; }
     virtual void scrollViewDidEndDecelerating(ScrollView* scrollView) { (void)scrollView; }
+    // Asked before a status-bar tap scrolls the view to its top.
+    virtual bool scrollViewShouldScrollToTop(ScrollView* scrollView) {
+        (void)scrollView;
+        return true;
+    }
+    virtual void scrollViewDidScrollToTop(ScrollView* scrollView) { (void)scrollView; }
 };
 
 class ScrollView : public View {
@@ -54,7 +60,7 @@ public:
     bool initWithFrame(Rect frame) override;
 
     Size contentSize() const { return contentSize_; }
-    void setContentSize(Size size);
+    virtual void setContentSize(Size size);
     Point contentOffset() const { return bounds().origin; }
     // Any offset is taken as given (a drag keeps it in range; see above). Every change of the offset,
     // the view's own included, goes through the two-argument form, which subclasses may override (and
@@ -101,6 +107,12 @@ public:
     // Whether a tap on the status bar should scroll this view to its top; kept for the window backend.
     bool scrollsToTop() const { return scrollsToTop_; }
     void setScrollsToTop(bool scrolls) { scrollsToTop_ = scrolls; }
+    // The status bar was tapped: with scrollsToTop on and the delegate agreeing, scrolls to the smallest
+    // offset and tells the delegate. Answers whether it scrolled.
+    bool scrollToTop();
+    // Shows the indicators for a moment; counted, as nothing draws them here.
+    void flashScrollIndicators() { ++indicatorFlashes_; }
+    int indicatorFlashes() const { return indicatorFlashes_; }
 
     ScrollViewDelegate* delegate() const { return delegate_.get(); }
     void setDelegate(ScrollViewDelegate* delegate) { delegate_ = delegate; }
@@ -122,6 +134,7 @@ private:
     Size contentSize_;
     EdgeInsets contentInset_;
     bool scrollsToTop_ = true;
+    int indicatorFlashes_ = 0;
     bool scrollEnabled_ = true, dragging_ = false, tracking_ = false;
     bool showsVerticalScrollIndicator_ = true, showsHorizontalScrollIndicator_ = true;
     Point touchStart_; // window coordinates: the bounds move under the finger

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
 
 #include "platform/foundation/Exception.h"
 #include "platform/foundation/Log.h"
@@ -77,6 +79,8 @@ void TableView::load() {
     for (Ref<View>& header : headers_)
         if (header) header->removeFromSuperview();
     headers_.clear();
+    headerHeights_.clear();
+    ownHeaders_.clear();
     Ref<TableViewDataSource> source = dataSource_.lock();
     Ref<TableViewDelegate> delegate = tableDelegate_.lock();
     std::vector<std::string> indexTitles;
@@ -87,8 +91,15 @@ void TableView::load() {
         for (int s = 0; s < sections; ++s) {
             sectionTops_.push_back(top);
             std::optional<std::string> title = source->tableViewTitleForHeaderInSection(this, s);
-            headers_.push_back(title ? makeSectionHeader(*title) : nullptr);
-            if (title) top += kSectionHeaderHeight;
+            Ref<View> header = delegate ? delegate->tableViewViewForHeaderInSection(this, s) : nullptr;
+            ownHeaders_.push_back(!header && title);
+            if (!header && title) header = makeSectionHeader(*title);
+            std::optional<float> height =
+                delegate ? delegate->tableViewHeightForHeaderInSection(this, s) : std::nullopt;
+            float headerHeight = std::max(0.0f, height.value_or(header ? kSectionHeaderHeight : 0));
+            headers_.push_back(header);
+            headerHeights_.push_back(headerHeight);
+            top += headerHeight;
             int count = std::max(0, source->tableViewNumberOfRowsInSection(this, s));
             std::vector<float> heights(count);
             for (int r = 0; r < count; ++r) {
@@ -270,12 +281,75 @@ void TableView::contentOffsetChanged() {
         placeOverlays();
 }
 
-void TableView::selectRowAtIndexPath(IndexPath p, bool animated) {
+void TableView::selectRowAtIndexPath(IndexPath p, bool animated, TableViewScrollPosition position) {
     if (!loaded_ && !asking_) load();
     if (!valid(p)) return;
     if (selected_ && *selected_ != p) deselectRowAtIndexPath(*selected_, animated);
     selected_ = p;
+    if (position != TableViewScrollPosition::None) {
+        Rect row = rectForRowAtIndexPath(p);
+        float y = row.origin.y;
+        if (position == TableViewScrollPosition::Middle)
+            y -= (bounds().size.height - row.size.height) / 2;
+        else if (position == TableViewScrollPosition::Bottom)
+            y -= bounds().size.height - row.size.height;
+        y = std::clamp(y, minimumContentOffset().y, maximumContentOffset().y);
+        setContentOffset(Point{contentOffset().x, y}, animated);
+    }
     if (TableViewCell* cell = cellForRowAtIndexPath(p)) cell->setSelected(true, animated);
+}
+
+void TableView::recordUpdate(TableViewUpdate update) {
+    PLATFORM_ASSERT(!asking_, "row changes: the table is asking its data source");
+    if (!loaded_) load();
+    using Kind = TableViewUpdate::Kind;
+    bool inserting = update.kind == Kind::InsertSections || update.kind == Kind::InsertRows;
+    for (int section : update.sections)
+        PLATFORM_ASSERT(section >= 0 && section < numberOfSections() + (inserting ? 1 : 0),
+                        "row changes: no section %d", section);
+    for (IndexPath p : update.rows)
+        PLATFORM_ASSERT(inserting ? p.section >= 0 && p.section <= numberOfSections() && p.row >= 0 &&
+                                        p.row <= numberOfRowsInSection(p.section)
+                                  : valid(p),
+                        "row changes: no row %d in section %d", p.row, p.section);
+    updates_.push_back(std::move(update));
+    if (updateDepth_ > 0)
+        pendingReload_ = true;
+    else
+        reloadData();
+}
+
+void TableView::insertSections(std::vector<int> sections, TableViewRowAnimation animation) {
+    recordUpdate({TableViewUpdate::Kind::InsertSections, std::move(sections), {}, animation});
+}
+void TableView::deleteSections(std::vector<int> sections, TableViewRowAnimation animation) {
+    recordUpdate({TableViewUpdate::Kind::DeleteSections, std::move(sections), {}, animation});
+}
+void TableView::reloadSections(std::vector<int> sections, TableViewRowAnimation animation) {
+    recordUpdate({TableViewUpdate::Kind::ReloadSections, std::move(sections), {}, animation});
+}
+void TableView::insertRowsAtIndexPaths(std::vector<IndexPath> rows, TableViewRowAnimation animation) {
+    recordUpdate({TableViewUpdate::Kind::InsertRows, {}, std::move(rows), animation});
+}
+void TableView::deleteRowsAtIndexPaths(std::vector<IndexPath> rows, TableViewRowAnimation animation) {
+    recordUpdate({TableViewUpdate::Kind::DeleteRows, {}, std::move(rows), animation});
+}
+void TableView::reloadRowsAtIndexPaths(std::vector<IndexPath> rows, TableViewRowAnimation animation) {
+    recordUpdate({TableViewUpdate::Kind::ReloadRows, {}, std::move(rows), animation});
+}
+
+void TableView::beginUpdates() {
+    ++updateDepth_;
+}
+
+void TableView::endUpdates() {
+    PLATFORM_ASSERT(updateDepth_ > 0, "endUpdates without beginUpdates");
+    if (--updateDepth_ == 0 && std::exchange(pendingReload_, false)) reloadData();
+}
+
+void TableView::setEditing(bool editing, bool animated) {
+    (void)animated;
+    editing_ = editing;
 }
 
 void TableView::deselectRowAtIndexPath(IndexPath p, bool animated) {
@@ -316,7 +390,7 @@ View* TableView::headerViewForSection(int section) const {
 
 Rect TableView::rectForHeaderInSection(int section) const {
     if (!headerViewForSection(section)) return Rect{};
-    return Rect{{0, sectionTops_[section]}, {bounds().size.width, kSectionHeaderHeight}};
+    return Rect{{0, sectionTops_[section]}, {bounds().size.width, headerHeights_[section]}};
 }
 
 Ref<View> TableView::makeSectionHeader(const std::string& title) const {
@@ -346,7 +420,7 @@ void TableView::placeOverlays() {
         View* header = headers_[s].get();
         if (!header) continue;
         header->setFrame(rectForHeaderInSection(s));
-        if (!header->subviews().empty())
+        if (ownHeaders_[s] && !header->subviews().empty())
             header->subviews()[0]->setFrame(Rect{
                 {12 + margin, 0}, {std::max(0.0f, b.size.width - 24 - 2 * margin), kSectionHeaderHeight}});
         bringSubviewToFront(header);
@@ -450,7 +524,16 @@ void TableView::touchTapped(Point point) {
     std::optional<IndexPath> path = indexPathForRowAtPoint(point);
     if (!path) return;
     Ref<TableView> keep(this);
+    TableViewCell* cell = cellForRowAtIndexPath(*path);
+    if (cell && cell->accessoryType() == TableViewCellAccessoryType::DetailDisclosureButton &&
+        point.x >= bounds().size.width - tableCellMargin() - kAccessoryButtonWidth) {
+        if (Ref<TableViewDelegate> delegate = tableDelegate_.lock())
+            delegate->tableViewAccessoryButtonTappedForRowWithIndexPath(this, *path);
+        return;
+    }
     selectRowAtIndexPath(*path);
+    // A subclass may refuse the selection (a link in the row took the touch).
+    if (selected_ != path) return;
     if (Ref<TableViewDelegate> delegate = tableDelegate_.lock())
         delegate->tableViewDidSelectRowAtIndexPath(this, *path);
 }

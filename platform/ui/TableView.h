@@ -79,6 +79,37 @@ public:
         (void)tableView;
         (void)indexPath;
     }
+    // The row's detail disclosure button was tapped (the row is not selected).
+    virtual void tableViewAccessoryButtonTappedForRowWithIndexPath(TableView* tableView,
+                                                                   IndexPath indexPath) {
+        (void)tableView;
+        (void)indexPath;
+    }
+    // The section's header view; null (the default) lets the table make its own from the section's title.
+    virtual Ref<View> tableViewViewForHeaderInSection(TableView* tableView, int section) {
+        (void)tableView;
+        (void)section;
+        return nullptr;
+    }
+    // Points; none (the default): kSectionHeaderHeight for a section with a header, else 0.
+    virtual std::optional<float> tableViewHeightForHeaderInSection(TableView* tableView, int section) {
+        (void)tableView;
+        (void)section;
+        return std::nullopt;
+    }
+};
+
+// The platform's numbers.
+enum class TableViewRowAnimation { Fade = 0, Right = 1, Left = 2, Top = 3, Bottom = 4, None = 5, Middle = 6 };
+enum class TableViewScrollPosition { None = 0, Top = 1, Middle = 2, Bottom = 3 };
+
+// A row or section change as the table was told of it (nothing is animated here; the table keeps a record).
+struct TableViewUpdate {
+    enum class Kind { InsertSections, DeleteSections, ReloadSections, InsertRows, DeleteRows, ReloadRows };
+    Kind kind;
+    std::vector<int> sections;   // for the section kinds
+    std::vector<IndexPath> rows; // for the row kinds
+    TableViewRowAnimation animation;
 };
 
 enum class TableViewStyle { Plain = 0, Grouped = 1 };
@@ -117,7 +148,8 @@ private:
 
 class TableView : public ScrollView {
 public:
-    static constexpr float kSectionHeaderHeight = 22; // points
+    static constexpr float kSectionHeaderHeight = 22;  // points
+    static constexpr float kAccessoryButtonWidth = 44; // points: where a tap hits the detail button
 
     TableView();
     ~TableView() override;
@@ -150,7 +182,7 @@ public:
 
     // Asks the data source and the delegate again and makes the rows in sight anew (their cells go to
     // the pool first). Offsets past the new content are brought back into it.
-    void reloadData();
+    virtual void reloadData();
     // A pooled cell of that identifier (prepared for reuse), or null.
     Ref<TableViewCell> dequeueReusableCellWithIdentifier(const std::string& identifier);
 
@@ -170,12 +202,34 @@ public:
     size_t cellCount() const;
 
     std::optional<IndexPath> indexPathForSelectedRow() const { return selected_; }
-    void selectRowAtIndexPath(IndexPath indexPath, bool animated = false);
+    void selectRowAtIndexPath(IndexPath indexPath, bool animated = false) {
+        selectRowAtIndexPath(indexPath, animated, TableViewScrollPosition::None);
+    }
+    // A tap selects through this too. A position other than None scrolls the row to the top, middle or
+    // bottom of the view, as far as the content allows.
+    virtual void selectRowAtIndexPath(IndexPath indexPath, bool animated, TableViewScrollPosition position);
     void deselectRowAtIndexPath(IndexPath indexPath, bool animated = false);
     // Moves the row to the top of the view, as far as the content allows.
     void scrollToRowAtIndexPath(IndexPath indexPath, bool animated = false);
     // Moves the section's top (its header) to the top of the view, as far as the content allows.
     void scrollToSection(int section, bool animated = false);
+
+    // ---- changes of the data source's rows, shown by asking the data source again. Sections and rows to
+    // delete or reload must be in the table; new ones must fit the table as it will be (an assertion
+    // otherwise). Between beginUpdates and endUpdates (nested) the table asks once, at the last end.
+    void insertSections(std::vector<int> sections, TableViewRowAnimation animation);
+    void deleteSections(std::vector<int> sections, TableViewRowAnimation animation);
+    void reloadSections(std::vector<int> sections, TableViewRowAnimation animation);
+    void insertRowsAtIndexPaths(std::vector<IndexPath> rows, TableViewRowAnimation animation);
+    void deleteRowsAtIndexPaths(std::vector<IndexPath> rows, TableViewRowAnimation animation);
+    void reloadRowsAtIndexPaths(std::vector<IndexPath> rows, TableViewRowAnimation animation);
+    void beginUpdates();
+    void endUpdates();
+    // Every change told so far, oldest first.
+    const std::vector<TableViewUpdate>& updates() const { return updates_; }
+
+    bool isEditing() const { return editing_; }
+    virtual void setEditing(bool editing, bool animated);
 
     void layoutSubviews() override;
 
@@ -192,6 +246,7 @@ private:
     float rowTop(IndexPath indexPath) const;
     void placeOverlays();
     Ref<View> makeSectionHeader(const std::string& title) const;
+    void recordUpdate(TableViewUpdate update);
     void indexTitleTouched(int index);
 
     TableViewStyle style_ = TableViewStyle::Plain;
@@ -203,7 +258,12 @@ private:
     // Per section, the rows' heights, and the tops of the sections.
     std::vector<std::vector<float>> rows_;
     std::vector<float> sectionTops_;
-    std::vector<Ref<View>> headers_; // per section; null when it has no title
+    std::vector<Ref<View>> headers_; // per section; null when it has no header
+    std::vector<float> headerHeights_;
+    std::vector<bool> ownHeaders_; // made by the table from the title (laid out by it)
+    std::vector<TableViewUpdate> updates_;
+    int updateDepth_ = 0;
+    bool pendingReload_ = false, editing_ = false;
     Ref<View> tableHeaderView_;
     Ref<TableViewIndex> indexView_;
     std::map<IndexPath, Ref<TableViewCell>> visible_;

@@ -188,6 +188,12 @@ public:
     // Seconds; 0.2 by default.
     static void setAnimationDuration(double duration);
     static void setAnimationDelay(double delay);
+    // How the animation paces itself (the platform's numbers); kept for the caller's sake, as every change
+    // takes its final value at once. EaseInOut by default.
+    enum class AnimationCurve { EaseInOut = 0, EaseIn = 1, EaseOut = 2, Linear = 3 };
+    static void setAnimationCurve(AnimationCurve curve);
+    // The curve of the innermost open animation, else of the last one committed.
+    static AnimationCurve animationCurve();
     // Not owned: a delegate gone by the end of the animation is not called.
     static void setAnimationDelegate(Object* delegate);
     static void setAnimationDidStopSelector(AnimationDidStop selector);

@@ -16,6 +16,7 @@ struct PendingAnimation {
     std::string id;
     void* context = nullptr;
     double duration = 0.2, delay = 0;
+    View::AnimationCurve curve = View::AnimationCurve::EaseInOut;
     Weak<Object> delegate;
     View::AnimationDidStop didStop;
     std::function<void(bool)> completion;
@@ -50,6 +51,12 @@ void finishLater(PendingAnimation animation) {
     });
 }
 
+// Process-wide, like the open animations; a test reading it sets it first.
+View::AnimationCurve& lastCommittedCurve() {
+    static View::AnimationCurve curve = View::AnimationCurve::EaseInOut;
+    return curve;
+}
+
 } // namespace
 
 void View::beginAnimations(std::string animationID, void* context) {
@@ -62,12 +69,22 @@ void View::beginAnimations(std::string animationID, void* context) {
 
 void View::commitAnimations() {
     PendingAnimation animation = std::move(innermost("commitAnimations"));
+    lastCommittedCurve() = animation.curve;
     openAnimations().pop_back();
     finishLater(std::move(animation));
 }
 
 void View::setAnimationDuration(double duration) {
     innermost("setAnimationDuration").duration = duration;
+}
+
+void View::setAnimationCurve(AnimationCurve curve) {
+    innermost("setAnimationCurve").curve = curve;
+}
+
+View::AnimationCurve View::animationCurve() {
+    assertMainThread("animationCurve");
+    return openAnimations().empty() ? lastCommittedCurve() : openAnimations().back().curve;
 }
 
 void View::setAnimationDelay(double delay) {

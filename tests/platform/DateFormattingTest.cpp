@@ -49,4 +49,11 @@ TEST_F(DateFormattingTest, ShortTimeIsTwelveHourWithoutALeadingZero) {
     EXPECT_EQ(formatShortTime(Date{1e300}), "");
 }
 
+TEST_F(DateFormattingTest, ShortDateAndTimeIsMonthDayTwoDigitYear) {
+    // 2011-01-02 09:05 UTC; 2009-12-31 23:59 UTC.
+    EXPECT_EQ(formatShortDateTime(Date{1293959100}), "1/2/11 9:05 AM");
+    EXPECT_EQ(formatShortDateTime(Date{1262303940}), "12/31/09 11:59 PM");
+    EXPECT_EQ(formatShortDateTime(Date{NAN}), "");
+}
+
 } // namespace date_formatting_test

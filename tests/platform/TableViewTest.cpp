@@ -181,6 +181,52 @@ TEST_F(TableViewTest, ReloadingFromInsideTheDataSourceAsserts) {
     EXPECT_EQ(table->visibleCells().size(), 10u);
 }
 
+TEST_F(TableViewTest, RowChangesAreRecordedAndBatchedAndCheckedAgainstTheTable) {
+    rows->counts = {3};
+    table->reloadData();
+    rows->counts = {4};
+    table->beginUpdates();
+    table->insertRowsAtIndexPaths({IndexPath{0, 3}}, TableViewRowAnimation::Top);
+    EXPECT_EQ(table->numberOfRowsInSection(0), 3) << "asked again at the end of the batch";
+    table->reloadRowsAtIndexPaths({IndexPath{0, 0}}, TableViewRowAnimation::Fade);
+    table->endUpdates();
+    EXPECT_EQ(table->numberOfRowsInSection(0), 4);
+    ASSERT_EQ(table->updates().size(), 2u);
+    EXPECT_EQ(table->updates()[0].kind, TableViewUpdate::Kind::InsertRows);
+    EXPECT_EQ(table->updates()[0].animation, TableViewRowAnimation::Top);
+    EXPECT_EQ(table->updates()[1].rows, (std::vector<IndexPath>{IndexPath{0, 0}}));
+
+    EXPECT_THROW(table->deleteRowsAtIndexPaths({IndexPath{0, 4}}, TableViewRowAnimation::Left),
+                 AssertionFailure);
+    EXPECT_THROW(table->reloadSections({1}, TableViewRowAnimation::Left), AssertionFailure);
+    EXPECT_THROW(table->insertRowsAtIndexPaths({IndexPath{0, 6}}, TableViewRowAnimation::Top),
+                 AssertionFailure);
+    EXPECT_EQ(table->updates().size(), 2u) << "refused changes are not recorded";
+}
+
+TEST_F(TableViewTest, ADetailButtonTapGoesToTheDelegateWithoutSelecting) {
+    struct Accessory : Rows {
+        Ref<TableViewCell> tableViewCellForRowAtIndexPath(TableView* table, IndexPath path) override {
+            Ref<TableViewCell> cell = Rows::tableViewCellForRowAtIndexPath(table, path);
+            cell->setAccessoryType(TableViewCellAccessoryType::DetailDisclosureButton);
+            return cell;
+        }
+        void tableViewAccessoryButtonTappedForRowWithIndexPath(TableView*, IndexPath path) override {
+            tapped.push_back(path);
+        }
+        std::vector<IndexPath> tapped;
+    };
+    auto accessory = make<Accessory>();
+    table->setDataSource(accessory.get());
+    table->setDelegate(accessory.get());
+    window->layoutIfNeeded();
+    touches.tap(Point{300, 20 + 44 + 20});
+    EXPECT_EQ(accessory->tapped, (std::vector<IndexPath>{IndexPath{0, 1}}));
+    EXPECT_TRUE(accessory->selected.empty());
+    touches.tap(Point{100, 20 + 44 + 20});
+    EXPECT_EQ(accessory->selected, (std::vector<IndexPath>{IndexPath{0, 1}}));
+}
+
 TEST_F(TableViewTest, ATableInANavigationControllerDraws) {
     struct Feed : ViewController {
         void loadView() override {

@@ -74,8 +74,8 @@ public:
     void updateView();
     virtual void updateViewStates();
     void resetViewStates();
-    void beginUpdates();
-    void endUpdates();
+    virtual void beginUpdates();
+    virtual void endUpdates();
 
     const Flags& flags() const { return flags_; }
 

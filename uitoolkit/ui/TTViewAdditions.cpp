@@ -5,6 +5,8 @@
 
 #include "platform/ui/Application.h"
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/Window.h"
 
 using namespace platform;
 
@@ -97,4 +99,12 @@ ViewController* viewController(const View* view) {
     for (const View* v = view; v; v = v->superview())
         if (ViewController* controller = v->owningController()) return controller;
     return nullptr;
+}
+
+void scrollFirstResponderIntoView(platform::ScrollView* scrollView) {
+    platform::Window* window = scrollView->window();
+    if (!window) return;
+    auto* responder = dynamic_cast<platform::View*>(window->firstResponder());
+    if (!responder || responder == scrollView || !responder->isDescendantOfView(scrollView)) return;
+    scrollView->scrollRectToVisible(responder->convertRectToView(responder->bounds(), scrollView), false);
 }

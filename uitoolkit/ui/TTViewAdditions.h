@@ -10,8 +10,9 @@
 #include "platform/ui/View.h"
 
 namespace platform {
+class ScrollView;
 class ViewController;
-}
+} // namespace platform
 
 // ---- parts of the frame
 inline float left(const platform::View* view) {
@@ -82,5 +83,8 @@ template <class V> V* descendantOrSelfWithClass(platform::View* view) {
     return nullptr;
 }
 void removeAllSubviews(platform::View* view);
+// Scrolls the least that brings the window's first responder into sight, when it is a view inside the
+// scroll view; nothing otherwise.
+void scrollFirstResponderIntoView(platform::ScrollView* scrollView);
 // The controller whose view is this one or the nearest superview that is a controller's view, else null.
 platform::ViewController* viewController(const platform::View* view);
