@@ -311,6 +311,7 @@ TEST_F(TTThumbsViewControllerTest, TheFirstThumbnailShowsItsImage) {
     open(source.get());
     TTThumbView* thumb = row(0)->thumbViews()[0].get();
     Rect frame = thumb->convertRectToView(thumb->bounds(), nullptr);
+    EXPECT_EQ(frame.origin.y, 64 + 4) << "the first row starts just below the bars";
     Ref<Image> shot = Renderer::renderView(window.get());
     fixtures::saveRender(shot.get(), "thumbs-grid");
     EXPECT_TRUE(fixtures::near(

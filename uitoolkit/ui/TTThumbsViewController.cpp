@@ -1,5 +1,7 @@
 #include "uitoolkit/ui/TTThumbsViewController.h"
 
+#include <algorithm>
+
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
@@ -99,17 +101,31 @@ void TTThumbsViewController::suspendLoadingThumbnails(bool suspended) {
         if (auto* thumbs = dynamic_cast<TTThumbsTableViewCell*>(cell)) thumbs->suspendLoading(suspended);
 }
 
+float TTThumbsViewController::barsHeightOverTable() {
+    float bars = TTBarsHeight();
+    platform::TableView* table = tableView();
+    platform::View* parent = table->superview();
+    // Off screen the grid is taken to be full screen, under the bars.
+    if (!table->window() || !parent) return bars;
+    float top = parent->convertPointToView(table->frame().origin, nullptr).y;
+    return std::clamp(bars - top, 0.0f, bars);
+}
+
 void TTThumbsViewController::updateTableLayout() {
-    platform::EdgeInsets inset = tableView()->contentInset();
-    inset.top = TTBarsHeight() + TTThumbsTableViewCell::kSpacing;
-    tableView()->setContentInset(inset);
+    platform::TableView* table = tableView();
+    platform::EdgeInsets inset = table->contentInset();
+    bool atTop = table->contentOffset().y == -inset.top;
+    inset.top = barsHeightOverTable() + TTThumbsTableViewCell::kSpacing;
+    table->setContentInset(inset);
+    // A table at its top stays there.
+    if (atTop) table->setContentOffset(platform::Point{table->contentOffset().x, -inset.top});
 }
 
 platform::Rect TTThumbsViewController::rectForOverlayView() {
     platform::Rect rect = TTTableViewController::rectForOverlayView();
-    float bars = TTBarsHeight();
-    rect.origin.y += bars - tableView()->frame().origin.y;
-    rect.size.height -= bars;
+    float bars = barsHeightOverTable();
+    rect.origin.y += bars;
+    rect.size.height = std::max(0.0f, rect.size.height - bars);
     return rect;
 }
 
@@ -121,6 +137,12 @@ void TTThumbsViewController::loadView() {
                                platform::ViewAutoresizingFlexibleHeight);
     table->setBackgroundColor(ttCellColor(&TTDefaultStyleSheet::backgroundColor).get());
     table->setSeparatorStyle(platform::TableViewCellSeparatorStyle::None);
+    updateTableLayout();
+}
+
+void TTThumbsViewController::viewWillAppear(bool animated) {
+    TTTableViewController::viewWillAppear(animated);
+    // Now in place: how much of it the bars cover is known.
     updateTableLayout();
 }
 

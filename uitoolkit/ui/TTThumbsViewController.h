@@ -52,11 +52,13 @@ public:
 
     void thumbsTableViewCellDidSelectPhoto(TTThumbsTableViewCell* cell, TTPhoto* photo) override;
     void suspendLoadingThumbnails(bool suspended);
+    // The first row starts just below the bars.
     void updateTableLayout();
-    // The overlay's place under the bars.
+    // The overlay's place below the bars.
     platform::Rect rectForOverlayView() override;
 
     void loadView() override;
+    void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
     void viewDidDisappear(bool animated) override;
     void didRotateFromInterfaceOrientation(platform::InterfaceOrientation fromOrientation) override;
@@ -66,6 +68,10 @@ public:
     void restoreView(const platform::Value& state) override;
 
 private:
+    // The bars (status and navigation) cover the table's top by this much: all of them for a table under
+    // them, none for one laid out below them.
+    float barsHeightOverTable();
+
     platform::Ref<TTPhotoSource> photoSource_;
     TTThumbsViewControllerDelegate* delegate_ = nullptr;
 };
