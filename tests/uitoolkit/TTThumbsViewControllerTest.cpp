@@ -19,7 +19,9 @@
 #include "tests/support/TouchDriver.h"
 #include "uitoolkit/network/TTURLCache.h"
 #include "uitoolkit/network/TTURLRequestQueue.h"
+#include "uitoolkit/ui/TTNavigator.h"
 #include "uitoolkit/ui/TTPhotoViewController.h"
+#include "uitoolkit/ui/TTURLMap.h"
 #include "uitoolkit/ui/TTTableSubtitleItem.h"
 
 namespace tt_thumbs_view_controller_test {
@@ -39,6 +41,10 @@ struct Photo : TTPhoto {
     }
     Size size() const override { return {300, 200}; }
     void setSize(Size) override {}
+    std::string URLValueWithName(const std::string& name) const override {
+        return name == "TTPhotoViewController" ? browserURL : std::string();
+    }
+    std::string browserURL;
 };
 
 // `loaded` photos of `total`.
@@ -59,6 +65,10 @@ struct Source : TTPhotoSource {
         return index >= 0 && index < int(photos.size()) ? photos[size_t(index)].get() : nullptr;
     }
     std::string title() const override { return "Holidays"; }
+    std::string URLValueWithName(const std::string& name) const override {
+        return name == "TTThumbsViewController" ? gridURL : std::string();
+    }
+    std::string gridURL;
 };
 
 TTPhotoSource* Photo::photoSource() const {
@@ -316,6 +326,73 @@ TEST_F(TTThumbsViewControllerTest, TheFirstThumbnailShowsItsImage) {
     fixtures::saveRender(shot.get(), "thumbs-grid");
     EXPECT_TRUE(fixtures::near(
         fixtures::pixelAt(shot.get(), int(frame.origin.x + 37), int(frame.origin.y + 37)), green));
+}
+
+class Shown : public TTViewController {};
+
+TEST_F(TTThumbsViewControllerTest, URLsOpenThroughTheNavigatorAndTheGridIsMadeWithItsDelegate) {
+    TTNavigator* navigator = TTNavigator::navigator();
+    TTThumbsViewController::defineClass();
+    ClassRegistry::shared().define<Shown>("TTTVCShown");
+    Ref<Source> source = make<Source>(10, 10);
+    source->gridURL = "tt://grid";
+    source->photos[2]->browserURL = "tt://shown";
+    Ref<TTPhotoViewController> browser = make<TTPhotoViewController>();
+    browser->initWithPhotoSource(source.get());
+    navigator->URLMap()->fromToSharedViewController("tt://browser",
+                                                    ClassRegistry::shared().classNamed("TTTVCShown"));
+    navigator->URLMap()->setObject(browser.get(), "tt://browser");
+    navigator->URLMap()->fromToViewController(
+        "tt://grid", ClassRegistry::shared().classNamed("TTThumbsViewController"), "initWithQuery:");
+    navigator->URLMap()->fromToViewController("tt://shown", ClassRegistry::shared().classNamed("TTTVCShown"));
+    ASSERT_TRUE(navigator->viewControllerForURL("tt://browser")) << "mapped";
+    ASSERT_TRUE(TTOpenURL("tt://browser"));
+    ASSERT_EQ(navigator->topViewController(), browser.get());
+
+    browser->showThumbnails();
+    TTThumbsViewController* made = browser->thumbsController();
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->delegate(), browser.get());
+    EXPECT_EQ(navigator->topViewController(), made);
+    EXPECT_EQ(navigator->URLMap()->objectForURL("tt://grid").get(), made) << "kept under its URL";
+
+    // A photo with its own browser URL opens there.
+    Ref<TTThumbsViewController> plain = make<TTThumbsViewController>();
+    plain->setPhotoSource(source.get());
+    plain->thumbsTableViewCellDidSelectPhoto(nullptr, source->photos[2].get());
+    EXPECT_NE(dynamic_cast<Shown*>(navigator->topViewController()), nullptr);
+
+    navigator->removeAllViewControllers();
+    TTBaseNavigator::setGlobalNavigator(nullptr);
+    ClassRegistry::shared().remove("TTTVCShown");
+    ClassRegistry::shared().remove("TTThumbsViewController");
+}
+
+TEST_F(TTThumbsViewControllerTest, AQueryWithoutADelegateMakesAPlainGrid) {
+    Ref<Delegate> delegate = make<Delegate>();
+    Ref<TTThumbsViewController> withDelegate = make<TTThumbsViewController>();
+    withDelegate->initWithQuery({{"delegate", Value(delegate)}});
+    EXPECT_EQ(withDelegate->delegate(), delegate.get());
+    ASSERT_TRUE(withDelegate->navigationItem()->leftBarButtonItem());
+    EXPECT_TRUE(withDelegate->navigationItem()->leftBarButtonItem()->customView());
+    Ref<TTThumbsViewController> plain = make<TTThumbsViewController>();
+    plain->initWithQuery({{"delegate", Value("not one")}});
+    EXPECT_EQ(plain->delegate(), nullptr);
+    EXPECT_EQ(plain->navigationItem()->leftBarButtonItem(), nullptr);
+    EXPECT_EQ(plain->navigationItem()->rightBarButtonItem(), nullptr);
+}
+
+TEST_F(TTThumbsViewControllerTest, ARotationRebuildsTheRowsWithTheNewColumnCount) {
+    Ref<Source> source = make<Source>(10, 10);
+    open(source.get());
+    ASSERT_EQ(grid->tableView()->numberOfRowsInSection(0), 3);
+    Application::sharedApplication()->setStatusBarOrientation(InterfaceOrientation::LandscapeLeft);
+    grid->didRotateFromInterfaceOrientation(InterfaceOrientation::Portrait);
+    EXPECT_EQ(grid->tableView()->numberOfRowsInSection(0), 2);
+    wait(0);
+    ASSERT_TRUE(row(0));
+    EXPECT_EQ(row(0)->thumbViews().size(), 6u);
+    EXPECT_EQ(row(1)->photo(), source->photos[6].get());
 }
 
 } // namespace tt_thumbs_view_controller_test

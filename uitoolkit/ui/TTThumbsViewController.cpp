@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/foundation/ClassRegistry.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
@@ -32,12 +33,19 @@ bool TTThumbsViewController::initWithDelegate(TTThumbsViewControllerDelegate* de
     return true;
 }
 
-bool TTThumbsViewController::initWithQuery(const Value& query) {
-    if (query.isDictionary())
-        if (Ref<platform::Object> object = query[kDelegateKey].object())
+bool TTThumbsViewController::initWithQuery(Value::Dictionary query) {
+    if (const Value* entry = query.find(kDelegateKey))
+        if (Ref<platform::Object> object = entry->object())
             if (auto* delegate = dynamic_cast<TTThumbsViewControllerDelegate*>(object.get()))
                 return initWithDelegate(delegate);
-    return true;
+    return init();
+}
+
+void TTThumbsViewController::defineClass() {
+    platform::ClassRegistry::shared()
+        .define<TTThumbsViewController>("TTThumbsViewController")
+        .initializer("init", &TTThumbsViewController::init)
+        .initializer("initWithQuery:", &TTThumbsViewController::initWithQuery);
 }
 
 void TTThumbsViewController::setDelegate(TTThumbsViewControllerDelegate* delegate) {

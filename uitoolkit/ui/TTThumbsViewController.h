@@ -32,9 +32,13 @@ public:
 
     TTThumbsViewController();
     ~TTThumbsViewController() override;
+    bool init() { return true; }
     bool initWithDelegate(TTThumbsViewControllerDelegate* delegate);
     // The query's "delegate" entry, when it holds one.
-    bool initWithQuery(const platform::Value& query);
+    bool initWithQuery(platform::Value::Dictionary query);
+    // Makes the class known by its name, with "init" and "initWithQuery:", so that URL maps can make the
+    // grid (the photo browser hands itself over as the query's "delegate").
+    static void defineClass();
 
     // Not owned.
     TTThumbsViewControllerDelegate* delegate() const { return delegate_; }
