@@ -14,6 +14,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 #include "tests/support/ImageFixtures.h"
+#include "tests/support/LoopbackServer.h"
 #include "tests/support/RenderFixtures.h"
 #include "tests/support/TempSandbox.h"
 #include "tests/support/TouchDriver.h"
@@ -36,9 +37,7 @@ struct Photo : TTPhoto {
     int at = 0;
     TTPhotoSource* photoSource() const override;
     int index() const override { return at; }
-    std::string URLForVersion(TTPhotoVersion version) const override {
-        return "http://127.0.0.1:9/" + std::to_string(at) + "-" + std::to_string(int(version));
-    }
+    std::string URLForVersion(TTPhotoVersion version) const override;
     Size size() const override { return {300, 200}; }
     void setSize(Size) override {}
     std::string URLValueWithName(const std::string& name) const override {
@@ -69,10 +68,15 @@ struct Source : TTPhotoSource {
         return name == "TTThumbsViewController" ? gridURL : std::string();
     }
     std::string gridURL;
+    std::string base = "http://127.0.0.1:9";
 };
 
 TTPhotoSource* Photo::photoSource() const {
     return source;
+}
+
+std::string Photo::URLForVersion(TTPhotoVersion version) const {
+    return source->base + "/" + std::to_string(at) + "-" + std::to_string(int(version));
 }
 
 struct Delegate : Object, TTThumbsViewControllerDelegate {
@@ -84,6 +88,12 @@ struct Delegate : Object, TTThumbsViewControllerDelegate {
     bool thumbsViewControllerShouldNavigateToPhoto(TTThumbsViewController*, TTPhoto*) override {
         return navigate;
     }
+};
+
+struct Shown : TTViewController {};
+
+struct OwningScreen : TTViewController, TTThumbsViewControllerDelegate {
+    void thumbsViewControllerDidSelectPhoto(TTThumbsViewController*, TTPhoto*) override {}
 };
 
 class TTThumbsViewControllerTest : public test::UITest {
@@ -328,7 +338,59 @@ TEST_F(TTThumbsViewControllerTest, TheFirstThumbnailShowsItsImage) {
         fixtures::pixelAt(shot.get(), int(frame.origin.x + 37), int(frame.origin.y + 37)), green));
 }
 
-class Shown : public TTViewController {};
+TEST_F(TTThumbsViewControllerTest, ThumbnailsStopLoadingWhileTheGridIsOffScreen) {
+    fixtures::LoopbackServer server;
+    std::vector<uint8_t> png = fixtures::makePNG(8, 8, fixtures::solid({0, 0, 255, 255}));
+    fixtures::LoopbackAnswer answer = fixtures::LoopbackAnswer::text(std::string(png.begin(), png.end()));
+    answer.contentType = "image/png";
+    server.answer("GET", "/0-4", std::move(answer).held());
+    Ref<Source> source = make<Source>(1, 1);
+    source->base = server.url("");
+    open(source.get());
+    ASSERT_TRUE(row(0));
+    TTButtonContent* content = row(0)->thumbViews()[0]->contentForState(ControlStateNormal);
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return content->isLoading(); }, 30));
+    grid->viewWillDisappear(false);
+    grid->viewDidDisappear(false);
+    EXPECT_FALSE(content->isLoading());
+    server.release();
+    grid->viewWillAppear(false);
+    grid->viewDidAppear(false);
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return content->image() != nullptr; }, 30));
+}
+
+TEST_F(TTThumbsViewControllerTest, DoneTakesTheGridAwayAndTheDelegateIsSavedAsItsPath) {
+    TTNavigator* navigator = TTNavigator::navigator();
+    ClassRegistry::shared().define<Shown>("TTTVCShown");
+    navigator->URLMap()->fromToSharedViewController("tt://owner",
+                                                    ClassRegistry::shared().classNamed("TTTVCShown"));
+    Ref<OwningScreen> owner = make<OwningScreen>();
+    navigator->URLMap()->setObject(owner.get(), "tt://owner");
+    ASSERT_TRUE(TTOpenURL("tt://owner"));
+    Ref<Source> source = make<Source>(4, 4);
+    grid = make<TTThumbsViewController>();
+    grid->initWithDelegate(owner.get());
+    grid->setPhotoSource(source.get());
+    owner->navigationController()->pushViewController(grid.get(), false);
+    ASSERT_EQ(navigator->topViewController(), grid.get());
+
+    Value state = Value::dictionary();
+    EXPECT_TRUE(grid->persistView(state));
+    EXPECT_EQ(state["delegate"].asString(), navigator->pathForObject(owner.get()));
+    Ref<TTThumbsViewController> restored = make<TTThumbsViewController>();
+    restored->restoreView(state);
+    EXPECT_EQ(restored->delegate(), owner.get());
+
+    BarButtonItem* done = grid->navigationItem()->rightBarButtonItem();
+    ASSERT_TRUE(done);
+    done->action()(done->target(), done);
+    wait(1);
+    EXPECT_EQ(navigator->topViewController(), owner.get());
+
+    navigator->removeAllViewControllers();
+    TTBaseNavigator::setGlobalNavigator(nullptr);
+    ClassRegistry::shared().remove("TTTVCShown");
+}
 
 TEST_F(TTThumbsViewControllerTest, URLsOpenThroughTheNavigatorAndTheGridIsMadeWithItsDelegate) {
     TTNavigator* navigator = TTNavigator::navigator();
