@@ -20,6 +20,8 @@
 #include "tests/support/TouchDriver.h"
 #include "uitoolkit/network/TTURLCache.h"
 #include "uitoolkit/network/TTURLRequestQueue.h"
+#include "tools/assetgen/images/ToolkitImages.h"
+#include "uitoolkit/ui/TTErrorView.h"
 #include "uitoolkit/ui/TTNavigator.h"
 #include "uitoolkit/ui/TTPhotoViewController.h"
 #include "uitoolkit/ui/TTURLMap.h"
@@ -336,6 +338,28 @@ TEST_F(TTThumbsViewControllerTest, TheFirstThumbnailShowsItsImage) {
     fixtures::saveRender(shot.get(), "thumbs-grid");
     EXPECT_TRUE(fixtures::near(
         fixtures::pixelAt(shot.get(), int(frame.origin.x + 37), int(frame.origin.y + 37)), green));
+}
+
+TEST_F(TTThumbsViewControllerTest, AnEmptySetSaysSoBelowTheBars) {
+    assetgen::Output out(sandbox.bundle());
+    assetgen::writeToolkitImages(out);
+    ASSERT_TRUE(out.ok());
+    Ref<Source> source = make<Source>(0, 0);
+    open(source.get());
+    auto* empty = dynamic_cast<TTErrorView*>(grid->emptyView());
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->title(), "No Photos");
+    EXPECT_EQ(empty->subtitle(), "This photo set contains no photos.");
+    EXPECT_TRUE(empty->image()) << "the default photo";
+    EXPECT_EQ(grid->tableView()->numberOfRowsInSection(0), 0);
+
+    // A grid laid out under the bars keeps its overlay below them.
+    Ref<TTThumbsViewController> full = make<TTThumbsViewController>();
+    full->view()->setFrame(makeRect(0, 0, 320, 480));
+    full->tableView()->setFrame(makeRect(0, 0, 320, 480));
+    EXPECT_EQ(full->rectForOverlayView(), makeRect(0, 64, 320, 416));
+    full->updateTableLayout();
+    EXPECT_EQ(full->tableView()->contentInset().top, 68);
 }
 
 TEST_F(TTThumbsViewControllerTest, ThumbnailsStopLoadingWhileTheGridIsOffScreen) {
