@@ -309,6 +309,12 @@ TEST_F(TTThumbsViewControllerTest, TheBrowserPushesItsGridAndTakesTheTouchedPhot
     EXPECT_EQ(browser->centerPhoto(), source->photos[5].get());
     EXPECT_EQ(nav->topViewController(), browser.get());
     EXPECT_EQ(nav->viewControllers().size(), 1u) << "the grid opens no browser of its own";
+
+    // The grid outlives the browser that made it without pointing at it.
+    window->setRootViewController(nullptr);
+    nav = nullptr;
+    browser = nullptr;
+    EXPECT_EQ(grid->delegate(), nullptr);
 }
 
 TEST_F(TTThumbsViewControllerTest, ABrowserOpenedFromTheGridHasNoSeeAll) {

@@ -52,6 +52,8 @@ TTPhotoViewController::~TTPhotoViewController() {
         scrollView_->setDelegate(nullptr);
         scrollView_->setDataSource(nullptr);
     }
+    // A grid kept under its URL can outlive this browser.
+    if (thumbsController_ && thumbsController_->delegate() == this) thumbsController_->setDelegate(nullptr);
 }
 
 bool TTPhotoViewController::initWithPhotoSource(TTPhotoSource* source) {
