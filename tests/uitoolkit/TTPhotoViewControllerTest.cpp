@@ -155,14 +155,9 @@ TEST_F(TTPhotoViewControllerTest, TheSecondOfThreeCountsAndOffersSeeAllAndBothAr
     EXPECT_FALSE(browser->nextButton()->isEnabled());
 }
 
-// Stands in for the thumbnail grid below a browser it opened.
-struct Grid : ViewController {
-    std::string_view className() const override { return "TTThumbsViewController"; }
-};
-
 TEST_F(TTPhotoViewControllerTest, ABrowserOpenedFromTheGridHasNoSeeAll) {
     Ref<Source> source = make<Source>(3);
-    Ref<Grid> grid = make<Grid>();
+    Ref<TTThumbsViewController> grid = make<TTThumbsViewController>();
     nav = make<NavigationController>();
     nav->initWithRootViewController(grid.get());
     window->setRootViewController(nav.get());

@@ -10,6 +10,7 @@
 #include "uitoolkit/network/TTGlobalCore.h"
 #include "uitoolkit/network/TTURLCache.h"
 #include "uitoolkit/ui/TTActivityLabel.h"
+#include "uitoolkit/ui/TTBaseNavigationController.h"
 #include "uitoolkit/ui/TTNavigator.h"
 #include "uitoolkit/ui/TTScreenMetrics.h"
 #include "uitoolkit/ui/TTViewControllerAdditions.h"
@@ -51,6 +52,8 @@ TTPhotoViewController::~TTPhotoViewController() {
         scrollView_->setDelegate(nullptr);
         scrollView_->setDataSource(nullptr);
     }
+    // A grid kept under its URL can outlive this browser.
+    if (thumbsController_ && thumbsController_->delegate() == this) thumbsController_->setDelegate(nullptr);
 }
 
 bool TTPhotoViewController::initWithPhotoSource(TTPhotoSource* source) {
@@ -98,9 +101,52 @@ std::string TTPhotoViewController::URLForThumbnails() {
     return photoSource_ ? photoSource_->URLValueWithName("TTThumbsViewController") : std::string();
 }
 
+Ref<TTThumbsViewController> TTPhotoViewController::createThumbsViewController() {
+    Ref<TTThumbsViewController> grid = platform::make<TTThumbsViewController>();
+    grid->initWithDelegate(this);
+    return grid;
+}
+
 void TTPhotoViewController::showThumbnails(platform::Object*) {
     std::string url = URLForThumbnails();
-    if (!url.empty()) TTOpenURL(url);
+    if (!url.empty()) {
+        if (!thumbsController_) {
+            // The grid at the URL is kept and mapped there, so that opening the URL shows this one.
+            TTNavigator* navigator = TTNavigator::navigator();
+            platform::Value::Dictionary query{{TTThumbsViewController::kDelegateKey, platform::Value(this)}};
+            Ref<platform::ViewController> made =
+                navigator ? navigator->viewControllerForURL(url, &query) : nullptr;
+            thumbsController_.reset(dynamic_cast<TTThumbsViewController*>(made.get()));
+            if (navigator && made) navigator->URLMap()->setObject(made.get(), url);
+        }
+        TTOpenURL(url);
+        return;
+    }
+    if (!thumbsController_) {
+        thumbsController_ = createThumbsViewController();
+        if (!thumbsController_) return;
+        thumbsController_->setPhotoSource(photoSource_.get());
+    }
+    platform::NavigationController* nav = navigationController();
+    if (!nav) return;
+    if (auto* ttNav = dynamic_cast<TTBaseNavigationController*>(nav))
+        ttNav->pushViewController(thumbsController_.get(), View::AnimationTransition::CurlDown);
+    else
+        nav->pushViewController(thumbsController_.get(), true);
+}
+
+void TTPhotoViewController::thumbsViewControllerDidSelectPhoto(TTThumbsViewController*, TTPhoto* photo) {
+    setCenterPhoto(photo);
+    platform::NavigationController* nav = navigationController();
+    if (!nav) return;
+    if (auto* ttNav = dynamic_cast<TTBaseNavigationController*>(nav))
+        ttNav->popViewControllerAnimatedWithTransition(View::AnimationTransition::CurlUp);
+    else
+        nav->popViewControllerAnimated(true);
+}
+
+bool TTPhotoViewController::thumbsViewControllerShouldNavigateToPhoto(TTThumbsViewController*, TTPhoto*) {
+    return false;
 }
 
 // ---- moving
@@ -200,7 +246,7 @@ void TTPhotoViewController::updateChrome() {
     else
         setTitle(photoSource_ ? photoSource_->title() : std::string());
     platform::ViewController* below = ttPreviousViewController(this);
-    bool fromGrid = below && below->className() == "TTThumbsViewController";
+    bool fromGrid = dynamic_cast<TTThumbsViewController*>(below) != nullptr;
     if (fromGrid || count < 2) {
         navigationItem()->setRightBarButtonItem(nullptr);
     } else {

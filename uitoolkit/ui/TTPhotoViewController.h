@@ -18,10 +18,12 @@
 #include "uitoolkit/ui/TTPhotoSource.h"
 #include "uitoolkit/ui/TTPhotoView.h"
 #include "uitoolkit/ui/TTScrollView.h"
+#include "uitoolkit/ui/TTThumbsViewController.h"
 
 class TTPhotoViewController : public TTModelViewController,
                               public TTScrollViewDataSource,
-                              public TTScrollViewDelegate {
+                              public TTScrollViewDelegate,
+                              public TTThumbsViewControllerDelegate {
 public:
     TTPhotoViewController();
     ~TTPhotoViewController() override;
@@ -58,7 +60,11 @@ public:
     }
     // The source's URL for the thumbnail screen; empty when it has none.
     std::string URLForThumbnails();
-    // Opens the thumbnail screen at the source's URL for it.
+    // A grid whose delegate is this browser.
+    virtual platform::Ref<TTThumbsViewController> createThumbsViewController();
+    // Null until the grid is first shown.
+    TTThumbsViewController* thumbsController() const { return thumbsController_.get(); }
+    // Opens the grid: at the source's URL for it when it has one, else pushed here.
     void showThumbnails(platform::Object* sender = nullptr);
 
     void previousAction(platform::Object* sender = nullptr);
@@ -107,6 +113,11 @@ public:
     void scrollViewDidRotate(TTScrollView* scrollView) override;
     void scrollViewTapped(TTScrollView* scrollView, platform::Touch* touch) override;
 
+    // ---- the grid's delegate: the touched photo is shown here, the grid goes
+    void thumbsViewControllerDidSelectPhoto(TTThumbsViewController* controller, TTPhoto* photo) override;
+    bool thumbsViewControllerShouldNavigateToPhoto(TTThumbsViewController* controller,
+                                                   TTPhoto* photo) override;
+
 private:
     int numberOfPhotos() const;
     TTPhotoView* centerPhotoView() const;
@@ -134,6 +145,7 @@ private:
     platform::Ref<platform::View> innerView_;
     platform::Ref<TTScrollView> scrollView_;
     platform::Ref<TTPhotoView> statusView_;
+    platform::Ref<TTThumbsViewController> thumbsController_;
     platform::Ref<platform::Toolbar> toolbar_;
     platform::Ref<platform::BarButtonItem> nextButton_, previousButton_;
     platform::Ref<TTStyle> captionStyle_;

@@ -73,7 +73,7 @@ public:
     void setEmptyView(platform::View* view);
     platform::View* menuView() const { return menuView_.get(); }
 
-    platform::Rect rectForOverlayView();
+    virtual platform::Rect rectForOverlayView();
     platform::Rect rectForBannerView();
     void layoutOverlayView();
     void layoutBannerView();
