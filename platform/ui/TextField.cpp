@@ -82,6 +82,7 @@ bool TextField::becomeFirstResponder() {
     editing_ = true;
     Keyboard::sharedKeyboard()->show();
     if (clearsOnBeginEditing_) text_.clear();
+    updateLeftView();
     setNeedsDisplay();
     sendActionsForControlEvents(ControlEventEditingDidBegin);
     if (Ref<TextFieldDelegate> delegate = delegate_.lock()) delegate->textFieldDidBeginEditing(this);
@@ -100,6 +101,7 @@ bool TextField::resignFirstResponder() {
     if (!editing_) return true;
     editing_ = false;
     Keyboard::sharedKeyboard()->hide();
+    updateLeftView();
     setNeedsDisplay();
     sendActionsForControlEvents(ControlEventEditingDidEnd);
     if (Ref<TextFieldDelegate> delegate = delegate_.lock()) delegate->textFieldDidEndEditing(this);
@@ -146,6 +148,50 @@ void TextField::returnKey() {
         if (!delegate->textFieldShouldReturn(this)) return;
     }
     sendActionsForControlEvents(ControlEventEditingDidEndOnExit);
+}
+
+void TextField::setLeftView(View* view) {
+    if (view == leftView_.get()) return;
+    if (leftView_ && leftView_->superview() == this) leftView_->removeFromSuperview();
+    leftView_.reset(view);
+    if (leftView_) addSubview(leftView_.get());
+    updateLeftView();
+    setNeedsDisplay();
+}
+
+void TextField::setLeftViewMode(TextFieldViewMode mode) {
+    leftViewMode_ = mode;
+    updateLeftView();
+    setNeedsDisplay();
+}
+
+bool TextField::isLeftViewVisible() const {
+    if (!leftView_) return false;
+    switch (leftViewMode_) {
+    case TextFieldViewMode::Always:
+        return true;
+    case TextFieldViewMode::WhileEditing:
+        return editing_;
+    case TextFieldViewMode::UnlessEditing:
+        return !editing_;
+    case TextFieldViewMode::Never:
+        break;
+    }
+    return false;
+}
+
+void TextField::updateLeftView() {
+    if (!leftView_) return;
+    leftView_->setHidden(!isLeftViewVisible());
+    Rect b = bounds();
+    Rect f = leftView_->frame();
+    f.origin = {b.origin.x, b.origin.y + std::round((b.size.height - f.size.height) / 2)};
+    leftView_->setFrame(f);
+}
+
+void TextField::layoutSubviews() {
+    Control::layoutSubviews();
+    updateLeftView();
 }
 
 bool TextField::isClearButtonVisible() const {
@@ -235,9 +281,10 @@ void TextField::drawRect(Rect) {
         break;
     }
     float inset = borderStyle_ == TextBorderStyle::None ? 0 : kInset;
+    float left = isLeftViewVisible() ? std::max(inset, rectMaxX(leftView_->frame())) : inset;
     float right = isClearButtonVisible() ? kClearButtonSide + 8 : inset;
-    Rect textRect{{b.origin.x + inset, b.origin.y},
-                  {std::max(0.0f, b.size.width - inset - right), b.size.height}};
+    Rect textRect{{b.origin.x + left, b.origin.y},
+                  {std::max(0.0f, b.size.width - left - right), b.size.height}};
     bool showPlaceholder = text_.empty();
     // Secure entry shows a dot for each character, and measures the caret by the dots.
     std::string secret;

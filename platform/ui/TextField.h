@@ -81,6 +81,12 @@ public:
     void setBorderStyle(TextBorderStyle style);
     TextFieldViewMode clearButtonMode() const { return clearButtonMode_; }
     void setClearButtonMode(TextFieldViewMode mode);
+    // A view along the left edge (vertically centred), shown by its mode; the text starts after it.
+    View* leftView() const { return leftView_.get(); }
+    void setLeftView(View* view);
+    TextFieldViewMode leftViewMode() const { return leftViewMode_; }
+    void setLeftViewMode(TextFieldViewMode mode);
+    bool isLeftViewVisible() const;
     bool clearsOnBeginEditing() const { return clearsOnBeginEditing_; }
     void setClearsOnBeginEditing(bool clears) { clearsOnBeginEditing_ = clears; }
 
@@ -106,6 +112,7 @@ public:
     void touchesEnded(const TouchSet& touches, Event* event) override;
     void willMoveToWindow(Window* window) override;
     void didMoveToWindow() override;
+    void layoutSubviews() override;
     void drawRect(Rect rect) override;
     bool drawsContent() const override { return true; }
 
@@ -116,6 +123,7 @@ private:
     // Offers the change to the delegate and makes it when allowed.
     void change(Range range, const std::string& replacement);
     void changed();
+    void updateLeftView();
 
     std::string text_, placeholder_;
     Ref<Font> font_;
@@ -123,6 +131,8 @@ private:
     TextAlignment textAlignment_{};
     TextBorderStyle borderStyle_ = TextBorderStyle::None;
     TextFieldViewMode clearButtonMode_ = TextFieldViewMode::Never;
+    Ref<View> leftView_;
+    TextFieldViewMode leftViewMode_ = TextFieldViewMode::Never;
     bool clearsOnBeginEditing_ = false, editing_ = false, becomesFirstResponderInWindow_ = false;
     bool leavingWindow_ = false; // ends editing without asking the delegate
     Weak<TextFieldDelegate> delegate_;

@@ -16,6 +16,7 @@
 #include "uitoolkit/ui/TTScreenMetrics.h"
 #include "uitoolkit/ui/TTSearchTextFieldInternal.h"
 #include "uitoolkit/ui/TTTableTextItem.h"
+#include "uitoolkit/ui/TTView.h"
 #include "uitoolkit/ui/TTViewAdditions.h"
 
 namespace tt_search_text_field_test {

@@ -1,0 +1,80 @@
+#include "uitoolkit/ui/TTSearchBar.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/ui/Font.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
+#include "tests/support/TouchDriver.h"
+#include "uitoolkit/ui/TTButton.h"
+#include "uitoolkit/ui/TTViewAdditions.h"
+
+namespace tt_search_bar_test {
+
+using namespace platform;
+
+class TTSearchBarTest : public test::UITest {
+protected:
+    void SetUp() override {
+        UITest::SetUp();
+        window = makeView<Window>(Screen::mainScreen()->bounds());
+        window->makeKeyAndVisible();
+        bar = makeView<TTSearchBar>(makeRect(0, 0, 320, 44));
+        window->addSubview(bar.get());
+    }
+    void TearDown() override {
+        bar = nullptr;
+        window = nullptr;
+        UITest::TearDown();
+    }
+    Ref<Window> window;
+    Ref<TTSearchBar> bar;
+};
+
+TEST_F(TTSearchBarTest, StartsWithIconNoCancelAndAPlaceholder) {
+    EXPECT_EQ(bar->placeholder(), "Search");
+    EXPECT_TRUE(bar->showsSearchIcon());
+    EXPECT_NE(bar->searchField()->leftView(), nullptr);
+    EXPECT_TRUE(bar->searchField()->isLeftViewVisible());
+    EXPECT_FALSE(bar->showsCancelButton());
+    EXPECT_EQ(bar->subviews().front().get(), bar->boxView());
+    EXPECT_EQ(bar->boxView()->style(), bar->textFieldStyle());
+    bar->setShowsSearchIcon(false);
+    EXPECT_EQ(bar->searchField()->leftView(), nullptr);
+}
+
+TEST_F(TTSearchBarTest, NeverMeasuresLessThan44High) {
+    Ref<Font> small = Font::systemFontOfSize(10), big = Font::systemFontOfSize(40);
+    bar->setFont(small.get());
+    EXPECT_EQ(bar->sizeThatFits(makeSize(200, 0)), makeSize(200, 44));
+    bar->setFont(big.get());
+    EXPECT_EQ(bar->sizeThatFits(makeSize(200, 0)).height, big->ttLineHeight() + 20);
+}
+
+TEST_F(TTSearchBarTest, LaysOutBoxFieldAndCancelButton) {
+    float L = bar->font()->ttLineHeight();
+    bar->layoutIfNeeded();
+    EXPECT_EQ(bar->boxView()->frame(), makeRect(5, std::floor(22 - (L + 8) / 2), 310, L + 8));
+    EXPECT_EQ(bar->searchField()->frame(), makeRect(15, 0, 300, 44));
+
+    bar->setShowsCancelButton(true);
+    bar->setShowsSearchIcon(false);
+    bar->layoutIfNeeded();
+    Ref<TTButton> cancel(bar->cancelButton());
+    ASSERT_NE(cancel, nullptr);
+    float cw = ::width(cancel.get()) + 12;
+    EXPECT_EQ(::width(bar->boxView()), 310 - cw);
+    EXPECT_EQ(bar->searchField()->frame(), makeRect(19, 0, 296 - cw, 44));
+    EXPECT_EQ(cancel->frame().origin, makePoint(::right(bar->boxView()) + 12, 7));
+    EXPECT_EQ(::height(cancel.get()), 30);
+
+    ASSERT_TRUE(bar->becomeFirstResponder());
+    cancel->sendActionsForControlEvents(ControlEventTouchUpInside);
+    EXPECT_FALSE(bar->editing());
+    bar->setShowsCancelButton(false);
+    EXPECT_EQ(cancel->superview(), nullptr);
+}
+
+} // namespace tt_search_bar_test
