@@ -113,8 +113,10 @@ void TextField::change(Range range, const std::string& replacement) {
     if (Ref<TextFieldDelegate> delegate = delegate_.lock()) {
         if (!delegate->textFieldShouldChangeCharactersInRange(this, range, replacement)) return;
     }
-    // The delegate may have changed the text or ended editing meanwhile: the range is checked again.
+    // The delegate may have changed the text or ended editing meanwhile: the range is checked again. A
+    // key typed at the end still goes at the end of whatever the delegate left.
     size_t length = utf16Length(text_);
+    if (range.length == 0 && range.location > length) range.location = length;
     if (!editing_ || maxRange(range) > length) return;
     text_ = utf16Substring(text_, 0, range.location) + replacement +
             utf16Substring(text_, maxRange(range), length - maxRange(range));
@@ -132,7 +134,13 @@ void TextField::insertText(const std::string& text) {
 }
 
 void TextField::deleteBackward() {
-    if (!editing_ || text_.empty()) return;
+    if (!editing_) return;
+    if (text_.empty()) {
+        Ref<TextField> keep(this);
+        if (Ref<TextFieldDelegate> delegate = delegate_.lock())
+            delegate->textFieldShouldChangeCharactersInRange(this, Range{0, 0}, std::string());
+        return;
+    }
     size_t end = text_.size() - 1;
     // Step back over UTF-8 continuation bytes to the start of the last character.
     while (end > 0 && (static_cast<unsigned char>(text_[end]) & 0xC0) == 0x80)
@@ -183,10 +191,21 @@ bool TextField::isLeftViewVisible() const {
 void TextField::updateLeftView() {
     if (!leftView_) return;
     leftView_->setHidden(!isLeftViewVisible());
-    Rect b = bounds();
-    Rect f = leftView_->frame();
-    f.origin = {b.origin.x, b.origin.y + std::round((b.size.height - f.size.height) / 2)};
-    leftView_->setFrame(f);
+    leftView_->setFrame(leftViewRectForBounds(bounds()));
+}
+
+Rect TextField::leftViewRectForBounds(Rect b) const {
+    if (!leftView_) return Rect{};
+    Size size = leftView_->frame().size;
+    return Rect{{b.origin.x, b.origin.y + std::round((b.size.height - size.height) / 2)}, size};
+}
+
+Rect TextField::textRectForBounds(Rect b) const {
+    float inset = borderStyle_ == TextBorderStyle::None ? 0 : kInset;
+    float left = isLeftViewVisible() ? std::max(inset, rectMaxX(leftView_->frame())) : inset;
+    float right = isClearButtonVisible() ? kClearButtonSide + 8 : inset;
+    return Rect{{b.origin.x + left, b.origin.y},
+                {std::max(0.0f, b.size.width - left - right), b.size.height}};
 }
 
 void TextField::layoutSubviews() {
@@ -280,11 +299,7 @@ void TextField::drawRect(Rect) {
         gc->strokePath();
         break;
     }
-    float inset = borderStyle_ == TextBorderStyle::None ? 0 : kInset;
-    float left = isLeftViewVisible() ? std::max(inset, rectMaxX(leftView_->frame())) : inset;
-    float right = isClearButtonVisible() ? kClearButtonSide + 8 : inset;
-    Rect textRect{{b.origin.x + left, b.origin.y},
-                  {std::max(0.0f, b.size.width - left - right), b.size.height}};
+    Rect textRect = textRectForBounds(b);
     bool showPlaceholder = text_.empty();
     // Secure entry shows a dot for each character, and measures the caret by the dots.
     std::string secret;

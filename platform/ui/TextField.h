@@ -87,6 +87,9 @@ public:
     TextFieldViewMode leftViewMode() const { return leftViewMode_; }
     void setLeftViewMode(TextFieldViewMode mode);
     bool isLeftViewVisible() const;
+    // Where the text (and placeholder) and the left view go within the bounds; subclasses move them.
+    virtual Rect textRectForBounds(Rect bounds) const;
+    virtual Rect leftViewRectForBounds(Rect bounds) const;
     bool clearsOnBeginEditing() const { return clearsOnBeginEditing_; }
     void setClearsOnBeginEditing(bool clears) { clearsOnBeginEditing_ = clears; }
 
@@ -101,7 +104,8 @@ public:
     bool becomeFirstResponder() override;
     bool resignFirstResponder() override;
     // Keys; each does nothing while the field is not editing. Text is UTF-8; deleting removes the last
-    // character (code point).
+    // character (code point); deleting in an empty field still asks the delegate (an empty range and
+    // replacement) and changes nothing.
     void insertText(const std::string& text) override;
     void deleteBackward() override;
     void returnKey() override;

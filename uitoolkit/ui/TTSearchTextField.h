@@ -62,7 +62,7 @@ public:
     TTView* shadowView() const { return shadowView_.get(); }
     bool isSearchPending() const { return searchTimer_ != nullptr; }
 
-    bool hasText() const { return !text().empty(); }
+    virtual bool hasText() const { return !text().empty(); }
     // The text trimmed of white space at both ends.
     std::string searchText() const;
     // Searches the data source (nothing without one).
@@ -84,7 +84,7 @@ public:
     void showDarkScreen(bool show);
     void doneAction(platform::Object* sender = nullptr);
 
-    void setText(std::string text);
+    virtual void setText(std::string text);
 
     // ---- TTModelDelegate
     void modelDidStartLoad(TTModel* model) override;
