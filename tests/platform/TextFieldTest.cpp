@@ -230,6 +230,52 @@ TEST_F(TextFieldTest, EachKeysChangeIsOfferedAndMayBeRefused) {
               (std::vector<std::string>{"0,0:a😀 in ", "1,2: in a😀", "1,0:b in a", "0,1: in a"}));
 }
 
+TEST_F(TextFieldTest, ABackspaceInAnEmptyFieldOnlyAsks) {
+    Ref<Recorder> recorder = make<Recorder>();
+    field->setDelegate(recorder.get());
+    field->becomeFirstResponder();
+    recorder->calls.clear();
+    field->deleteBackward();
+    EXPECT_EQ(field->text(), "");
+    EXPECT_EQ(recorder->calls, std::vector<std::string>{"0,0: in "});
+}
+
+// Empties the field while a key is offered, as a token field does when a key replaces its marker.
+struct Emptier : Object, TextFieldDelegate {
+    bool textFieldShouldChangeCharactersInRange(TextField* field, Range, const std::string&) override {
+        field->setText("");
+        return true;
+    }
+};
+
+TEST_F(TextFieldTest, AKeyGoesAtTheEndOfWhatTheDelegateLeft) {
+    Ref<Emptier> emptier = make<Emptier>();
+    field->setText("abc");
+    field->setDelegate(emptier.get());
+    field->becomeFirstResponder();
+    field->insertText("d");
+    EXPECT_EQ(field->text(), "d");
+}
+
+TEST_F(TextFieldTest, TheLeftViewShowsByItsModeAndPushesTheText) {
+    Ref<View> icon = makeView(makeRect(0, 0, 20, 11));
+    field->setLeftView(icon.get());
+    EXPECT_EQ(icon->superview(), field.get());
+    EXPECT_EQ(icon->frame(), makeRect(0, 10, 20, 11)) << "vertically centred on the left edge";
+    EXPECT_FALSE(field->isLeftViewVisible()) << "never shown by default";
+    EXPECT_TRUE(icon->isHidden());
+    Rect bare = field->textRectForBounds(field->bounds());
+    field->setLeftViewMode(TextFieldViewMode::WhileEditing);
+    EXPECT_FALSE(field->isLeftViewVisible());
+    field->becomeFirstResponder();
+    EXPECT_TRUE(field->isLeftViewVisible());
+    EXPECT_FALSE(icon->isHidden());
+    EXPECT_EQ(field->textRectForBounds(field->bounds()).origin.x, 20);
+    EXPECT_EQ(bare.origin.x, 7);
+    field->setLeftView(nullptr);
+    EXPECT_EQ(icon->superview(), nullptr);
+}
+
 TEST_F(TextFieldTest, TheClearButtonAsksFirst) {
     Ref<Recorder> recorder = make<Recorder>();
     field->setDelegate(recorder.get());
