@@ -176,6 +176,21 @@ TEST_F(TTPickerTextFieldTest, OnlyAChangedHeightIsReported) {
     EXPECT_EQ(client->calls, (Log{"add 0", "resize", "add 0"})) << "the height follows the new cell";
 }
 
+TEST_F(TTPickerTextFieldTest, ATouchOnACellSelectsItAndEndingTheEditClearsIt) {
+    field->addCellWithObject(Value("ann"));
+    field->layoutIfNeeded();
+    TTPickerViewCell* cell = field->cellViews().front().get();
+    Rect onScreen = screenFrame(cell);
+    touches.tap(makePoint(rectMidX(onScreen), rectMidY(onScreen)));
+    EXPECT_EQ(field->selectedCell(), cell);
+    EXPECT_TRUE(field->isEditing());
+    EXPECT_EQ(field->textRectForBounds(field->bounds()), makeRect(-10, 0, 0, 0)) << "no caret on a selection";
+    field->resignFirstResponder();
+    EXPECT_EQ(field->selectedCell(), nullptr);
+    EXPECT_FALSE(cell->selected());
+    EXPECT_EQ(field->text(), " ");
+}
+
 TEST_F(TTPickerTextFieldTest, ResultsRectNeverHasANegativeHeight) {
     Ref<View> low = makeView(makeRect(0, ::height(window.get()) - 20, 320, 200));
     window->addSubview(low.get());

@@ -8,15 +8,20 @@
 #include <vector>
 
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 #include "tests/support/TouchDriver.h"
+#include "uitoolkit/network/TTURLRequestQueue.h"
 #include "uitoolkit/ui/TTListDataSource.h"
+#include "uitoolkit/ui/TTNavigator.h"
 #include "uitoolkit/ui/TTScreenMetrics.h"
 #include "uitoolkit/ui/TTSearchTextFieldInternal.h"
 #include "uitoolkit/ui/TTTableTextItem.h"
 #include "uitoolkit/ui/TTView.h"
+#include "uitoolkit/ui/TTViewController.h"
 #include "uitoolkit/ui/TTViewAdditions.h"
 
 namespace tt_search_text_field_test {
@@ -215,6 +220,34 @@ TEST_F(TTSearchTextFieldTest, DarkScreenFadesInAndLeavesAfterItsFadeOut) {
     clock.advance(0.02);
     turn();
     EXPECT_EQ(screen->superview(), nullptr);
+}
+
+TEST_F(TTSearchTextFieldTest, DoneReplacesTheVisibleScreensRightButtonWhileEditing) {
+    TTNavigator* navigator = TTNavigator::navigator();
+    Ref<TTViewController> screen = make<TTViewController>();
+    navigator->setRootViewController(screen.get());
+    Ref<BarButtonItem> previous = make<BarButtonItem>();
+    previous->initWithTitle("Edit", BarButtonItemStyle::Bordered, nullptr, {});
+    screen->navigationItem()->setRightBarButtonItem(previous.get());
+    screen->view()->addSubview(field.get());
+    field->setShowsDoneButton(true);
+    field->setDataSource(source.get());
+
+    ASSERT_TRUE(field->becomeFirstResponder());
+    type("ap");
+    BarButtonItem* done = screen->navigationItem()->rightBarButtonItem();
+    ASSERT_NE(done, previous.get());
+    EXPECT_EQ(done->systemItem(), BarButtonSystemItem::Done);
+    EXPECT_EQ(done->target(), field.get());
+    done->sendAction();
+    EXPECT_FALSE(field->isEditing());
+    EXPECT_EQ(field->text(), "");
+    EXPECT_EQ(screen->navigationItem()->rightBarButtonItem(), previous.get());
+
+    navigator->removeAllViewControllers();
+    TTBaseNavigator::setGlobalNavigator(nullptr);
+    TTViewController::doGarbageCollection();
+    TTURLRequestQueue::purgeMainQueue();
 }
 
 TEST_F(TTSearchTextFieldTest, FieldGoneWithASearchPendingFiresNothing) {
