@@ -8,8 +8,10 @@
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/Renderer.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
+#include "tests/support/RenderFixtures.h"
 #include "tests/support/TouchDriver.h"
 #include "uitoolkit/ui/TTListDataSource.h"
 #include "uitoolkit/ui/TTSearchTextFieldInternal.h"
@@ -189,6 +191,23 @@ TEST_F(TTPickerTextFieldTest, ATouchOnACellSelectsItAndEndingTheEditClearsIt) {
     EXPECT_EQ(field->selectedCell(), nullptr);
     EXPECT_FALSE(cell->selected());
     EXPECT_EQ(field->text(), " ");
+}
+
+TEST_F(TTPickerTextFieldTest, ASelectedCellDrawsDifferently) {
+    field->addCellWithObject(Value("ann"));
+    field->addCellWithObject(Value("bob"));
+    field->layoutIfNeeded();
+    field->setSelectedCell(field->cellViews().back().get());
+    Ref<Image> image = Renderer::renderView(field.get());
+    fixtures::saveRender(image.get(), "picker_field");
+    Rect plain = field->cellViews().front()->frame(), selected = field->cellViews().back()->frame();
+    // A point inside each cell's fill, left of its label.
+    auto inside = [&](Rect r) {
+        return fixtures::pixelAt(image.get(), static_cast<int>(r.origin.x + 4),
+                                 static_cast<int>(rectMidY(r)));
+    };
+    EXPECT_FALSE(fixtures::near(inside(plain), inside(selected), 20));
+    EXPECT_NE(inside(plain).a, 0) << "the cell's style fills it";
 }
 
 TEST_F(TTPickerTextFieldTest, ResultsRectNeverHasANegativeHeight) {

@@ -5,8 +5,10 @@
 #include <cmath>
 
 #include "platform/ui/Font.h"
+#include "platform/ui/Renderer.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
+#include "tests/support/RenderFixtures.h"
 #include "tests/support/TouchDriver.h"
 #include "uitoolkit/ui/TTButton.h"
 #include "uitoolkit/ui/TTViewAdditions.h"
@@ -75,6 +77,19 @@ TEST_F(TTSearchBarTest, LaysOutBoxFieldAndCancelButton) {
     EXPECT_FALSE(bar->editing());
     bar->setShowsCancelButton(false);
     EXPECT_EQ(cancel->superview(), nullptr);
+}
+
+TEST_F(TTSearchBarTest, DrawsTheBoxOverTheBar) {
+    bar->setText("park");
+    bar->layoutIfNeeded();
+    Ref<Image> image = Renderer::renderView(bar.get());
+    fixtures::saveRender(image.get(), "search_bar");
+    Rect box = bar->boxView()->frame();
+    fixtures::Rgba8 inBox = fixtures::pixelAt(image.get(), static_cast<int>(rectMaxX(box) - 20), 22);
+    fixtures::Rgba8 outside = fixtures::pixelAt(image.get(), 2, 40);
+    EXPECT_TRUE(fixtures::near(inBox, fixtures::Rgba8{255, 255, 255, 255})) << "the white box";
+    EXPECT_FALSE(fixtures::near(outside, inBox, 20)) << "the bar's grey below it";
+    EXPECT_EQ(outside.a, 255) << "the bar's style fills it";
 }
 
 } // namespace tt_search_bar_test
