@@ -7,6 +7,8 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
 #include "platform/ui/Window.h"
 #include "tests/support/RenderFixtures.h"
 #include "tests/support/TouchDriver.h"
@@ -16,6 +18,18 @@
 namespace tt_search_bar_test {
 
 using namespace platform;
+
+// Two sections with a section index.
+struct Indexed : Object, TableViewDataSource {
+    int numberOfSectionsInTableView(TableView*) override { return 2; }
+    int tableViewNumberOfRowsInSection(TableView*, int) override { return 3; }
+    Ref<TableViewCell> tableViewCellForRowAtIndexPath(TableView*, IndexPath) override {
+        Ref<TableViewCell> cell = make<TableViewCell>();
+        cell->initWithStyle(TableViewCellStyle::Default, "c");
+        return cell;
+    }
+    std::vector<std::string> sectionIndexTitlesForTableView(TableView*) override { return {"A", "B"}; }
+};
 
 class TTSearchBarTest : public test::UITest {
 protected:
@@ -77,6 +91,32 @@ TEST_F(TTSearchBarTest, LaysOutBoxFieldAndCancelButton) {
     EXPECT_FALSE(bar->editing());
     bar->setShowsCancelButton(false);
     EXPECT_EQ(cancel->superview(), nullptr);
+}
+
+TEST_F(TTSearchBarTest, LeavesRoomForATablesIndexExceptWhileEditing) {
+    Ref<Indexed> source = make<Indexed>();
+    Ref<TableView> table = makeView<TableView>(makeRect(0, 0, 320, 400));
+    window->addSubview(table.get());
+    table->setDataSource(source.get());
+    table->setTableHeaderView(bar.get());
+    table->reloadData();
+    table->layoutIfNeeded();
+    View* index = table->indexView();
+    ASSERT_NE(index, nullptr);
+    float iw = ::width(index);
+    EXPECT_EQ(bar->indexViewWidth(), iw);
+    bar->layoutIfNeeded();
+    EXPECT_EQ(::width(bar->searchField()), 300 - iw);
+
+    float indexLeft = ::left(index);
+    ASSERT_TRUE(bar->becomeFirstResponder());
+    EXPECT_EQ(::left(index), indexLeft + iw + 4);
+    EXPECT_EQ(index->alpha(), 0);
+    EXPECT_EQ(::width(bar->searchField()), 300);
+    bar->resignFirstResponder();
+    EXPECT_EQ(::left(index), 320 - (iw + 4));
+    EXPECT_EQ(index->alpha(), 1);
+    EXPECT_EQ(::width(bar->searchField()), 300 - iw);
 }
 
 TEST_F(TTSearchBarTest, DrawsTheBoxOverTheBar) {
