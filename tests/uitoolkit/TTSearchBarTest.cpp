@@ -5,13 +5,17 @@
 #include <cmath>
 
 #include "platform/ui/Font.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/Window.h"
 #include "tests/support/RenderFixtures.h"
+#include "tests/support/TempSandbox.h"
 #include "tests/support/TouchDriver.h"
+#include "tools/assetgen/images/ToolkitImages.h"
+#include "uitoolkit/network/TTURLCache.h"
 #include "uitoolkit/ui/TTButton.h"
 #include "uitoolkit/ui/TTViewAdditions.h"
 
@@ -35,6 +39,11 @@ class TTSearchBarTest : public test::UITest {
 protected:
     void SetUp() override {
         UITest::SetUp();
+        TTURLCache::purgeSharedCaches();
+        // The toolkit's own pictures, as the generator draws them into the bundle.
+        assetgen::Output out(sandbox.bundle());
+        assetgen::writeToolkitImages(out);
+        ASSERT_TRUE(out.ok());
         window = makeView<Window>(Screen::mainScreen()->bounds());
         window->makeKeyAndVisible();
         bar = makeView<TTSearchBar>(makeRect(0, 0, 320, 44));
@@ -43,8 +52,10 @@ protected:
     void TearDown() override {
         bar = nullptr;
         window = nullptr;
+        TTURLCache::purgeSharedCaches();
         UITest::TearDown();
     }
+    fixtures::TempSandbox sandbox;
     Ref<Window> window;
     Ref<TTSearchBar> bar;
 };
@@ -52,7 +63,10 @@ protected:
 TEST_F(TTSearchBarTest, StartsWithIconNoCancelAndAPlaceholder) {
     EXPECT_EQ(bar->placeholder(), "Search");
     EXPECT_TRUE(bar->showsSearchIcon());
-    EXPECT_NE(bar->searchField()->leftView(), nullptr);
+    auto* icon = dynamic_cast<ImageView*>(bar->searchField()->leftView());
+    ASSERT_NE(icon, nullptr);
+    ASSERT_NE(icon->image(), nullptr);
+    EXPECT_EQ(icon->frame().size, makeSize(14 + 4, 15)) << "two points of room each side";
     EXPECT_TRUE(bar->searchField()->isLeftViewVisible());
     EXPECT_FALSE(bar->showsCancelButton());
     EXPECT_EQ(bar->subviews().front().get(), bar->boxView());
