@@ -170,6 +170,7 @@ TEST_F(TTSearchTextFieldTest, ResultsTableIsAddedOnceBelowTheField) {
     EXPECT_EQ(table->frame().size.width, ::width(content.get()));
     EXPECT_EQ(table->frame().size.height, ::height(window.get()) - (30 + 20 + TTKeyboardHeight()) + 1);
     EXPECT_EQ(field->shadowView()->superview(), content.get());
+    EXPECT_NE(table->separatorColor(), nullptr) << "the style sheet's search table separator";
 
     table->setFrame(makeRect(0, 100, 10, 10));
     table->selectRowAtIndexPath(IndexPath{0, 0});

@@ -95,6 +95,8 @@ TTTableView* TTSearchTextField::tableView() {
         if (TTDefaultStyleSheet* sheet = defaultSheet()) {
             if (Ref<Color> background = sheet->searchTableBackgroundColor())
                 tableView_->setBackgroundColor(background.get());
+            if (Ref<Color> separator = sheet->searchTableSeparatorColor())
+                tableView_->setSeparatorColor(separator.get());
         }
         tableView_->setRowHeight(rowHeight_);
         tableView_->setDataSource(dataSource_.get());
