@@ -200,6 +200,19 @@ Rect TextField::leftViewRectForBounds(Rect b) const {
     return Rect{{b.origin.x, b.origin.y + std::round((b.size.height - size.height) / 2)}, size};
 }
 
+float TextField::lineTop(Rect textRect, float lineHeight) const {
+    switch (contentVerticalAlignment()) {
+    case ControlContentVerticalAlignment::Top:
+        return textRect.origin.y;
+    case ControlContentVerticalAlignment::Bottom:
+        return rectMaxY(textRect) - lineHeight;
+    case ControlContentVerticalAlignment::Center:
+    case ControlContentVerticalAlignment::Fill:
+        break;
+    }
+    return textRect.origin.y + std::round((textRect.size.height - lineHeight) / 2);
+}
+
 Rect TextField::textRectForBounds(Rect b) const {
     float inset = borderStyle_ == TextBorderStyle::None ? 0 : kInset;
     float left = isLeftViewVisible() ? std::max(inset, rectMaxX(leftView_->frame())) : inset;
@@ -310,8 +323,7 @@ void TextField::drawRect(Rect) {
     const std::string& shown = showPlaceholder ? placeholder_ : content;
     if (!shown.empty() && font_) {
         float lineHeight = font_->lineHeight();
-        Rect line{{textRect.origin.x, b.origin.y + std::round((b.size.height - lineHeight) / 2)},
-                  {textRect.size.width, lineHeight}};
+        Rect line{{textRect.origin.x, lineTop(textRect, lineHeight)}, {textRect.size.width, lineHeight}};
         gc->saveGState();
         gc->clipToRect(textRect);
         if (showPlaceholder)
@@ -331,11 +343,11 @@ void TextField::drawRect(Rect) {
         if (textAlignment_ == TextAlignmentRight) x = rectMaxX(textRect) + 1;
         float h = font_->lineHeight();
         gc->setFillColor(0.26f, 0.42f, 0.95f, 1);
-        gc->fillRect(Rect{{std::round(x), b.origin.y + std::round((b.size.height - h) / 2)}, {2, h}});
+        gc->fillRect(Rect{{std::round(x), lineTop(textRect, h)}, {2, h}});
     } else if (editing_ && font_) {
         float h = font_->lineHeight();
         gc->setFillColor(0.26f, 0.42f, 0.95f, 1);
-        gc->fillRect(Rect{{textRect.origin.x, b.origin.y + std::round((b.size.height - h) / 2)}, {2, h}});
+        gc->fillRect(Rect{{textRect.origin.x, lineTop(textRect, h)}, {2, h}});
     }
     if (isClearButtonVisible()) {
         Rect c = clearButtonRect();

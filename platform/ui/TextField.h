@@ -128,6 +128,8 @@ private:
     void change(Range range, const std::string& replacement);
     void changed();
     void updateLeftView();
+    // The top of a line of text in the text rect, by the vertical alignment.
+    float lineTop(Rect textRect, float lineHeight) const;
 
     std::string text_, placeholder_;
     Ref<Font> font_;

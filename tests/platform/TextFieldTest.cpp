@@ -324,4 +324,32 @@ TEST_F(TextFieldTest, SecureEntryDrawsDotsNotTheText) {
     EXPECT_LT(secret * 3, plain);
 }
 
+TEST_F(TextFieldTest, TheTextSitsByTheVerticalAlignment) {
+    field->setBorderStyle(TextBorderStyle::None);
+    field->setFrame(makeRect(20, 20, 200, 90));
+    field->setText("WWW");
+    // The first and last rows with ink.
+    auto rows = [&] {
+        Ref<Image> image = Renderer::renderView(field.get());
+        int first = -1, last = -1;
+        for (int y = 0; y < 90; ++y)
+            for (int x = 0; x < 200; ++x)
+                if (fixtures::pixelAt(image.get(), x, y).a > 128) {
+                    if (first < 0) first = y;
+                    last = y;
+                    break;
+                }
+        return std::pair{first, last};
+    };
+    auto centred = rows();
+    field->setContentVerticalAlignment(ControlContentVerticalAlignment::Top);
+    auto top = rows();
+    field->setContentVerticalAlignment(ControlContentVerticalAlignment::Bottom);
+    auto bottom = rows();
+    ASSERT_GE(top.first, 0);
+    EXPECT_LT(top.first, 10);
+    EXPECT_GT(centred.first, 25);
+    EXPECT_GT(bottom.second, 80);
+}
+
 } // namespace text_field_test

@@ -86,6 +86,7 @@ TEST_F(TTPickerTextFieldTest, ANewFieldHoldsTheMarkerAndNoText) {
     EXPECT_FALSE(field->hasText());
     EXPECT_EQ(field->lineCount(), 1);
     EXPECT_EQ(field->clearButtonMode(), TextFieldViewMode::Never);
+    EXPECT_EQ(field->contentVerticalAlignment(), ControlContentVerticalAlignment::Top);
     EXPECT_TRUE(field->cells().empty());
 }
 

@@ -17,6 +17,7 @@ bool TTPickerTextField::initWithFrame(Rect frame) {
     lineCount_ = 1;
     cursorOrigin_ = {};
     TextField::setText(kEmpty);
+    setContentVerticalAlignment(ControlContentVerticalAlignment::Top);
     setClearButtonMode(TextFieldViewMode::Never);
     setReturnKeyType(ReturnKeyType::Done);
     setEnablesReturnKeyAutomatically(false);

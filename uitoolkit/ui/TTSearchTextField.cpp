@@ -58,6 +58,7 @@ bool TTSearchTextField::initWithFrame(Rect frame) {
     internal_ = make<TTSearchTextFieldInternal>();
     internal_->initWithTextField(this);
     setAutocorrectionType(TextAutocorrectionType::No);
+    setContentVerticalAlignment(ControlContentVerticalAlignment::Center);
     setClearButtonMode(TextFieldViewMode::WhileEditing);
     setSearchesAutomatically(true);
     addTarget(this, SEL(TTSearchTextField, didBeginEditing), ControlEventEditingDidBegin);
