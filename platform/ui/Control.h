@@ -47,12 +47,21 @@ enum ControlEvents : unsigned {
     ControlEventAllEvents = 0xFFFFFFFF,
 };
 
+// Where a control places its content up and down (the platform's numbers).
+enum class ControlContentVerticalAlignment { Center = 0, Top = 1, Bottom = 2, Fill = 3 };
+
 class Control : public View {
 public:
     // The action receives the control that sent it.
     using Action = Selector<Object*>;
 
     bool initWithFrame(Rect frame) override;
+
+    ControlContentVerticalAlignment contentVerticalAlignment() const { return contentVerticalAlignment_; }
+    void setContentVerticalAlignment(ControlContentVerticalAlignment alignment) {
+        contentVerticalAlignment_ = alignment;
+        setNeedsDisplay();
+    }
 
     bool isEnabled() const { return enabled_; }
     virtual void setEnabled(bool enabled);
@@ -101,6 +110,7 @@ private:
         unsigned events;
     };
     std::vector<Entry> entries_;
+    ControlContentVerticalAlignment contentVerticalAlignment_ = ControlContentVerticalAlignment::Center;
     bool enabled_ = true, selected_ = false, highlighted_ = false;
     bool tracking_ = false, touchInside_ = false;
 };

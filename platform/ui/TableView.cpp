@@ -42,6 +42,12 @@ void TableView::setSeparatorStyle(TableViewCellSeparatorStyle style) {
         cell->setNeedsDisplay();
 }
 
+void TableView::setSeparatorColor(Color* color) {
+    separatorColor_.reset(color);
+    for (auto& [path, cell] : visible_)
+        cell->setNeedsDisplay();
+}
+
 void TableView::setRowHeight(float height) {
     rowHeight_ = std::max(0.0f, height);
     if (loaded_) reloadData();

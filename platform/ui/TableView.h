@@ -162,6 +162,9 @@ public:
     void setRowHeight(float height);
     TableViewCellSeparatorStyle separatorStyle() const { return separatorStyle_; }
     void setSeparatorStyle(TableViewCellSeparatorStyle style);
+    // The cells' separator line; null (the default) draws it light grey.
+    Color* separatorColor() const { return separatorColor_.get(); }
+    void setSeparatorColor(Color* color);
     // Between the table's edge and its cells (points): 0 plain, 10 grouped.
     float tableCellMargin() const;
 
@@ -252,6 +255,7 @@ private:
     TableViewStyle style_ = TableViewStyle::Plain;
     float rowHeight_ = TableViewCell::kDefaultHeight;
     TableViewCellSeparatorStyle separatorStyle_ = TableViewCellSeparatorStyle::SingleLine;
+    Ref<Color> separatorColor_;
     Weak<TableViewDataSource> dataSource_;
     Weak<TableViewDelegate> tableDelegate_;
     bool loaded_ = false, asking_ = false;

@@ -152,7 +152,10 @@ void TableViewCell::drawRect(Rect) {
     // The separator along the bottom, unless the table has none.
     auto* table = dynamic_cast<TableView*>(superview());
     if (!table || table->separatorStyle() != TableViewCellSeparatorStyle::None) {
-        gc->setFillColor(0.88f, 0.88f, 0.88f, 1);
+        if (table && table->separatorColor())
+            gc->setFillColor(table->separatorColor());
+        else
+            gc->setFillColor(0.88f, 0.88f, 0.88f, 1);
         gc->fillRect(Rect{{b.origin.x, rectMaxY(b) - 1}, {b.size.width, 1}});
     }
     if (accessoryType_ == TableViewCellAccessoryType::None) return;

@@ -82,6 +82,7 @@ bool TextField::becomeFirstResponder() {
     editing_ = true;
     Keyboard::sharedKeyboard()->show();
     if (clearsOnBeginEditing_) text_.clear();
+    updateLeftView();
     setNeedsDisplay();
     sendActionsForControlEvents(ControlEventEditingDidBegin);
     if (Ref<TextFieldDelegate> delegate = delegate_.lock()) delegate->textFieldDidBeginEditing(this);
@@ -100,6 +101,7 @@ bool TextField::resignFirstResponder() {
     if (!editing_) return true;
     editing_ = false;
     Keyboard::sharedKeyboard()->hide();
+    updateLeftView();
     setNeedsDisplay();
     sendActionsForControlEvents(ControlEventEditingDidEnd);
     if (Ref<TextFieldDelegate> delegate = delegate_.lock()) delegate->textFieldDidEndEditing(this);
@@ -111,8 +113,10 @@ void TextField::change(Range range, const std::string& replacement) {
     if (Ref<TextFieldDelegate> delegate = delegate_.lock()) {
         if (!delegate->textFieldShouldChangeCharactersInRange(this, range, replacement)) return;
     }
-    // The delegate may have changed the text or ended editing meanwhile: the range is checked again.
+    // The delegate may have changed the text or ended editing meanwhile: the range is checked again. A
+    // key typed at the end still goes at the end of whatever the delegate left.
     size_t length = utf16Length(text_);
+    if (range.length == 0 && range.location > length) range.location = length;
     if (!editing_ || maxRange(range) > length) return;
     text_ = utf16Substring(text_, 0, range.location) + replacement +
             utf16Substring(text_, maxRange(range), length - maxRange(range));
@@ -130,7 +134,13 @@ void TextField::insertText(const std::string& text) {
 }
 
 void TextField::deleteBackward() {
-    if (!editing_ || text_.empty()) return;
+    if (!editing_) return;
+    if (text_.empty()) {
+        Ref<TextField> keep(this);
+        if (Ref<TextFieldDelegate> delegate = delegate_.lock())
+            delegate->textFieldShouldChangeCharactersInRange(this, Range{0, 0}, std::string());
+        return;
+    }
     size_t end = text_.size() - 1;
     // Step back over UTF-8 continuation bytes to the start of the last character.
     while (end > 0 && (static_cast<unsigned char>(text_[end]) & 0xC0) == 0x80)
@@ -146,6 +156,74 @@ void TextField::returnKey() {
         if (!delegate->textFieldShouldReturn(this)) return;
     }
     sendActionsForControlEvents(ControlEventEditingDidEndOnExit);
+}
+
+void TextField::setLeftView(View* view) {
+    if (view == leftView_.get()) return;
+    if (leftView_ && leftView_->superview() == this) leftView_->removeFromSuperview();
+    leftView_.reset(view);
+    if (leftView_) addSubview(leftView_.get());
+    updateLeftView();
+    setNeedsDisplay();
+}
+
+void TextField::setLeftViewMode(TextFieldViewMode mode) {
+    leftViewMode_ = mode;
+    updateLeftView();
+    setNeedsDisplay();
+}
+
+bool TextField::isLeftViewVisible() const {
+    if (!leftView_) return false;
+    switch (leftViewMode_) {
+    case TextFieldViewMode::Always:
+        return true;
+    case TextFieldViewMode::WhileEditing:
+        return editing_;
+    case TextFieldViewMode::UnlessEditing:
+        return !editing_;
+    case TextFieldViewMode::Never:
+        break;
+    }
+    return false;
+}
+
+void TextField::updateLeftView() {
+    if (!leftView_) return;
+    leftView_->setHidden(!isLeftViewVisible());
+    leftView_->setFrame(leftViewRectForBounds(bounds()));
+}
+
+Rect TextField::leftViewRectForBounds(Rect b) const {
+    if (!leftView_) return Rect{};
+    Size size = leftView_->frame().size;
+    return Rect{{b.origin.x, b.origin.y + std::round((b.size.height - size.height) / 2)}, size};
+}
+
+float TextField::lineTop(Rect textRect, float lineHeight) const {
+    switch (contentVerticalAlignment()) {
+    case ControlContentVerticalAlignment::Top:
+        return textRect.origin.y;
+    case ControlContentVerticalAlignment::Bottom:
+        return rectMaxY(textRect) - lineHeight;
+    case ControlContentVerticalAlignment::Center:
+    case ControlContentVerticalAlignment::Fill:
+        break;
+    }
+    return textRect.origin.y + std::round((textRect.size.height - lineHeight) / 2);
+}
+
+Rect TextField::textRectForBounds(Rect b) const {
+    float inset = borderStyle_ == TextBorderStyle::None ? 0 : kInset;
+    float left = isLeftViewVisible() ? std::max(inset, rectMaxX(leftView_->frame())) : inset;
+    float right = isClearButtonVisible() ? kClearButtonSide + 8 : inset;
+    return Rect{{b.origin.x + left, b.origin.y},
+                {std::max(0.0f, b.size.width - left - right), b.size.height}};
+}
+
+void TextField::layoutSubviews() {
+    Control::layoutSubviews();
+    updateLeftView();
 }
 
 bool TextField::isClearButtonVisible() const {
@@ -234,10 +312,7 @@ void TextField::drawRect(Rect) {
         gc->strokePath();
         break;
     }
-    float inset = borderStyle_ == TextBorderStyle::None ? 0 : kInset;
-    float right = isClearButtonVisible() ? kClearButtonSide + 8 : inset;
-    Rect textRect{{b.origin.x + inset, b.origin.y},
-                  {std::max(0.0f, b.size.width - inset - right), b.size.height}};
+    Rect textRect = textRectForBounds(b);
     bool showPlaceholder = text_.empty();
     // Secure entry shows a dot for each character, and measures the caret by the dots.
     std::string secret;
@@ -248,8 +323,7 @@ void TextField::drawRect(Rect) {
     const std::string& shown = showPlaceholder ? placeholder_ : content;
     if (!shown.empty() && font_) {
         float lineHeight = font_->lineHeight();
-        Rect line{{textRect.origin.x, b.origin.y + std::round((b.size.height - lineHeight) / 2)},
-                  {textRect.size.width, lineHeight}};
+        Rect line{{textRect.origin.x, lineTop(textRect, lineHeight)}, {textRect.size.width, lineHeight}};
         gc->saveGState();
         gc->clipToRect(textRect);
         if (showPlaceholder)
@@ -269,11 +343,11 @@ void TextField::drawRect(Rect) {
         if (textAlignment_ == TextAlignmentRight) x = rectMaxX(textRect) + 1;
         float h = font_->lineHeight();
         gc->setFillColor(0.26f, 0.42f, 0.95f, 1);
-        gc->fillRect(Rect{{std::round(x), b.origin.y + std::round((b.size.height - h) / 2)}, {2, h}});
+        gc->fillRect(Rect{{std::round(x), lineTop(textRect, h)}, {2, h}});
     } else if (editing_ && font_) {
         float h = font_->lineHeight();
         gc->setFillColor(0.26f, 0.42f, 0.95f, 1);
-        gc->fillRect(Rect{{textRect.origin.x, b.origin.y + std::round((b.size.height - h) / 2)}, {2, h}});
+        gc->fillRect(Rect{{textRect.origin.x, lineTop(textRect, h)}, {2, h}});
     }
     if (isClearButtonVisible()) {
         Rect c = clearButtonRect();

@@ -81,6 +81,15 @@ public:
     void setBorderStyle(TextBorderStyle style);
     TextFieldViewMode clearButtonMode() const { return clearButtonMode_; }
     void setClearButtonMode(TextFieldViewMode mode);
+    // A view along the left edge (vertically centred), shown by its mode; the text starts after it.
+    View* leftView() const { return leftView_.get(); }
+    void setLeftView(View* view);
+    TextFieldViewMode leftViewMode() const { return leftViewMode_; }
+    void setLeftViewMode(TextFieldViewMode mode);
+    bool isLeftViewVisible() const;
+    // Where the text (and placeholder) and the left view go within the bounds; subclasses move them.
+    virtual Rect textRectForBounds(Rect bounds) const;
+    virtual Rect leftViewRectForBounds(Rect bounds) const;
     bool clearsOnBeginEditing() const { return clearsOnBeginEditing_; }
     void setClearsOnBeginEditing(bool clears) { clearsOnBeginEditing_ = clears; }
 
@@ -95,7 +104,8 @@ public:
     bool becomeFirstResponder() override;
     bool resignFirstResponder() override;
     // Keys; each does nothing while the field is not editing. Text is UTF-8; deleting removes the last
-    // character (code point).
+    // character (code point); deleting in an empty field still asks the delegate (an empty range and
+    // replacement) and changes nothing.
     void insertText(const std::string& text) override;
     void deleteBackward() override;
     void returnKey() override;
@@ -106,6 +116,7 @@ public:
     void touchesEnded(const TouchSet& touches, Event* event) override;
     void willMoveToWindow(Window* window) override;
     void didMoveToWindow() override;
+    void layoutSubviews() override;
     void drawRect(Rect rect) override;
     bool drawsContent() const override { return true; }
 
@@ -116,6 +127,9 @@ private:
     // Offers the change to the delegate and makes it when allowed.
     void change(Range range, const std::string& replacement);
     void changed();
+    void updateLeftView();
+    // The top of a line of text in the text rect, by the vertical alignment.
+    float lineTop(Rect textRect, float lineHeight) const;
 
     std::string text_, placeholder_;
     Ref<Font> font_;
@@ -123,6 +137,8 @@ private:
     TextAlignment textAlignment_{};
     TextBorderStyle borderStyle_ = TextBorderStyle::None;
     TextFieldViewMode clearButtonMode_ = TextFieldViewMode::Never;
+    Ref<View> leftView_;
+    TextFieldViewMode leftViewMode_ = TextFieldViewMode::Never;
     bool clearsOnBeginEditing_ = false, editing_ = false, becomesFirstResponderInWindow_ = false;
     bool leavingWindow_ = false; // ends editing without asking the delegate
     Weak<TextFieldDelegate> delegate_;

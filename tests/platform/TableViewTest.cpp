@@ -261,4 +261,17 @@ TEST_F(TableViewTest, ATableInANavigationControllerDraws) {
     EXPECT_LT(selected.r, 60);
 }
 
+TEST_F(TableViewTest, SeparatorsTakeTheTablesColour) {
+    table->setSeparatorColor(Color::colorWithRed(1, 0, 0, 1).get());
+    window->layoutIfNeeded();
+    float y = rectMaxY(table->rectForRowAtIndexPath({0, 0})) - 1;
+    Ref<Image> image = Renderer::renderView(table.get());
+    EXPECT_TRUE(
+        fixtures::near(pixelAt(image.get(), 5, static_cast<int>(y)), fixtures::Rgba8{255, 0, 0, 255}));
+    table->setSeparatorColor(nullptr);
+    image = Renderer::renderView(table.get());
+    fixtures::Rgba8 grey = pixelAt(image.get(), 5, static_cast<int>(y));
+    EXPECT_EQ(grey.r, grey.b) << "back to the default grey";
+}
+
 } // namespace table_view_test

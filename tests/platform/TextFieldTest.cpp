@@ -230,6 +230,52 @@ TEST_F(TextFieldTest, EachKeysChangeIsOfferedAndMayBeRefused) {
               (std::vector<std::string>{"0,0:a😀 in ", "1,2: in a😀", "1,0:b in a", "0,1: in a"}));
 }
 
+TEST_F(TextFieldTest, ABackspaceInAnEmptyFieldOnlyAsks) {
+    Ref<Recorder> recorder = make<Recorder>();
+    field->setDelegate(recorder.get());
+    field->becomeFirstResponder();
+    recorder->calls.clear();
+    field->deleteBackward();
+    EXPECT_EQ(field->text(), "");
+    EXPECT_EQ(recorder->calls, std::vector<std::string>{"0,0: in "});
+}
+
+// Empties the field while a key is offered, as a token field does when a key replaces its marker.
+struct Emptier : Object, TextFieldDelegate {
+    bool textFieldShouldChangeCharactersInRange(TextField* field, Range, const std::string&) override {
+        field->setText("");
+        return true;
+    }
+};
+
+TEST_F(TextFieldTest, AKeyGoesAtTheEndOfWhatTheDelegateLeft) {
+    Ref<Emptier> emptier = make<Emptier>();
+    field->setText("abc");
+    field->setDelegate(emptier.get());
+    field->becomeFirstResponder();
+    field->insertText("d");
+    EXPECT_EQ(field->text(), "d");
+}
+
+TEST_F(TextFieldTest, TheLeftViewShowsByItsModeAndPushesTheText) {
+    Ref<View> icon = makeView(makeRect(0, 0, 20, 11));
+    field->setLeftView(icon.get());
+    EXPECT_EQ(icon->superview(), field.get());
+    EXPECT_EQ(icon->frame(), makeRect(0, 10, 20, 11)) << "vertically centred on the left edge";
+    EXPECT_FALSE(field->isLeftViewVisible()) << "never shown by default";
+    EXPECT_TRUE(icon->isHidden());
+    Rect bare = field->textRectForBounds(field->bounds());
+    field->setLeftViewMode(TextFieldViewMode::WhileEditing);
+    EXPECT_FALSE(field->isLeftViewVisible());
+    field->becomeFirstResponder();
+    EXPECT_TRUE(field->isLeftViewVisible());
+    EXPECT_FALSE(icon->isHidden());
+    EXPECT_EQ(field->textRectForBounds(field->bounds()).origin.x, 20);
+    EXPECT_EQ(bare.origin.x, 7);
+    field->setLeftView(nullptr);
+    EXPECT_EQ(icon->superview(), nullptr);
+}
+
 TEST_F(TextFieldTest, TheClearButtonAsksFirst) {
     Ref<Recorder> recorder = make<Recorder>();
     field->setDelegate(recorder.get());
@@ -276,6 +322,34 @@ TEST_F(TextFieldTest, SecureEntryDrawsDotsNotTheText) {
     fixtures::saveRender(Renderer::renderView(field.get()).get(), "textfield-secure");
     EXPECT_GT(secret, 0);
     EXPECT_LT(secret * 3, plain);
+}
+
+TEST_F(TextFieldTest, TheTextSitsByTheVerticalAlignment) {
+    field->setBorderStyle(TextBorderStyle::None);
+    field->setFrame(makeRect(20, 20, 200, 90));
+    field->setText("WWW");
+    // The first and last rows with ink.
+    auto rows = [&] {
+        Ref<Image> image = Renderer::renderView(field.get());
+        int first = -1, last = -1;
+        for (int y = 0; y < 90; ++y)
+            for (int x = 0; x < 200; ++x)
+                if (fixtures::pixelAt(image.get(), x, y).a > 128) {
+                    if (first < 0) first = y;
+                    last = y;
+                    break;
+                }
+        return std::pair{first, last};
+    };
+    auto centred = rows();
+    field->setContentVerticalAlignment(ControlContentVerticalAlignment::Top);
+    auto top = rows();
+    field->setContentVerticalAlignment(ControlContentVerticalAlignment::Bottom);
+    auto bottom = rows();
+    ASSERT_GE(top.first, 0);
+    EXPECT_LT(top.first, 10);
+    EXPECT_GT(centred.first, 25);
+    EXPECT_GT(bottom.second, 80);
 }
 
 } // namespace text_field_test

@@ -4,6 +4,9 @@
 #include "uitoolkit/ui/TTNavigationController.h"
 #include "uitoolkit/ui/TTNavigatorWindow.h"
 #include "uitoolkit/ui/TTPopupViewController.h"
+#include "uitoolkit/ui/TTSearchDisplayController.h"
+#include "uitoolkit/ui/TTTableViewController.h"
+#include "uitoolkit/ui/TTViewController.h"
 
 using namespace platform;
 
@@ -32,6 +35,14 @@ Ref<Window> TTNavigator::newWindow() {
 
 Ref<TTBaseNavigationController> TTNavigator::newNavigationController() {
     return make<TTNavigationController>();
+}
+
+ViewController* TTNavigator::getVisibleChildController(ViewController* controller) {
+    if (auto* screen = dynamic_cast<TTViewController*>(controller)) {
+        TTSearchDisplayController* search = screen->searchController();
+        if (search && search->isActive()) return search->searchResultsViewController();
+    }
+    return TTBaseNavigator::getVisibleChildController(controller);
 }
 
 void TTNavigator::didRestoreController(ViewController* controller) {

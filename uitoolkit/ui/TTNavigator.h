@@ -27,6 +27,8 @@ protected:
     platform::Ref<TTBaseNavigationController> newNavigationController() override;
     // A restored model screen makes its model now.
     void didRestoreController(platform::ViewController* controller) override;
+    // A toolkit screen whose search display is active shows its search results controller.
+    platform::ViewController* getVisibleChildController(platform::ViewController* controller) override;
     void presentDependantController(platform::ViewController* controller, platform::ViewController* parent,
                                     int mode, bool animated,
                                     platform::View::AnimationTransition transition) override;

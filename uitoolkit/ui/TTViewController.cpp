@@ -3,6 +3,9 @@
 #include "uitoolkit/network/TTURLRequestQueue.h"
 #include "uitoolkit/style/TTDefaultStyleSheet.h"
 #include "uitoolkit/ui/TTScreenMetrics.h"
+#include "uitoolkit/ui/TTSearchDisplayController.h"
+#include "uitoolkit/ui/TTTableViewController.h"
+#include "uitoolkit/ui/TTViewControllerAdditions.h"
 
 using namespace platform;
 
@@ -16,6 +19,8 @@ TTViewController::TTViewController() {
     if (TTDefaultStyleSheet* sheet = defaultSheet())
         setNavigationBarTintColor(sheet->navigationBarTintColor().get());
 }
+
+TTViewController::~TTViewController() = default;
 
 void TTViewController::doGarbageCollection() {
     doNavigatorGarbageCollection();
@@ -42,4 +47,29 @@ void TTViewController::viewWillAppear(bool animated) {
 void TTViewController::viewDidAppear(bool animated) {
     TTNavigatorViewController::viewDidAppear(animated);
     TTURLRequestQueue::mainQueue()->setSuspended(false);
+}
+
+void TTViewController::viewDidUnload() {
+    TTNavigatorViewController::viewDidUnload();
+    searchController_ = nullptr;
+}
+
+TTTableViewController* TTViewController::searchViewController() const {
+    return searchController_ ? searchController_->searchResultsViewController() : nullptr;
+}
+
+void TTViewController::setSearchViewController(TTTableViewController* controller) {
+    if (!controller) {
+        if (searchController_) searchController_->setSearchResultsViewController(nullptr);
+        searchController_ = nullptr;
+        return;
+    }
+    if (!searchController_) {
+        Ref<SearchBar> bar = makeView<SearchBar>(Rect{});
+        bar->sizeToFit();
+        searchController_ = make<TTSearchDisplayController>();
+        searchController_->initWithSearchBar(bar.get(), this);
+    }
+    setSuperController(controller, this);
+    searchController_->setSearchResultsViewController(controller);
 }

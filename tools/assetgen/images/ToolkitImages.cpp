@@ -82,6 +82,20 @@ void closeButton(cairo_t* cr, double w, double) {
     cairo_stroke(cr);
 }
 
+// The search bar's magnifier: a grey ring with a short handle to the lower right.
+void searchIcon(cairo_t* cr, double w, double h) {
+    const double r = w * 0.32, cx = r + 1.5, cy = r + 1.5;
+    cairo_set_source_rgba(cr, 0.45, 0.47, 0.5, 1);
+    cairo_set_line_width(cr, 1.8);
+    cairo_arc(cr, cx, cy, r, 0, 2 * 3.14159265358979);
+    cairo_stroke(cr);
+    cairo_set_line_width(cr, 2.6);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_move_to(cr, cx + r * 0.72, cy + r * 0.72);
+    cairo_line_to(cr, w - 2, h - 2);
+    cairo_stroke(cr);
+}
+
 // The browser's back and forward arrows: a solid white triangle; bars show only its shape.
 void arrowIcon(cairo_t* cr, double w, double h, bool back) {
     const double tip = back ? 2 : w - 2, base = back ? w - 3 : 3;
@@ -137,6 +151,8 @@ void writeToolkitImages(Output& out) {
                 [](cairo_t* cr, double w, double h) { arrowIcon(cr, w, h, true); });
     out.picture(folder + "forwardIcon.png", 18, 20,
                 [](cairo_t* cr, double w, double h) { arrowIcon(cr, w, h, false); });
+    out.picture(folder + "searchIcon.png", 14, 15,
+                [](cairo_t* cr, double w, double h) { searchIcon(cr, w, h); });
     out.picture(folder + "photoDefault.png", 80, 60,
                 [](cairo_t* cr, double w, double h) { photoPlaceholder(cr, w, h); });
     out.picture(folder + "nextIcon.png", 20, 22,
