@@ -152,7 +152,7 @@ bool TTMessageController::fieldHasValueAtIndex(int fieldIndex) const {
 int TTMessageController::fieldIndexOfFirstResponder() const {
     for (size_t i = 0; i < fieldViews_.size(); ++i)
         if (fieldViews_[i]->isFirstResponder()) return static_cast<int>(i);
-    if (textEditor_ && textEditor_->editing()) return fieldViewCount();
+    if (textEditor_ && textEditor_->activeTextField()->isFirstResponder()) return fieldViewCount();
     return -1;
 }
 
