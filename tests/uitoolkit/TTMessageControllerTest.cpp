@@ -7,6 +7,7 @@
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
@@ -237,6 +238,29 @@ TEST_F(TTMessageControllerTest, AFieldWithoutAViewIsSkipped) {
     ASSERT_EQ(delegate->sent.size(), 4u);
     EXPECT_EQ(static_cast<TTMessageRecipientField*>(delegate->sent[1].get())->recipients().size(), 1u);
     EXPECT_EQ(static_cast<TTMessageTextField*>(delegate->sent[2].get())->text(), "Plans");
+}
+
+TEST_F(TTMessageControllerTest, ViewsStackWithSeparatorsAndFollowTheBodyGrowing) {
+    show();
+    const auto& subviews = composer->scrollView()->subviews();
+    ASSERT_EQ(subviews.size(), 5u) << "two fields, two separators, the body";
+    EXPECT_EQ(subviews[1]->frame().size.height, 1);
+    EXPECT_EQ(subviews[4].get(), composer->textEditor());
+    auto* label = dynamic_cast<Label*>(to()->leftView());
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), "To:");
+    float y = 0;
+    for (const Ref<View>& subview : subviews) {
+        EXPECT_EQ(subview->frame().origin.y, y);
+        EXPECT_EQ(subview->frame().size.width, composer->view()->frame().size.width);
+        y += subview->frame().size.height;
+    }
+    EXPECT_EQ(composer->scrollView()->contentSize().height, y);
+
+    float bodyHeight = composer->textEditor()->frame().size.height;
+    EXPECT_FALSE(composer->textEditorShouldResizeBy(composer->textEditor(), 40));
+    EXPECT_EQ(composer->textEditor()->frame().size.height, bodyHeight + 40);
+    EXPECT_EQ(composer->scrollView()->contentSize().height, y + 40);
 }
 
 } // namespace tt_message_controller_test
