@@ -18,6 +18,7 @@ Button::~Button() = default;
 namespace {
 constexpr float kRoundedRadius = 9;
 constexpr float kPadding = 10; // around the content of a rounded button
+constexpr float kContactAddSide = 22;
 
 bool isSet(const std::string& s) {
     return !s.empty();
@@ -31,6 +32,7 @@ Ref<Button> Button::buttonWithType(ButtonType type) {
     Ref<Button> button = make<Button>();
     button->type_ = type;
     if (!button->initWithFrame(RectZero)) return nullptr;
+    if (type == ButtonType::ContactAdd) button->setFrame(Rect{{0, 0}, {kContactAddSide, kContactAddSide}});
     return button;
 }
 
@@ -165,6 +167,7 @@ Size Button::sizeThatFits(Size) const {
         content.width = std::max(content.width, background->size().width);
         content.height = std::max(content.height, background->size().height);
     }
+    if (type_ == ButtonType::ContactAdd) return Size{kContactAddSide, kContactAddSide};
     if (type_ == ButtonType::RoundedRect) {
         content.width += 2 * kPadding;
         content.height += 2 * kPadding;
@@ -211,6 +214,24 @@ void Button::drawRect(Rect) {
         gc->setLineWidth(1);
         gc->setStrokeColor(0.45f, 0.5f, 0.6f, isEnabled() ? 1 : 0.5f);
         gc->strokePath();
+    }
+    if (type_ == ButtonType::ContactAdd) {
+        float alpha = isEnabled() ? 1 : 0.5f;
+        Rect disc = rectInset(b, 1, 1);
+        gc->saveGState();
+        gc->setFillColor(isHighlighted() ? 0.05f : 0.2f, isHighlighted() ? 0.3f : 0.45f, 0.9f, alpha);
+        gc->fillEllipseInRect(disc);
+        gc->setLineWidth(2.5f);
+        gc->setStrokeColor(1, 1, 1, alpha);
+        float cx = disc.origin.x + disc.size.width / 2, cy = disc.origin.y + disc.size.height / 2;
+        float arm = disc.size.width * 0.27f;
+        gc->beginPath();
+        gc->moveToPoint(cx - arm, cy);
+        gc->addLineToPoint(cx + arm, cy);
+        gc->moveToPoint(cx, cy - arm);
+        gc->addLineToPoint(cx, cy + arm);
+        gc->strokePath();
+        gc->restoreGState();
     }
     if (Image* background = currentBackgroundImage())
         gc->drawImage(background, b, !isEnabled() && adjustsImageWhenDisabled_ ? 0.5f : 1);

@@ -17,7 +17,8 @@ class Image;
 class ImageView;
 class Label;
 
-enum class ButtonType { Custom = 0, RoundedRect = 1 };
+// ContactAdd: a 22-point round blue button with a white plus, for adding a contact to a field.
+enum class ButtonType { Custom = 0, RoundedRect = 1, ContactAdd = 5 };
 
 class Button : public Control {
 public:

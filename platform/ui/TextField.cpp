@@ -173,9 +173,24 @@ void TextField::setLeftViewMode(TextFieldViewMode mode) {
     setNeedsDisplay();
 }
 
-bool TextField::isLeftViewVisible() const {
-    if (!leftView_) return false;
-    switch (leftViewMode_) {
+void TextField::setRightView(View* view) {
+    if (view == rightView_.get()) return;
+    if (rightView_ && rightView_->superview() == this) rightView_->removeFromSuperview();
+    rightView_.reset(view);
+    if (rightView_) addSubview(rightView_.get());
+    updateLeftView();
+    setNeedsDisplay();
+}
+
+void TextField::setRightViewMode(TextFieldViewMode mode) {
+    rightViewMode_ = mode;
+    updateLeftView();
+    setNeedsDisplay();
+}
+
+bool TextField::sideViewVisible(View* view, TextFieldViewMode mode) const {
+    if (!view) return false;
+    switch (mode) {
     case TextFieldViewMode::Always:
         return true;
     case TextFieldViewMode::WhileEditing:
@@ -188,16 +203,35 @@ bool TextField::isLeftViewVisible() const {
     return false;
 }
 
+bool TextField::isLeftViewVisible() const {
+    return sideViewVisible(leftView_.get(), leftViewMode_);
+}
+
+bool TextField::isRightViewVisible() const {
+    return sideViewVisible(rightView_.get(), rightViewMode_);
+}
+
 void TextField::updateLeftView() {
-    if (!leftView_) return;
-    leftView_->setHidden(!isLeftViewVisible());
-    leftView_->setFrame(leftViewRectForBounds(bounds()));
+    if (leftView_) {
+        leftView_->setHidden(!isLeftViewVisible());
+        leftView_->setFrame(leftViewRectForBounds(bounds()));
+    }
+    if (rightView_) {
+        rightView_->setHidden(!isRightViewVisible());
+        rightView_->setFrame(rightViewRectForBounds(bounds()));
+    }
 }
 
 Rect TextField::leftViewRectForBounds(Rect b) const {
     if (!leftView_) return Rect{};
     Size size = leftView_->frame().size;
     return Rect{{b.origin.x, b.origin.y + std::round((b.size.height - size.height) / 2)}, size};
+}
+
+Rect TextField::rightViewRectForBounds(Rect b) const {
+    if (!rightView_) return Rect{};
+    Size size = rightView_->frame().size;
+    return Rect{{rectMaxX(b) - size.width, b.origin.y + std::round((b.size.height - size.height) / 2)}, size};
 }
 
 float TextField::lineTop(Rect textRect, float lineHeight) const {
@@ -217,6 +251,7 @@ Rect TextField::textRectForBounds(Rect b) const {
     float inset = borderStyle_ == TextBorderStyle::None ? 0 : kInset;
     float left = isLeftViewVisible() ? std::max(inset, rectMaxX(leftView_->frame())) : inset;
     float right = isClearButtonVisible() ? kClearButtonSide + 8 : inset;
+    if (isRightViewVisible()) right = std::max(right, rectMaxX(b) - rightView_->frame().origin.x);
     return Rect{{b.origin.x + left, b.origin.y},
                 {std::max(0.0f, b.size.width - left - right), b.size.height}};
 }
@@ -312,8 +347,10 @@ void TextField::drawRect(Rect) {
         gc->strokePath();
         break;
     }
-    Rect textRect = textRectForBounds(b);
     bool showPlaceholder = text_.empty();
+    Rect textRect = showPlaceholder ? placeholderRectForBounds(b)
+                    : editing_      ? editingRectForBounds(b)
+                                    : textRectForBounds(b);
     // Secure entry shows a dot for each character, and measures the caret by the dots.
     std::string secret;
     if (secureTextEntry())

@@ -87,9 +87,19 @@ public:
     TextFieldViewMode leftViewMode() const { return leftViewMode_; }
     void setLeftViewMode(TextFieldViewMode mode);
     bool isLeftViewVisible() const;
-    // Where the text (and placeholder) and the left view go within the bounds; subclasses move them.
+    // A view along the right edge (vertically centred), shown by its mode; the text ends before it.
+    View* rightView() const { return rightView_.get(); }
+    void setRightView(View* view);
+    TextFieldViewMode rightViewMode() const { return rightViewMode_; }
+    void setRightViewMode(TextFieldViewMode mode);
+    bool isRightViewVisible() const;
+    // Where the text, the text while editing, the placeholder and the side views go within the bounds;
+    // subclasses move them. Editing and placeholder rects are the text rect unless overridden.
     virtual Rect textRectForBounds(Rect bounds) const;
+    virtual Rect editingRectForBounds(Rect bounds) const { return textRectForBounds(bounds); }
+    virtual Rect placeholderRectForBounds(Rect bounds) const { return textRectForBounds(bounds); }
     virtual Rect leftViewRectForBounds(Rect bounds) const;
+    virtual Rect rightViewRectForBounds(Rect bounds) const;
     bool clearsOnBeginEditing() const { return clearsOnBeginEditing_; }
     void setClearsOnBeginEditing(bool clears) { clearsOnBeginEditing_ = clears; }
 
@@ -127,7 +137,9 @@ private:
     // Offers the change to the delegate and makes it when allowed.
     void change(Range range, const std::string& replacement);
     void changed();
+    // Places and shows or hides both side views.
     void updateLeftView();
+    bool sideViewVisible(View* view, TextFieldViewMode mode) const;
     // The top of a line of text in the text rect, by the vertical alignment.
     float lineTop(Rect textRect, float lineHeight) const;
 
@@ -139,6 +151,8 @@ private:
     TextFieldViewMode clearButtonMode_ = TextFieldViewMode::Never;
     Ref<View> leftView_;
     TextFieldViewMode leftViewMode_ = TextFieldViewMode::Never;
+    Ref<View> rightView_;
+    TextFieldViewMode rightViewMode_ = TextFieldViewMode::Never;
     bool clearsOnBeginEditing_ = false, editing_ = false, becomesFirstResponderInWindow_ = false;
     bool leavingWindow_ = false; // ends editing without asking the delegate
     Weak<TextFieldDelegate> delegate_;

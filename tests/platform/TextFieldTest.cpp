@@ -1,3 +1,4 @@
+#include "platform/ui/Button.h"
 #include "platform/ui/TextField.h"
 
 #include <gtest/gtest.h>
@@ -274,6 +275,33 @@ TEST_F(TextFieldTest, TheLeftViewShowsByItsModeAndPushesTheText) {
     EXPECT_EQ(bare.origin.x, 7);
     field->setLeftView(nullptr);
     EXPECT_EQ(icon->superview(), nullptr);
+}
+
+TEST_F(TextFieldTest, TheRightViewShowsByItsModeAndEndsTheText) {
+    Ref<Button> add = Button::buttonWithType(ButtonType::ContactAdd);
+    EXPECT_EQ(add->frame().size, (Size{22, 22}));
+    field->setRightView(add.get());
+    EXPECT_EQ(add->superview(), field.get());
+    EXPECT_FALSE(field->isRightViewVisible()) << "never shown by default";
+    EXPECT_TRUE(add->isHidden());
+    field->setRightViewMode(TextFieldViewMode::Always);
+    Rect b = field->bounds();
+    EXPECT_FALSE(add->isHidden());
+    EXPECT_EQ(add->frame(), makeRect(b.size.width - 22, std::round((b.size.height - 22) / 2), 22, 22))
+        << "vertically centred on the right edge";
+    EXPECT_EQ(rectMaxX(field->textRectForBounds(b)), b.size.width - 22);
+    EXPECT_EQ(field->editingRectForBounds(b), field->textRectForBounds(b));
+    EXPECT_EQ(field->placeholderRectForBounds(b), field->textRectForBounds(b));
+    // A blue disc with a white plus.
+    Ref<Image> button = Renderer::renderView(add.get(), 2);
+    fixtures::saveRender(button.get(), "contact-add-button");
+    fixtures::Rgba8 centre = fixtures::pixelAt(button.get(), 22, 22),
+                    beside = fixtures::pixelAt(button.get(), 14, 14);
+    EXPECT_GT(centre.r + centre.g + centre.b, 700);
+    EXPECT_GT(beside.b, 180);
+    EXPECT_LT(beside.r, 100);
+    field->setRightView(nullptr);
+    EXPECT_EQ(add->superview(), nullptr);
 }
 
 TEST_F(TextFieldTest, TheClearButtonAsksFirst) {

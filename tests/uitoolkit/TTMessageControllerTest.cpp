@@ -7,6 +7,7 @@
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screen.h"
@@ -39,6 +40,7 @@ struct Delegate : Object, TTMessageControllerDelegate {
         sent = fields;
     }
     void composeControllerWillCancel(TTMessageController*) override { calls.push_back("cancel"); }
+    void composeControllerShowRecipientPicker(TTMessageController*) override { calls.push_back("picker"); }
 };
 
 class TTMessageControllerTest : public test::UITest {
@@ -62,9 +64,10 @@ protected:
         TTURLRequestQueue::purgeMainQueue();
         UITest::TearDown();
     }
-    void show(Value::Array recipients = {}) {
+    void show(Value::Array recipients = {}, bool showsPicker = false) {
         composer = make<TTMessageController>();
         composer->initWithRecipients(std::move(recipients));
+        composer->setShowsRecipientPicker(showsPicker);
         composer->setDataSource(source.get());
         composer->setDelegate(delegate.get());
         parent->presentModalViewController(composer.get(), false);
@@ -97,6 +100,26 @@ TEST_F(TTMessageControllerTest, SendNeedsARecipientCellAndABody) {
     EXPECT_TRUE(sendEnabled());
     typeBody("");
     EXPECT_FALSE(sendEnabled()) << "empty body";
+}
+
+TEST_F(TTMessageControllerTest, TheAddContactButtonSitsInTheRecipientFieldsCornerAndAsksForThePicker) {
+    Ref<TTMessageController> plain = make<TTMessageController>();
+    plain->initWithRecipients({});
+    Ref<TTMessageRecipientField> field = make<TTMessageRecipientField>();
+    field->initWithTitle("To:", true);
+    Ref<View> bare = field->createViewForController(plain.get());
+    EXPECT_EQ(static_cast<TextField*>(bare.get())->rightView(), nullptr) << "no button unless asked for";
+    show({}, true);
+    auto* add = dynamic_cast<Button*>(to()->rightView());
+    ASSERT_NE(add, nullptr);
+    EXPECT_EQ(add->buttonType(), ButtonType::ContactAdd);
+    EXPECT_TRUE(to()->isRightViewVisible());
+    to()->layoutIfNeeded();
+    Rect b = to()->bounds();
+    EXPECT_EQ(add->frame(), makeRect(b.size.width - 38, b.size.height - 38, 38, 38));
+    EXPECT_LE(rectMaxX(to()->textRectForBounds(b)), b.size.width - 38) << "the text stops short of it";
+    add->sendActionsForControlEvents(ControlEventTouchUpInside);
+    EXPECT_EQ(delegate->calls, Log{"picker"});
 }
 
 TEST_F(TTMessageControllerTest, RecipientsNeedALabelAndAPickerField) {

@@ -1,6 +1,7 @@
 #include "uitoolkit/ui/TTMessageField.h"
 
 #include "platform/foundation/KeyedArchiver.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/TextField.h"
 #include "uitoolkit/ui/TTMessageController.h"
 #include "uitoolkit/ui/TTPickerTextField.h"
@@ -51,7 +52,12 @@ Ref<View> TTMessageRecipientField::createViewForController(TTMessageController* 
     if (controller) view->setDataSource(controller->dataSource());
     view->setAutocorrectionType(TextAutocorrectionType::No);
     view->setAutocapitalizationType(TextAutocapitalizationType::None);
-    // The add-contact button waits for text fields to take a right view.
+    view->setRightViewMode(TextFieldViewMode::Always);
+    if (controller && controller->showsRecipientPicker()) {
+        Ref<Button> add = Button::buttonWithType(ButtonType::ContactAdd);
+        add->addTarget(controller, SEL(TTMessageController, showRecipientPicker), ControlEventTouchUpInside);
+        view->setRightView(add.get());
+    }
     return view;
 }
 

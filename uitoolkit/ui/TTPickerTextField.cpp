@@ -126,7 +126,7 @@ float TTPickerTextField::heightWithLines(int lines) const {
 float TTPickerTextField::layoutCells() {
     float L = lineHeight();
     float left = leftView() ? ::width(leftView()) + 8 + 4 : 8;
-    float right = 8;
+    float right = rightView() ? 46 : 8;
     cursorOrigin_ = {left, marginY()};
     lineCount_ = 1;
     float W = ::width(this);
@@ -267,8 +267,13 @@ Rect TTPickerTextField::textRectForBounds(Rect bounds) const {
     Rect r = bounds;
     r.origin.x += cursorOrigin_.x;
     r.origin.y += cursorOrigin_.y;
-    r.size.width = bounds.size.width - (cursorOrigin_.x + 8);
+    r.size.width = bounds.size.width - (cursorOrigin_.x + 8 + (rightView() ? 38 : 0));
     return r;
+}
+
+Rect TTPickerTextField::rightViewRectForBounds(Rect bounds) const {
+    if (!rightView()) return bounds;
+    return makeRect(bounds.size.width - 38, bounds.size.height - 38, 38, 38);
 }
 
 Rect TTPickerTextField::leftViewRectForBounds(Rect bounds) const {

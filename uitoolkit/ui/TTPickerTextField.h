@@ -73,6 +73,8 @@ public:
     void layoutSubviews() override;
     platform::Rect textRectForBounds(platform::Rect bounds) const override;
     platform::Rect leftViewRectForBounds(platform::Rect bounds) const override;
+    // A 38-point square in the bottom right corner, by the last line.
+    platform::Rect rightViewRectForBounds(platform::Rect bounds) const override;
 
     void pickerDidEndEditing(platform::Object* sender);
 
