@@ -212,6 +212,9 @@ void fontsAndText() {
         "-0x10",  "1e400",         "{nan, inf}"};
     for (int i = 0; i < int(std::size(geometry)); ++i)
         seed("GeometryStringsFuzz", "text-" + std::to_string(i), std::string(geometry[i]));
+    const char* codecs[] = {"TWFu", "TQ==", "TWE=\r\nTWFu", "a%20b%2", "100%", "%C3%A9+x", "%zz%4"};
+    for (int i = 0; i < int(std::size(codecs)); ++i)
+        seed("CodecsFuzz", "text-" + std::to_string(i), std::string(codecs[i]));
 }
 
 void engineFiles() {
