@@ -20,6 +20,7 @@ namespace platform {
 namespace {
 std::atomic<AudioDeviceMode> gDeviceMode{AudioDeviceMode::Default};
 std::atomic<int> gOpenDevices{0};
+std::atomic<int> gContextsMade{0};
 constexpr int kPacingFrames = 1024;
 
 std::mutex& sharedLock() {
@@ -49,6 +50,10 @@ AudioDeviceMode AudioOutput::deviceMode() {
 
 int AudioOutput::openDeviceCount() {
     return gOpenDevices;
+}
+
+int AudioOutput::contextsMade() {
+    return gContextsMade;
 }
 
 Ref<AudioOutput> AudioOutput::shared(int rate) {
@@ -101,6 +106,12 @@ bool AudioOutput::openDevice(int rate, bool loopback) {
 
 // Every context asks for the same format, so that adding one never changes the device's mix.
 ALCcontext* AudioOutput::newContext() {
+    ALCcontext* context = makeContext();
+    if (context) ++gContextsMade;
+    return context;
+}
+
+ALCcontext* AudioOutput::makeContext() {
     if (loopback_) {
         const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
                                      ALC_STEREO_SOFT,

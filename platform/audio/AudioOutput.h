@@ -36,13 +36,17 @@ public:
     static Ref<AudioOutput> shared(int rate);
     // How many devices the outputs hold open now (any thread).
     static int openDeviceCount();
+    // How many contexts the outputs have made since the process started (any thread).
+    static int contextsMade();
     ~AudioOutput() override;
 
     ALCdevice* device() const { return device_; }
     ALCcontext* context() const { return context_; }
     int rate() const { return rate_; }
     // A further context on the device, with a listener of its own. The output owns it until
-    // `destroyContext` or its own end. Null, with a log line, on failure.
+    // `destroyContext` or its own end. Null, with a log line, on failure. The audio library stops and
+    // resets a running device to make one (everything playing breaks off), so a client makes its
+    // context once and keeps it.
     ALCcontext* createContext();
     void destroyContext(ALCcontext* context);
     // True for a test loopback device (the one `render` may be called on).
@@ -56,6 +60,7 @@ private:
     AudioOutput() = default;
     bool openDevice(int rate, bool loopback);
     ALCcontext* newContext();
+    ALCcontext* makeContext();
     void startPacing();
 
     ALCdevice* device_ = nullptr;

@@ -45,9 +45,13 @@ private:
 struct PlayerMixer {
     std::mutex mutex;
     std::condition_variable wake;
+    // Held while any player lives.
     Ref<AudioOutput> output;
-    // The players' own, so that the effects' listener gain leaves music alone.
+    // The players' own, so that the effects' listener gain leaves music alone. Kept on its output until
+    // the output ends, also while no player lives: making a context resets the device, and a change of
+    // music (one player released, the next opened) would break off every sound playing.
     ALCcontext* context = nullptr;
+    Weak<AudioOutput> contextOutput;
     std::vector<Weak<AudioPlayer>> players;
     std::thread thread;
     bool stopping = false;
@@ -74,12 +78,20 @@ struct PlayerMixer {
     bool attachLocked(AudioPlayer* player) {
         if (!output) {
             Ref<AudioOutput> shared = AudioOutput::shared(kMixerRate);
-            ALCcontext* created = shared ? shared->createContext() : nullptr;
-            if (!created) return false;
+            if (!shared) return false;
+            if (Ref<AudioOutput> kept = contextOutput.lock(); kept != shared) {
+                // A context on an output that is no longer the shared one (tests switch device modes).
+                if (kept) kept->destroyContext(context);
+                context = nullptr;
+                contextOutput = nullptr;
+                ALCcontext* created = shared->createContext();
+                if (!created) return false;
+                context = created;
+                contextOutput = shared;
+                ContextScope scope(context);
+                alDistanceModel(AL_NONE);
+            }
             output = std::move(shared);
-            context = created;
-            ContextScope scope(context);
-            alDistanceModel(AL_NONE);
         }
         players.emplace_back(player);
         if (!thread.joinable()) thread = std::thread([this] { run(); });
@@ -88,11 +100,8 @@ struct PlayerMixer {
 
     void detachLocked(AudioPlayer* player) {
         std::erase_if(players, [player](const Weak<AudioPlayer>& w) { return w.identity() == player || !w; });
-        if (players.empty() && output) {
-            output->destroyContext(context);
-            context = nullptr;
-            output = nullptr;
-        }
+        // The context stays with the output, which destroys it at its end.
+        if (players.empty()) output = nullptr;
     }
 
     std::vector<Ref<AudioPlayer>> livePlayers() {

@@ -2,9 +2,10 @@
 //
 // Every player plays through one OpenAL context of the players' own, apart from any context the
 // application makes current, on the process's shared output (default or loopback device, see
-// AudioOutput): music and effects come out of one device. A feeder thread decodes the file into a few buffers
-// queued on the player's source. The delegate hears of the end of playback and of interruptions through the
-// main run loop.
+// AudioOutput): music and effects come out of one device. That context is made once and kept for the
+// output's life, so that opening the next player (a change of music) leaves the device running. A feeder
+// thread decodes the file into a few buffers queued on the player's source. The delegate hears of the end of
+// playback and of interruptions through the main run loop.
 //
 // Threads: main thread, except `renderForTesting`.
 #pragma once

@@ -2,7 +2,12 @@
 
 #include <AL/al.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <thread>
 #include <vector>
 
 #include "audio/CDSoundEngine.h"
@@ -82,6 +87,25 @@ TEST_F(SimpleAudioEngineTest, EffectsAndMusicPlayThroughOneDevice) {
     SimpleAudioEngine::end();
     drainRunLoop();
     EXPECT_EQ(platform::AudioOutput::openDeviceCount(), before);
+}
+
+TEST_F(SimpleAudioEngineTest, ChangesOfMusicMakeNoNewContext) {
+    SimpleAudioEngine* facade = SimpleAudioEngine::sharedEngine();
+    std::string menu = tone("menu.wav", 1), parks = tone("parks.wav", 1), level = tone("level.wav", 1);
+    facade->playBackgroundMusic(menu);
+    render(0.02);
+    int atStart = platform::AudioOutput::contextsMade();
+
+    // Menu to level choice, into a level, and from its pause back to the menu.
+    facade->playBackgroundMusic(parks);
+    render(0.02);
+    facade->playBackgroundMusic(level);
+    render(0.02);
+    facade->stopBackgroundMusic();
+    facade->playBackgroundMusic(menu);
+    EXPECT_EQ(platform::AudioOutput::contextsMade(), atStart);
+    render(0.03);
+    EXPECT_GT(peak(render(0.05)), 8000);
 }
 
 TEST_F(SimpleAudioEngineTest, UnloadedEffectsGiveTheirBufferToTheNextFile) {
@@ -164,6 +188,84 @@ TEST_F(SimpleAudioEngineTest, MuteAndEnableArePassedOnOnlyWhenTheyChange) {
     EXPECT_EQ(facade->playEffect(fixtures::writeSound("a.wav")), kCDSoundMuted);
     facade->setEnabled(true);
     EXPECT_TRUE(manager->enabled());
+}
+
+// The audio library's wave writer as the default device: it records in real time, and starts its file over
+// whenever the device is reset. Runs in an entry of its own (tests/CMakeLists.txt), which selects the writer
+// and names the recording in PARKDASH_WAVE_RECORDING before the library starts.
+class MusicRecordingTest : public SimpleAudioEngineTest {
+protected:
+    void SetUp() override {
+        SimpleAudioEngineTest::SetUp();
+        platform::AudioOutput::setDeviceMode(platform::AudioDeviceMode::Default);
+    }
+
+    struct Recording {
+        std::uintmax_t dataStart = 0, dataBytes = 0, byteRate = 0;
+    };
+    // The WAV file's format and data chunks (the writer fills in their lengths when it stops).
+    static Recording readRecording(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
+                                         std::istreambuf_iterator<char>());
+        auto u32 = [&](size_t at) {
+            return std::uintmax_t(bytes[at]) | std::uintmax_t(bytes[at + 1]) << 8 |
+                   std::uintmax_t(bytes[at + 2]) << 16 | std::uintmax_t(bytes[at + 3]) << 24;
+        };
+        Recording r;
+        for (size_t at = 12; at + 8 <= bytes.size(); at += 8 + u32(at + 4)) {
+            std::string id(bytes.begin() + at, bytes.begin() + at + 4);
+            if (id == "fmt " && at + 20 <= bytes.size()) r.byteRate = u32(at + 16);
+            if (id == "data") {
+                r.dataStart = at + 8;
+                r.dataBytes = u32(at + 4);
+                break;
+            }
+        }
+        return r;
+    }
+};
+
+TEST_F(MusicRecordingTest, ARecordingRunsOnAcrossChangesOfMusic) {
+    const char* recording = std::getenv("PARKDASH_WAVE_RECORDING");
+    if (!recording)
+        GTEST_SKIP() << "needs the wave writer as the default device (entry audio.music_recording)";
+    using Clock = std::chrono::steady_clock;
+    auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
+    auto wait = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
+    std::filesystem::remove(recording);
+    int devices = platform::AudioOutput::openDeviceCount();
+
+    SimpleAudioEngine* facade = SimpleAudioEngine::sharedEngine();
+    ASSERT_TRUE(std::filesystem::exists(recording));
+    std::string menu = tone("menu.wav", 1), parks = tone("parks.wav", 1), level = tone("level.wav", 1);
+    facade->playBackgroundMusic(menu);
+    Clock::time_point start = Clock::now();
+    wait(80);
+    facade->playBackgroundMusic(parks);
+    wait(50);
+    facade->playBackgroundMusic(level);
+    wait(50);
+    facade->stopBackgroundMusic();
+    Clock::time_point lastChange = Clock::now();
+    facade->playBackgroundMusic(menu);
+    wait(30);
+    SimpleAudioEngine::end();
+    drainRunLoop();
+    // The last player may be let go by the feeder thread a moment later.
+    for (int i = 0; i < 2000 && platform::AudioOutput::openDeviceCount() > devices; ++i)
+        wait(1);
+    ASSERT_EQ(platform::AudioOutput::openDeviceCount(), devices);
+    Clock::time_point closed = Clock::now();
+
+    // Started over at the last change, the recording could hold no more than the time since then.
+    Recording r = readRecording(recording);
+    ASSERT_GT(r.byteRate, 0u);
+    double recorded = double(r.dataBytes) / double(r.byteRate);
+    EXPECT_GT(recorded, seconds(closed - lastChange) + 0.05)
+        << recorded << " s recorded of " << seconds(closed - start) << " s";
+    // One header, and data that runs to the end of the file.
+    EXPECT_EQ(r.dataStart + r.dataBytes, std::filesystem::file_size(recording));
 }
 
 } // namespace simple_audio_engine_test

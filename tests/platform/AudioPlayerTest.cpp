@@ -165,6 +165,27 @@ TEST_F(AudioPlayerTest, MinusOneLoopsForEver) {
     EXPECT_EQ(recorder->finished, 1);
 }
 
+TEST_F(AudioPlayerTest, TheNextPlayerPlaysInTheContextTheOutputKept) {
+    // Held as the effects hold it: the output outlives the change from one player to the next.
+    auto output = AudioOutput::shared(kMixRate);
+    ASSERT_TRUE(output);
+    auto first = openTone("first.wav");
+    ASSERT_TRUE(first && first->play());
+    int made = AudioOutput::contextsMade();
+    first = nullptr;
+    auto second = openTone("second.wav");
+    ASSERT_TRUE(second && second->play());
+    EXPECT_EQ(AudioOutput::contextsMade(), made);
+    EXPECT_GT(peak(render(0.02)), 8000);
+
+    // The kept context ends with its output; the next player plays on the next output.
+    second = nullptr;
+    output = nullptr;
+    auto third = openTone("third.wav");
+    ASSERT_TRUE(third && third->play());
+    EXPECT_GT(peak(render(0.02)), 8000);
+}
+
 TEST_F(AudioPlayerTest, PauseAndStopKeepThePosition) {
     auto player = AudioPlayer::open(writeSound("long.wav", {.frames = 22050}));
     ASSERT_TRUE(player);
