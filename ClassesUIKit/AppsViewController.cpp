@@ -172,6 +172,22 @@ void AppsViewController::loadView() {
     TableView_->setSeparatorStyle(TableViewCellSeparatorStyle::None);
     TableView_->setDataSource(this);
     TableView_->setDelegate(this);
+    // Over the list, under its title row: the banner still says where the player is.
+    loadErrorView_ = makeView<QuibLoadErrorView>(TableView_->frame());
+    if (TableView_->backgroundColor()) loadErrorView_->setBackgroundColor(TableView_->backgroundColor());
+    loadErrorView_->setTryAgainTarget(this, SEL(AppsViewController, tryAgain));
+    TableView_->superview()->insertSubviewAboveSubview(loadErrorView_.get(), TableView_.get());
+    updateLoadErrorView();
+}
+
+void AppsViewController::updateLoadErrorView() {
+    if (!loadErrorView_ || !TableView_) return;
+    const float title = tableViewHeightForRowAtIndexPath(TableView_.get(), indexPathForRow(0, 0));
+    const Rect table = TableView_->frame();
+    loadErrorView_->setFrame(makeRect(table.origin.x, table.origin.y + title, table.size.width,
+                                      std::max(0.0f, table.size.height - title)));
+    if (loadError_) loadErrorView_->showError(kLoadErrorHeadline, loadError_.get());
+    loadErrorView_->setHidden(!loadError_);
 }
 
 void AppsViewController::viewDidLoad() {
@@ -185,8 +201,14 @@ void AppsViewController::viewDidLoad() {
         orientationSupport_ = 0;
     else
         orientationSupport_ = 1;
+    startFeed();
+}
+
+void AppsViewController::startFeed() {
     releaseParser();
     feedEnded_ = false;
+    loadError_ = nullptr;
+    updateLoadErrorView();
     parser_ = make<AppsRssParser>();
     parser_->setDelegate(this);
     Items_.clear();
@@ -196,6 +218,7 @@ void AppsViewController::viewDidLoad() {
 void AppsViewController::viewWillAppear(bool animated) {
     if (orientationSupport_ == 0 || (orientationSupport_ == 2 && deviceInLandscape()))
         setViewToLandscape(backgroundView_.get());
+    updateLoadErrorView();
     ViewController::viewWillAppear(animated);
 }
 
@@ -244,6 +267,14 @@ void AppsViewController::backButtonPressed(Object*) {
     dismissModalViewControllerAnimated(true);
 }
 
+void AppsViewController::tryAgain(Object*) {
+    if (!loadError_) return;
+    NotificationCenter::defaultCenter().postNotificationName(kButtonPressedNotification, nullptr);
+    QuibNetworkActivity::sharedInstance()->setVisible(true);
+    startFeed();
+    if (TableView_) TableView_->reloadData();
+}
+
 // ---- feed
 
 void AppsViewController::parser(RssParser*, std::vector<Ref<Object>>& items) {
@@ -265,6 +296,10 @@ void AppsViewController::parser(RssParser*, Error* error) {
     feedEnded_ = true;
     QuibNetworkActivity* activity = QuibNetworkActivity::sharedInstance();
     activity->setVisible(false);
+    // The page keeps saying why after the alert has gone.
+    loadError_.reset(error);
+    if (!loadError_) loadError_ = Error::urlError(kURLErrorUnknown);
+    updateLoadErrorView();
     if (!activity->isNetworkReachableWithAlertMessage()) return;
     Ref<AlertView> alert = make<AlertView>();
     alert->initWithTitle("Sorry", error ? error->localizedDescription() : "", nullptr, "Dismiss", {});

@@ -3,6 +3,9 @@
 // and fills the table as batches arrive; a batch arriving while a finger is on the list is kept and shown
 // with the next reload. Leaving the screen while the feed loads stops the parser from calling it.
 //
+// A feed that cannot load is explained on the page, under the title row, with "Try Again", which loads the
+// feed afresh; the message goes when the list comes.
+//
 // Layouts: "AppsViewController" (the outlets "TableView" and "backgroundView", a button sending
 // "backButtonPressed:"), "AppViewControllerTableTemplateItem" (the row: "HeaderBackgroundView", "Icon",
 // "Title", "Description", "Category", "Released", "ITunesButton" sending "ViewIniTunesButtonOnPressed:")
@@ -17,6 +20,7 @@
 #include "ClassesUIKit/AppViewTitleCell.h"
 #include "ClassesUIKit/AppsDetailsViewController.h"
 #include "ClassesUIKit/AppsRssParser.h"
+#include "ClassesUIKit/QuibLoadErrorView.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/LayoutLoader.h"
 #include "platform/ui/TableView.h"
@@ -35,6 +39,7 @@ public:
     static constexpr float kMaximumDescriptionHeight = 95;                      // points
     // How far the store button and the release text move left from their places in the layout.
     static constexpr float kButtonShift = 28;
+    static constexpr const char* kLoadErrorHeadline = "The list of games could not be loaded.";
 
     AppsViewController() = default;
     ~AppsViewController() override;
@@ -47,6 +52,10 @@ public:
     AppViewTitleCell* appViewTitleCell() const { return appViewTitleCell_.get(); }
     const std::vector<platform::Ref<AppInfo>>& Items() const { return Items_; }
     AppsRssParser* parser() const { return parser_.get(); }
+    // Why the feed is missing, or null; the view that shows it (made with the screen's view, hidden while
+    // there is no error).
+    platform::Error* loadError() const { return loadError_.get(); }
+    QuibLoadErrorView* loadErrorView() const { return loadErrorView_.get(); }
     // 0 landscape only, 1 portrait only, 2 any.
     int orientationSupport() const { return orientationSupport_; }
     void setOrientationSupport(int support) { orientationSupport_ = support; }
@@ -65,6 +74,8 @@ public:
     // ---- actions
     void ViewIniTunesButtonOnPressed(platform::Object* sender);
     void backButtonPressed(platform::Object* sender);
+    // Loads the feed again after a failure.
+    void tryAgain(platform::Object* sender);
 
     // ---- feed
     void parser(RssParser* parser, std::vector<platform::Ref<platform::Object>>& items) override;
@@ -95,6 +106,8 @@ private:
     platform::Ref<AppViewTitleCell> loadTitleCell();
     platform::Ref<platform::Image> bundleImage(const char* name);
     void releaseParser();
+    void startFeed();
+    void updateLoadErrorView();
 
     platform::Ref<platform::TableView> TableView_;
     platform::Ref<AppViewControllerTableTemplateItem> TemplateTableViewCell_;
@@ -106,5 +119,7 @@ private:
     platform::Ref<platform::ImageView> backgroundView_;
     int orientationSupport_ = 2;
     bool feedEnded_ = false; // the parser reported its end or its failure
+    platform::Ref<platform::Error> loadError_;
+    platform::Ref<QuibLoadErrorView> loadErrorView_;
     platform::Ref<AppViewTitleCell> appViewTitleCell_;
 };

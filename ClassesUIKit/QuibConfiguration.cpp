@@ -63,6 +63,24 @@ template <class F> auto guarded(const char* what, F&& step, decltype(step()) fal
     }
 }
 
+// Why a send failed, in words for the player: the network's own text, or the server's status; empty when
+// nothing is known.
+std::string sendFailureReason(platform::Error* error) {
+    if (!error) return {};
+    std::string why;
+    if (error->domain() == "HTTP") {
+        if (error->code() >= 400)
+            why = "The server answered with an error (HTTP " + std::to_string(error->code()) + ")";
+    } else if (!(error->domain() == platform::kURLErrorDomain &&
+                 error->code() == platform::kURLErrorUnknown)) {
+        why = error->localizedDescription();
+    }
+    if (why.empty()) return why;
+    if (why.front() >= 'a' && why.front() <= 'z') why.front() = static_cast<char>(why.front() - 'a' + 'A');
+    if (why.back() != '.') why += '.';
+    return why;
+}
+
 } // namespace
 
 QuibConfiguration* QuibConfiguration::sharedInstance() {
@@ -478,8 +496,16 @@ void QuibConfiguration::sendCustomerInformation(const std::string& first, const 
     request->SendRequest();
 }
 
-void QuibConfiguration::completed(UrlCacheRequest*, int resultCode, UrlCacheState*, int) {
-    if (resultCode == 1) platform::log("Error trying to send user information");
+void QuibConfiguration::completed(UrlCacheRequest* request, int resultCode, UrlCacheState*, int) {
+    if (resultCode != 1) return;
+    platform::log("Error trying to send user information");
+    std::string message = kSendFailedLead;
+    if (std::string why = sendFailureReason(request ? request->LastError() : nullptr); !why.empty())
+        message += " " + why;
+    message += std::string(" ") + kSendFailedClosing;
+    Ref<platform::AlertView> alert = platform::make<platform::AlertView>();
+    alert->initWithTitle(kSendFailedTitle, message, nullptr, "OK", {});
+    alert->show();
 }
 
 void QuibConfiguration::didPresentAlertView(platform::AlertView* alert) {

@@ -30,6 +30,11 @@ class QuibConfiguration : public platform::Object,
 public:
     static constexpr double kLifetime = 14400;     // seconds a fetched copy is in force
     static constexpr double kRemindLater = 259200; // seconds the update prompt waits after "Maybe Later"
+    // The alert that tells the player the personal information could not be sent (the prompt is gone by
+    // then); its message is the lead, the reason when known, and the closing line.
+    static constexpr const char* kSendFailedTitle = "Details Not Sent";
+    static constexpr const char* kSendFailedLead = "Your details could not be sent.";
+    static constexpr const char* kSendFailedClosing = "Please try again later.";
 
     // Made on first use; it then follows the application's activation.
     static QuibConfiguration* sharedInstance();
@@ -63,6 +68,7 @@ public:
     void alertView(platform::AlertView* alertView, int buttonIndex) override;
     void didPresentAlertView(platform::AlertView* alertView) override;
     void orientationChanged(platform::Notification* notification);
+    // A failed send of the personal information is logged and told to the player.
     void completed(UrlCacheRequest* request, int resultCode, UrlCacheState* state, int level) override;
 
     // Null without a host.

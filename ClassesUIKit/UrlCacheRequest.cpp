@@ -166,6 +166,8 @@ void UrlCacheRequest::runRequestInMainThread(URLRequest* urlRequest) {
 }
 
 void UrlCacheRequest::Response(Bytes* data, Error* error) {
+    LastError_.reset(error);
+    if (!LastError_ && !data) LastError_ = Error::urlError(platform::kURLErrorUnknown);
     Ref<Object> alive = delegateObject_.lock();
     if (!alive) return;
     int code = 0;

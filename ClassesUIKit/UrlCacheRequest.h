@@ -15,6 +15,7 @@
 #include "ClassesUIKit/UrlCacheState.h"
 #include "ClassesUIKit/UrlConnectionManager.h"
 #include "platform/foundation/Object.h"
+#include "platform/net/Error.h"
 
 class UrlCacheRequest : public platform::Object, public UrlConnectionManagerClient {
 public:
@@ -67,6 +68,9 @@ public:
     double TimeoutInterval() const { return TimeoutInterval_; }
     int RequestPriority() const override { return RequestPriority_; }
     const std::string& BundledFolder() const { return BundledFolder_; }
+    // Why the last transfer failed (an HTTP error status has the domain "HTTP" and the status as its
+    // code); null before any answer and after a success. Read it in `completed`.
+    platform::Error* LastError() const { return LastError_.get(); }
 
 private:
     bool init(const OptString& url, const OptString& cacheFolder, const OptString& hashKey, double timeout,
@@ -82,6 +86,7 @@ private:
     double UpdateInterval_ = 0, TimeoutInterval_ = 10;
     int RequestPriority_ = 1, RequestMethod = 0;
     std::string BundledFolder_;
+    platform::Ref<platform::Error> LastError_;
     platform::Weak<platform::Object> delegateObject_;
     UrlCacheRequestDelegate* Delegate = nullptr;
 };

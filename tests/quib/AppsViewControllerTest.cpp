@@ -10,6 +10,7 @@
 #include "platform/foundation/Files.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/net/NetworkSettings.h"
 #include "platform/net/Reachability.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
@@ -33,6 +34,8 @@ using fixtures::LoopbackAnswer;
 using namespace platform;
 
 constexpr const char* kFeedPath = "/com.example.parkdash/TamblewickApp.xml";
+// A feed host no resolver knows, until a test sends it to the loopback server.
+constexpr const char* kUnknownHost = "apps.parkdash.invalid";
 
 // Where the feed's icons are served (the test's loopback server).
 std::string iconBase = "http://127.0.0.1:1";
@@ -91,6 +94,7 @@ protected:
     }
     void TearDown() override {
         finishFeed();
+        HostMap::remove(kUnknownHost);
         iconBase = "http://127.0.0.1:1";
         screen = nullptr;
         home = nullptr;
@@ -350,10 +354,98 @@ TEST_F(AppsScreenTest, AFailureExplainsItselfOnlineAndAsksForANetworkOffline) {
             EXPECT_EQ(shown->delegate(), nullptr);
         }
         EXPECT_EQ(screen->TableView()->numberOfRowsInSection(0), 1);
+        // Online or not, the page says why the list is missing.
+        ASSERT_TRUE(screen->loadErrorView());
+        EXPECT_FALSE(screen->loadErrorView()->isHidden());
+        EXPECT_EQ(screen->loadErrorView()->reason(),
+                  "The server answered with an error (HTTP 500 Internal "
+                  "Server Error). Please check your connection and try again.");
         shown->dismissWithClickedButtonIndex(0, false);
         home->dismissModalViewControllerAnimated(false);
         screen = nullptr;
     }
+}
+
+// The platform's alert goes, the page keeps saying why under the title row; once the host answers, Try
+// Again brings the list and the message goes. Saved as apps_feed_unreachable.png when PARKDASH_SAVE_RENDERS
+// names a folder.
+TEST_F(AppsScreenTest, AFeedThatCannotLoadIsExplainedOnThePageAndTryAgainBringsTheList) {
+    assetgen::Output out(sandbox.bundle());
+    assetgen::writeAppsImages(out);
+    ASSERT_TRUE(out.ok());
+    Device::currentDevice()->setOrientation(DeviceOrientation::LandscapeRight);
+    Application::sharedApplication()->setStatusBarHidden(true); // as the game has it
+    QuibSettings::setAppsFeedHost(kUnknownHost);
+    server.answer("GET", kFeedPath, LoopbackAnswer::text(feedOf(2)));
+    show();
+    ASSERT_TRUE(screen->loadErrorView());
+    EXPECT_TRUE(screen->loadErrorView()->isHidden()) << "nothing to explain while the feed loads";
+    finishFeed();
+    const std::string unknownHost = "A server with the specified hostname could not be found.";
+    ASSERT_EQ(AlertView::visibleAlerts().size(), 1u);
+    EXPECT_EQ(alert()->title(), "Sorry");
+    EXPECT_EQ(alert()->message(), unknownHost);
+    alert()->dismissWithClickedButtonIndex(0, false);
+    EXPECT_TRUE(server.requests().empty());
+
+    QuibLoadErrorView* page = screen->loadErrorView();
+    EXPECT_FALSE(page->isHidden());
+    EXPECT_EQ(page->headline(), "The list of games could not be loaded.");
+    EXPECT_EQ(page->reason(), unknownHost + " Please check your connection and try again.");
+    EXPECT_EQ(page->tryAgainButton()->titleForState(ControlStateNormal), "Try Again");
+    const Rect table = screen->TableView()->frame();
+    EXPECT_EQ(page->frame(),
+              makeRect(table.origin.x, table.origin.y + 30, table.size.width, table.size.height - 30))
+        << "under the title row";
+    EXPECT_EQ(screen->TableView()->numberOfRowsInSection(0), 1);
+
+    window->layoutIfNeeded();
+    Ref<Image> frame = Renderer::renderView(window.get());
+    ASSERT_TRUE(frame);
+    fixtures::saveRender(frame.get(), "apps_feed_unreachable");
+    EXPECT_EQ(frame->size(), (Size{480, 320}));
+    // The banner on top, the page in the list's colour, ink where the headline is, the bar with Back below.
+    EXPECT_TRUE(fixtures::near(fixtures::pixelAt(frame.get(), 4, 15), {0x26, 0x69, 0x31, 255}, 24));
+    EXPECT_TRUE(fixtures::near(fixtures::pixelAt(frame.get(), 4, 40), {0xf3, 0xf7, 0xef, 255}, 4));
+    EXPECT_TRUE(fixtures::near(fixtures::pixelAt(frame.get(), 240, 300), {0x1c, 0x54, 0x26, 255}, 4));
+    for (View* label : {static_cast<View*>(page->subviews()[0].get()), page->subviews()[1].get()}) {
+        const Rect r = label->convertRectToView(label->bounds(), window.get());
+        ASSERT_GT(r.size.height, 10);
+        EXPECT_GE(r.origin.y, 30);
+        EXPECT_LE(r.origin.y + r.size.height, 276);
+        bool ink = false;
+        for (int x = int(r.origin.x); x < int(r.origin.x + r.size.width) && !ink; ++x)
+            for (int y = int(r.origin.y); y < int(r.origin.y + r.size.height) && !ink; ++y)
+                ink = fixtures::pixelAt(frame.get(), x, y).g < 120;
+        EXPECT_TRUE(ink) << "the text is drawn";
+    }
+    const Rect button =
+        page->tryAgainButton()->convertRectToView(page->tryAgainButton()->bounds(), window.get());
+    EXPECT_LE(button.origin.y + button.size.height, 276) << "clear of the button bar";
+
+    HostMap::set(kUnknownHost, server.port());
+    fake->setHostFlags(kUnknownHost, kReachabilityFlagReachable);
+    int pressed = 0;
+    Ref<Object> token = NotificationCenter::defaultCenter().addObserverForName(
+        AppsViewController::kButtonPressedNotification, nullptr, [&](Notification*) { ++pressed; });
+    touches.tap(Point{button.origin.x + button.size.width / 2, button.origin.y + button.size.height / 2});
+    EXPECT_EQ(pressed, 1);
+    EXPECT_TRUE(page->isHidden());
+    EXPECT_EQ(screen->loadError(), nullptr);
+    EXPECT_TRUE(QuibNetworkActivity::sharedInstance()->visible());
+    parser.reset(screen->parser());
+    finishFeed();
+    ASSERT_FALSE(server.requests().empty());
+    EXPECT_EQ(server.requests()[0].path, kFeedPath) << "the feed, asked for once";
+    EXPECT_EQ(screen->Items().size(), 2u);
+    EXPECT_EQ(screen->TableView()->numberOfRowsInSection(0), 3);
+    EXPECT_TRUE(page->isHidden());
+    EXPECT_FALSE(QuibNetworkActivity::sharedInstance()->visible());
+    EXPECT_TRUE(AlertView::visibleAlerts().empty());
+    // The list is what the player sees now.
+    AppViewControllerTableTemplateItem* first = row(1);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->Title()->text(), "Game 0");
 }
 
 TEST_F(AppsScreenTest, OrientationSupportComesFromTheApplicationSettings) {

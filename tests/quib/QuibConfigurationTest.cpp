@@ -21,11 +21,13 @@
 #include "platform/net/Reachability.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Device.h"
+#include "platform/ui/Renderer.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/RawAnswerServer.h"
+#include "tests/support/RenderFixtures.h"
 #include "tests/support/TempSandbox.h"
 #include "tests/support/TouchDriver.h"
 
@@ -104,6 +106,15 @@ protected:
         return alerts.size() == 1 ? alerts[0] : nullptr;
     }
     Ref<UserDefaults> defaults() { return UserDefaults::standardUserDefaults(); }
+    // Runs the loop until the customer information has had its answer.
+    static bool sendsSettle() {
+        return RunLoop::main().runUntil(
+            [] {
+                UrlConnectionManager* queue = UrlConnectionManager::shared();
+                return queue && !queue->AreThereActiveRequests();
+            },
+            30);
+    }
 
     fixtures::TempSandbox sandbox;
     fixtures::LoopbackServer server;
@@ -334,12 +345,10 @@ TEST_F(QuibConfigurationTest, TheLastFieldsReturnKeySendsTheCustomerInformationO
     EXPECT_FALSE(alert->isVisible());
     EXPECT_TRUE(defaults()->boolForKey("promptForPersonalInfoUserDeclined"));
     EXPECT_TRUE(server.waitForRequests(1));
-    EXPECT_TRUE(RunLoop::main().runUntil(
-        [&] {
-            UrlConnectionManager* queue = UrlConnectionManager::shared();
-            return queue && !queue->AreThereActiveRequests();
-        },
-        30));
+    EXPECT_TRUE(sendsSettle());
+    RunLoop::main().runOnce();
+    EXPECT_TRUE(AlertView::visibleAlerts().empty()) << "a send that went through says nothing";
+    EXPECT_FALSE(logs.contains("Error trying to send user information"));
     ASSERT_EQ(server.requests().size(), 1u);
     const std::string udid = Device::currentDevice()->uniqueIdentifier();
     EXPECT_EQ(server.requests()[0].body, "<?xml version=\"1.0\" encoding=\"utf-8\" ?><Zorvex>\n"
@@ -361,6 +370,71 @@ TEST_F(QuibConfigurationTest, TheLastFieldsReturnKeySendsTheCustomerInformationO
     alert = nullptr;
     EXPECT_FALSE(Device::currentDevice()->isGeneratingDeviceOrientationNotifications())
         << "both the alert and the prompt ended what they began";
+}
+
+// The prompt is gone when the answer comes: the player is told the details did not arrive, and why. The
+// alert is saved as subscribe_not_sent.png when PARKDASH_SAVE_RENDERS names a folder.
+TEST_F(QuibConfigurationTest, AFailedSendOfTheCustomerInformationIsToldToThePlayer) {
+    struct Case {
+        const char* name;
+        std::string url;
+        bool online;
+        std::string message;
+    };
+    const std::string unknown = "http://customers.parkdash.invalid/Index.ashx";
+    const Case cases[] = {
+        {"server error", server.url("/customer/Index.ashx"), true,
+         "Your details could not be sent. The server answered with an error (HTTP 500). Please try again "
+         "later."},
+        {"unknown host", unknown, true,
+         "Your details could not be sent. A server with the specified hostname could not be found. Please "
+         "try again later."},
+        {"offline", unknown, false,
+         "Your details could not be sent. The Internet connection appears to be offline. Please try again "
+         "later."},
+    };
+    server.answer("POST", "/customer/Index.ashx", LoopbackAnswer::text("busy", 500));
+    setInfo(false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fake->setAddressFlags("0.0.0.0", c.online ? std::uint32_t{kReachabilityFlagReachable} : 0u);
+        Value file = aboutUs("bundle");
+        file.set("PersonalInfoPrompt", group({{"Title", "Stay in touch"},
+                                              {"Description", "News of our games"},
+                                              {"CustomerInfoURL", c.url}}));
+        sandbox.addBundleFile("AboutUs.plist", xml(file));
+        Ref<QuibConfiguration> configuration = make<QuibConfiguration>();
+        configuration->init();
+        logs.clear();
+        configuration->presentUserInfoPrompt();
+        Ref<QuibAlertView> prompt(dynamic_cast<QuibAlertView*>(onlyAlert()));
+        ASSERT_TRUE(prompt);
+        EXPECT_EQ(prompt->numberOfButtons(), 2) << "the prompt keeps its buttons";
+        for (int i = 0; i < 3; ++i) {
+            TextField* field = prompt->textFieldAtIndex(i);
+            ASSERT_TRUE(field->becomeFirstResponder());
+            field->insertText(i == 2 ? "ann@example.com" : "Ann");
+            field->returnKey();
+        }
+        EXPECT_FALSE(prompt->isVisible()) << "Return on the e-mail field sends";
+        ASSERT_TRUE(sendsSettle());
+        ASSERT_TRUE(RunLoop::main().runUntil([&] { return onlyAlert() != nullptr; }, 5));
+        AlertView* told = onlyAlert();
+        EXPECT_EQ(told->title(), "Details Not Sent");
+        EXPECT_EQ(told->message(), c.message);
+        EXPECT_EQ(told->numberOfButtons(), 1);
+        EXPECT_EQ(told->buttonTitleAtIndex(told->cancelButtonIndex()), "OK");
+        EXPECT_TRUE(logs.contains("Error trying to send user information"));
+        if (c.online && c.url == unknown) {
+            Ref<Image> screen = Renderer::renderScreen();
+            ASSERT_TRUE(screen);
+            fixtures::saveRender(screen.get(), "subscribe_not_sent");
+        }
+        told->dismissWithClickedButtonIndex(0, false);
+        EXPECT_TRUE(defaults()->boolForKey("promptForPersonalInfoUserDeclined"))
+            << "as before: not asked again";
+        defaults()->removeObjectForKey("promptForPersonalInfoUserDeclined");
+    }
 }
 
 TEST_F(QuibConfigurationTest, AnswersDispatchOnTheirTagOnly) {
