@@ -207,6 +207,49 @@ TEST_F(TTBaseNavigatorTest, AParentOpensFirstAndASharedChildIsNotStackedTwice) {
     EXPECT_EQ(nav->topViewController(), list.get());
 }
 
+TEST_F(TTBaseNavigatorTest, TheFirstURLWithAParentOpensThatParentUnderIt) {
+    struct Case {
+        const char* name;
+        const char* url;
+        const char* parentPath;
+        std::vector<std::string> stack;
+    };
+    const Case cases[] = {
+        {"the pattern's parent", "tt://child", "", {"tt://parent", "tt://child"}},
+        {"the action's parent", "tt://list", "tt://shared", {"tt://shared", "tt://list"}},
+        {"a parent that opens nothing", "tt://list", "tt://nothing", {"tt://list"}},
+    };
+    auto stackOf = [](NavigationController* nav) {
+        std::vector<std::string> urls;
+        for (const auto& controller : nav->viewControllers())
+            urls.push_back(originalNavigatorURL(controller.get()));
+        return urls;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        navigator->removeAllViewControllers();
+        auto action = [&] {
+            Ref<TTURLAction> made = TTURLAction::actionWithURLPath(c.url);
+            made->applyParentURLPath(c.parentPath);
+            return made;
+        };
+        Ref<ViewController> opened = navigator->openURLAction(action().get());
+        NavigationController* nav = rootNavigation();
+        ASSERT_TRUE(nav);
+        EXPECT_EQ(stackOf(nav), c.stack);
+        EXPECT_EQ(navigator->topViewController(), opened.get());
+        if (c.stack.size() < 2) continue;
+
+        // Opened again with its parent on top, the parent is not opened a second time.
+        nav->popViewControllerAnimated(false);
+        ViewController* parent = nav->topViewController();
+        opened = navigator->openURLAction(action().get());
+        EXPECT_EQ(stackOf(nav), c.stack);
+        EXPECT_EQ(nav->viewControllers().front().get(), parent);
+        EXPECT_EQ(navigator->topViewController(), opened.get());
+    }
+}
+
 TEST_F(TTBaseNavigatorTest, AModalScreenIsPresentedInsideANavigationController) {
     Ref<ViewController> list = open("tt://list");
     Ref<ViewController> compose = open("tt://compose");

@@ -199,12 +199,18 @@ bool TTBaseNavigator::presentController(ViewController* controller, const std::s
 Ref<ViewController> TTBaseNavigator::parentForController(ViewController* controller, bool isContainer,
                                                          const std::string& parentURLPath) {
     if (controller == rootViewController_.get()) return nullptr;
+    Ref<ViewController> newRoot;
     if (!rootViewController_ && !isContainer) {
-        Ref<TTBaseNavigationController> nav = newNavigationController();
-        setRootViewController(nav.get());
-        return nav;
+        newRoot = newNavigationController();
+        setRootViewController(newRoot.get());
     }
-    if (!parentURLPath.empty()) return openURLAction(TTURLAction::actionWithURLPath(parentURLPath).get());
+    if (!parentURLPath.empty()) {
+        // A deep link opened first still gets its parent under it, inside the new root.
+        Ref<ViewController> parent = openURLAction(TTURLAction::actionWithURLPath(parentURLPath).get());
+        // A parent that cannot be opened must not leave the first screen out of an empty root.
+        return parent ? parent : newRoot;
+    }
+    if (newRoot) return newRoot;
     ViewController* top = topViewController();
     return Ref<ViewController>(top != controller ? top : nullptr);
 }
