@@ -1,6 +1,6 @@
 // The saved navigation path comes back from the user defaults, a file anyone may edit: any property list
-// (a dictionary of the three keys, or the path itself) restores as the screens its valid entries name and
-// nothing else, never leaving a delay open.
+// (a dictionary of the three keys, or the path itself) restores as the screens its valid entries name (and
+// their parents) and nothing else, never leaving a delay open.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

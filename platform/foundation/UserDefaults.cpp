@@ -71,7 +71,7 @@ void UserDefaults::setObject(const Value& value, std::string_view key) {
         removeObjectForKey(key);
         return;
     }
-    if (!storable(value) || !propertyListCanHoldString(key)) {
+    if (!canStore(value) || !propertyListCanHoldString(key)) {
         // What is kept must write back readable, or the next synchronize would lose every preference.
         log("UserDefaults: cannot store a value holding null, an object or text that is not UTF-8 (or holds "
             "a "
@@ -82,6 +82,10 @@ void UserDefaults::setObject(const Value& value, std::string_view key) {
     std::lock_guard<std::mutex> lock(mutex_);
     values_.set(std::string(key), value);
     dirty_ = true;
+}
+
+bool UserDefaults::canStore(const Value& value) {
+    return storable(value);
 }
 
 void UserDefaults::removeObjectForKey(std::string_view key) {

@@ -33,8 +33,12 @@ public:
 
     // The stored value, else the registered default, else null.
     Value objectForKey(std::string_view key) const;
-    // A null value removes the key.
+    // A null value removes the key; a value canStore refuses is not stored (logged), the key keeps what
+    // it held.
     void setObject(const Value& value, std::string_view key);
+    // Whether setObject stores the value: no null inside a collection, no object, and every text and key
+    // UTF-8 without NUL. A null value answers false.
+    static bool canStore(const Value& value);
     void removeObjectForKey(std::string_view key);
 
     // A string, or a number written as one.

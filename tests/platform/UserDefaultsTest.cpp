@@ -126,6 +126,28 @@ TEST(UserDefaultsTest, TextThatCouldNotBeWrittenBackIsRefused) {
     defaults->setInteger(7, "kept");
     ASSERT_TRUE(defaults->synchronize());
     EXPECT_EQ(readPropertyListFile(path), Value(Value::Dictionary{{"kept", 7}}));
+
+    // What setObject refuses can be asked first, so that a caller stores the rest.
+    struct Case {
+        const char* name;
+        Value value;
+        bool stored;
+    };
+    const Case cases[] = {
+        {"text", Value::Dictionary{{"caf\xC3\xA9", Value::Array{"ok", 1, Date{0}}}}, true},
+        {"a NUL deep inside", Value::Array{Value::Dictionary{{"url", std::string("a\0b", 3)}}}, false},
+        {"a key that is not UTF-8", Value::Dictionary{{"\xFF", 1}}, false},
+        {"null in a list", Value::Array{1, Value()}, false},
+        {"an object", Value::Array{make<Object>()}, false},
+        {"null", Value(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(UserDefaults::canStore(c.value), c.stored);
+        defaults->setObject(c.value, "asked");
+        EXPECT_EQ(defaults->objectForKey("asked").isNull(), !c.stored);
+        defaults->removeObjectForKey("asked");
+    }
 }
 
 TEST(UserDefaultsTest, AKillDuringSynchronizeLeavesAWholeFileAndNoTemporaryAfterTheNextWrite) {

@@ -18,6 +18,7 @@
 #include "uitoolkit/ui/TTBaseNavigationController.h"
 #include "uitoolkit/ui/TTModelViewController.h"
 #include "uitoolkit/ui/TTNavigator.h"
+#include "uitoolkit/ui/TTWebController.h"
 
 namespace tt_base_navigator_test {
 
@@ -31,21 +32,36 @@ struct Model : TTModel {
     std::vector<std::string> loads;
 };
 
-// A screen opened by URL: saves its row (and, when asked, that it is important), answers "#edit".
+// A screen opened by URL: saves its row and draft (and, when asked, that it is important), answers "#edit".
 class Screen : public TTModelViewController {
 public:
     void createModel() override { setModel(make<Model>().get()); }
     bool persistView(Value& state) override {
         state.set("row", Value(row));
+        if (!draft.empty()) state.set("draft", Value(draft));
         if (important) state.set(kTTNavigatorImportantKey, Value(true));
         return true;
     }
-    void restoreView(const Value& state) override { row = state["row"].intValue(); }
+    void restoreView(const Value& state) override {
+        row = state["row"].intValue();
+        draft = state["draft"].stringValue();
+    }
     void edit() { ++edits; }
     Model* recording() { return dynamic_cast<Model*>(model()); }
 
     int row = 0, edits = 0;
+    std::string draft;
     bool important = false;
+};
+
+// A help page named by its URL's last piece, which comes decoded: "%00" puts a NUL in the page's URL.
+class Page : public TTWebController {
+public:
+    bool initWithPage(std::string page) {
+        init();
+        openURL("http://help.invalid/" + page);
+        return true;
+    }
 };
 
 // A container that stacks what it is given, the last one visible, and saves its children through the
@@ -110,6 +126,7 @@ protected:
         ClassRegistry& r = ClassRegistry::shared();
         screen = r.define<Screen>("TBNScreen").method("edit", &Screen::edit).get();
         stack = r.define<Stack>("TBNStack").get();
+        Class* page = r.define<Page>("TBNPage").initializer("initWithPage:", &Page::initWithPage).get();
         navigator = make<TTNavigator>();
         TTBaseNavigator::setGlobalNavigator(navigator.get());
         TTURLMap* map = navigator->URLMap();
@@ -122,6 +139,7 @@ protected:
         map->fromToViewController("tt://flip", screen, 1);
         map->fromToSharedViewController("tt://stack", stack);
         map->fromParentToSharedViewController("tt://tab/(row)", "tt://stack", screen);
+        map->fromToViewController("tt://web/(initWithPage:)", page);
     }
     void TearDown() override {
         navigator->removeAllViewControllers();
@@ -131,6 +149,7 @@ protected:
         doCommonGarbageCollection();
         ClassRegistry::shared().remove("TBNScreen");
         ClassRegistry::shared().remove("TBNStack");
+        ClassRegistry::shared().remove("TBNPage");
         TTURLRequestQueue::purgeMainQueue();
         UITest::TearDown();
     }
@@ -205,6 +224,49 @@ TEST_F(TTBaseNavigatorTest, AParentOpensFirstAndASharedChildIsNotStackedTwice) {
     ASSERT_EQ(nav->viewControllers().size(), 3u);
     EXPECT_EQ(originalNavigatorURL(nav->viewControllers()[1].get()), "tt://shared");
     EXPECT_EQ(nav->topViewController(), list.get());
+}
+
+TEST_F(TTBaseNavigatorTest, TheFirstURLWithAParentOpensThatParentUnderIt) {
+    struct Case {
+        const char* name;
+        const char* url;
+        const char* parentPath;
+        std::vector<std::string> stack;
+    };
+    const Case cases[] = {
+        {"the pattern's parent", "tt://child", "", {"tt://parent", "tt://child"}},
+        {"the action's parent", "tt://list", "tt://shared", {"tt://shared", "tt://list"}},
+        {"a parent that opens nothing", "tt://list", "tt://nothing", {"tt://list"}},
+    };
+    auto stackOf = [](NavigationController* nav) {
+        std::vector<std::string> urls;
+        for (const auto& controller : nav->viewControllers())
+            urls.push_back(originalNavigatorURL(controller.get()));
+        return urls;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        navigator->removeAllViewControllers();
+        auto action = [&] {
+            Ref<TTURLAction> made = TTURLAction::actionWithURLPath(c.url);
+            made->applyParentURLPath(c.parentPath);
+            return made;
+        };
+        Ref<ViewController> opened = navigator->openURLAction(action().get());
+        NavigationController* nav = rootNavigation();
+        ASSERT_TRUE(nav);
+        EXPECT_EQ(stackOf(nav), c.stack);
+        EXPECT_EQ(navigator->topViewController(), opened.get());
+        if (c.stack.size() < 2) continue;
+
+        // Opened again with its parent on top, the parent is not opened a second time.
+        nav->popViewControllerAnimated(false);
+        ViewController* parent = nav->topViewController();
+        opened = navigator->openURLAction(action().get());
+        EXPECT_EQ(stackOf(nav), c.stack);
+        EXPECT_EQ(nav->viewControllers().front().get(), parent);
+        EXPECT_EQ(navigator->topViewController(), opened.get());
+    }
 }
 
 TEST_F(TTBaseNavigatorTest, AModalScreenIsPresentedInsideANavigationController) {
@@ -394,6 +456,46 @@ TEST_F(TTBaseNavigatorTest, ABrokenHistoryRestoresItsValidEntries) {
     EXPECT_EQ(dynamic_cast<Screen*>(nav->viewControllers()[0].get())->row, 2);
     EXPECT_EQ(last.get(), nav->viewControllers()[1].get());
     EXPECT_TRUE(navigator->window()->isKeyWindow());
+}
+
+TEST_F(TTBaseNavigatorTest, StateTheDefaultsRefuseIsLeftOutAndNoOlderPathIsMadeFresh) {
+    navigator->setPersistenceMode(TTNavigatorPersistenceModeAll);
+    open("tt://photo/9");
+    navigator->persistViewControllers();
+    navigator->removeAllViewControllers();
+
+    // A pasted draft that is not UTF-8 beside a page whose URL holds a NUL.
+    LogCapture logs;
+    auto* list = dynamic_cast<Screen*>(open("tt://list").get());
+    ASSERT_TRUE(list);
+    list->row = 3;
+    list->draft = "caf\xE9";
+    auto* page = dynamic_cast<Page*>(open("tt://web/%00").get());
+    ASSERT_TRUE(page);
+    ASSERT_EQ(page->URL(), std::string("http://help.invalid/\0", 21));
+    navigator->persistViewControllers();
+    EXPECT_TRUE(logs.contains("without the state the user defaults cannot hold"));
+
+    // The next launch reads what was written.
+    navigator->removeAllViewControllers();
+    UserDefaults::resetStandardUserDefaults();
+    Ref<UserDefaults> defaults = UserDefaults::standardUserDefaults();
+    Value history = defaults->objectForKey(kTTNavigatorHistoryKey);
+    ASSERT_EQ(history.size(), 2u);
+    EXPECT_EQ(history.at(0), Value(Value::Dictionary{{kTTNavigatorURLKey, "tt://list"}, {"row", 3}}));
+    EXPECT_EQ(history.at(1), Value(Value::Dictionary{{kTTNavigatorURLKey, "tt://web/%00"}}));
+    EXPECT_TRUE(defaults->objectForKey(kTTNavigatorHistoryTimeKey).isDate());
+
+    Ref<ViewController> last = navigator->restoreViewControllers();
+    NavigationController* nav = rootNavigation();
+    ASSERT_TRUE(nav);
+    ASSERT_EQ(nav->viewControllers().size(), 2u);
+    auto* restored = dynamic_cast<Screen*>(nav->viewControllers()[0].get());
+    ASSERT_TRUE(restored);
+    EXPECT_EQ(restored->row, 3);
+    EXPECT_EQ(restored->draft, "");
+    EXPECT_TRUE(dynamic_cast<Page*>(last.get()));
+    EXPECT_EQ(originalNavigatorURL(last.get()), "tt://web/%00");
 }
 
 TEST_F(TTBaseNavigatorTest, TabsAreTheFrontOfTheirRoot) {

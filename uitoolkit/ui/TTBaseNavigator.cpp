@@ -31,6 +31,30 @@ ViewController* frontTab(TabBarController* tabs) {
     return tabs->viewControllers().empty() ? nullptr : tabs->viewControllers().front().get();
 }
 
+// What of a saved path the user defaults can hold. They refuse a whole value for one text with a NUL or
+// bytes that are not UTF-8 (a link's "%00" decoded into a page's URL, a pasted draft), so such a value is
+// left out of its controller's state, and an entry is dropped only when its URL is what they refuse.
+Value storablePath(const Value& path) {
+    Value kept = Value::array();
+    for (const Value& state : path.asArray()) {
+        if (UserDefaults::canStore(state)) {
+            kept.append(state);
+            continue;
+        }
+        const Value& url = state[kTTNavigatorURLKey];
+        if (!state.isDictionary() || !url.isString() || !UserDefaults::canStore(url)) {
+            log("TTNavigator: not saving a navigation entry the user defaults cannot hold");
+            continue;
+        }
+        Value clean = Value::dictionary();
+        for (const auto& [key, value] : state.asDictionary())
+            if (UserDefaults::canStore(Value(key)) && UserDefaults::canStore(value)) clean.set(key, value);
+        log("TTNavigator: saving %s without the state the user defaults cannot hold", url.asString().c_str());
+        kept.append(std::move(clean));
+    }
+    return kept;
+}
+
 } // namespace
 
 TTBaseNavigator::TTBaseNavigator() : URLMap_(make<TTURLMap>()) {
@@ -199,12 +223,18 @@ bool TTBaseNavigator::presentController(ViewController* controller, const std::s
 Ref<ViewController> TTBaseNavigator::parentForController(ViewController* controller, bool isContainer,
                                                          const std::string& parentURLPath) {
     if (controller == rootViewController_.get()) return nullptr;
+    Ref<ViewController> newRoot;
     if (!rootViewController_ && !isContainer) {
-        Ref<TTBaseNavigationController> nav = newNavigationController();
-        setRootViewController(nav.get());
-        return nav;
+        newRoot = newNavigationController();
+        setRootViewController(newRoot.get());
     }
-    if (!parentURLPath.empty()) return openURLAction(TTURLAction::actionWithURLPath(parentURLPath).get());
+    if (!parentURLPath.empty()) {
+        // A deep link opened first still gets its parent under it, inside the new root.
+        Ref<ViewController> parent = openURLAction(TTURLAction::actionWithURLPath(parentURLPath).get());
+        // A parent that cannot be opened must not leave the first screen out of an empty root.
+        return parent ? parent : newRoot;
+    }
+    if (newRoot) return newRoot;
     ViewController* top = topViewController();
     return Ref<ViewController>(top != controller ? top : nullptr);
 }
@@ -347,6 +377,8 @@ void TTBaseNavigator::cancelDelay() {
 void TTBaseNavigator::persistViewControllers() {
     Value path = Value::array();
     if (Ref<ViewController> root = rootViewController_) persistController(root.get(), path);
+    // Only what the defaults hold: a path they refused would leave an older one stored under a new time.
+    path = storablePath(path);
     bool important = false;
     for (const Value& state : path.asArray())
         important = important || state.contains(kTTNavigatorImportantKey);

@@ -108,7 +108,8 @@ public:
     int delayCount() const { return delayCount_; }
 
     // ---- the saved path
-    // Saves the tree's path under the three keys; an empty path removes them.
+    // Saves the tree's path under the three keys; an empty path removes them. A saved state the user
+    // defaults refuse (a text with a NUL or bytes that are not UTF-8) is saved without the values refused.
     void persistViewControllers();
     // Opens the saved path (see the persistence mode) and shows the window; the last controller opened,
     // else null (also when the path expired and holds nothing important: the window is not shown then).
