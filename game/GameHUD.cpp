@@ -31,6 +31,26 @@ const char* const kRunsPlayed = "runsPlayed";
 const char* const kAvgLoads = "avgLoads";
 const char* const kLoadsCompleted = "loadsCompleted";
 constexpr float kBestScoreScale = 0.6f;
+
+// The layout, in points of the 480 x 320 screen (times the content scale factor), x from the right edge and
+// y from the top. The band fills the top-right corner above every level's toilets; the pause button stands
+// on its right end. The score starts after the band's roll and grows to the right: 9999 still ends before
+// the button. Its foot stays on the band's lower edge, above level 2's wheelchair toilet.
+constexpr float kScoreLeft = 97;
+constexpr float kScoreFoot = 28;
+// The star stands left of the best score, its centre this far from the figure's left edge and above its foot.
+constexpr float kStarBefore = 9;
+constexpr float kStarRise = 9;
+
+struct BestScorePlace {
+    float x, foot, anchorX;
+};
+// The best score stands under the band's left end, between level 1's two upper toilets. On level 2 the
+// wheelchair toilet stands there: the best score ends just before the band, in the score's row.
+BestScorePlace bestScorePlace(int level) {
+    if (level == 2) return {129, 22, 1};
+    return {104, 48, 0};
+}
 } // namespace
 
 Ref<GameHUD> GameHUD::hud() {
@@ -57,16 +77,18 @@ bool GameHUD::init() {
     scoreLabel_ = CCBitmapFontAtlas::bitmapFontAtlasWithString("10", "playscreen.fnt");
     bestScoreLabel_ = CCBitmapFontAtlas::bitmapFontAtlasWithString("10", "playscreen.fnt");
     if (!scoreLabel_ || !bestScoreLabel_) return false;
-    for (CCBitmapFontAtlas* label : {scoreLabel_.get(), bestScoreLabel_.get()})
-        label->setAnchorPoint(CGPointMake(0.5f, 0));
-    const float t = scoreLabel_->contentSize().height;
-    scoreLabel_->setPosition(CGPointMake(win.width - 52 * s, win.height - t - 2 * s));
-    bestScoreLabel_->setPosition(CGPointMake(win.width - 52 * s, win.height - t - 15 * s));
-    // The rows stand 13 points apart and the score's digits are taller than that: the best score, the lesser
-    // figure, is drawn smaller (from its foot) so that the two never touch.
+    scoreLabel_->setAnchorPoint(CGPointMake(0, 0));
+    scoreLabel_->setPosition(CGPointMake(win.width - kScoreLeft * s, win.height - kScoreFoot * s));
+    const BestScorePlace best = bestScorePlace(ChooseLevelMenuu::getLevel());
+    bestScoreLabel_->setAnchorPoint(CGPointMake(best.anchorX, 0));
+    bestScoreLabel_->setPosition(CGPointMake(win.width - best.x * s, win.height - best.foot * s));
+    // The best score, the lesser figure, is drawn smaller (from its foot).
     bestScoreLabel_->setScale(kBestScoreScale);
     addChild(scoreLabel_.get());
     addChild(bestScoreLabel_.get());
+    // A picture like the band: without it the figures still show.
+    bestScoreStar_ = game::frameSprite("2032_UI_beststar.png");
+    if (bestScoreStar_) addChild(bestScoreStar_.get());
     updateScoreLabel();
     updateBestScoreLabel();
     schedule(SEL(GameHUD, updateScores), 0.1f);
@@ -90,6 +112,13 @@ void GameHUD::updateScoreLabel() {
 
 void GameHUD::updateBestScoreLabel() {
     bestScoreLabel_->setString(platform::format("%u", gStats.bestScore));
+    if (!bestScoreStar_) return;
+    // The star keeps beside the figure, which may grow to the left.
+    const float s = CCDirector::sharedDirector()->contentScaleFactor();
+    const CGPoint at = bestScoreLabel_->position();
+    const float left = at.x - bestScoreLabel_->anchorPoint().x * bestScoreLabel_->contentSize().width *
+                                  bestScoreLabel_->scaleX();
+    bestScoreStar_->setPosition(CGPointMake(left - kStarBefore * s, at.y + kStarRise * s));
 }
 
 void GameHUD::resetScore() {

@@ -12,6 +12,7 @@
 
 #include "engine/CCBitmapFontAtlas.h"
 #include "engine/CCNode.h"
+#include "engine/CCSprite.h"
 
 class GameHUD : public CCNode {
 public:
@@ -49,9 +50,11 @@ public:
 
     CCBitmapFontAtlas* scoreLabel() const { return scoreLabel_.get(); }
     CCBitmapFontAtlas* bestScoreLabel() const { return bestScoreLabel_.get(); }
+    CCSprite* bestScoreStar() const { return bestScoreStar_.get(); }
 
 private:
     platform::Ref<CCBitmapFontAtlas> scoreLabel_, bestScoreLabel_;
+    platform::Ref<CCSprite> bestScoreStar_;
     uint32_t lastScore_ = 0;
     uint32_t oldBestScore_ = 0;
 };

@@ -1,5 +1,7 @@
 // Score and statistics: counting runs and loads, the level's statistics file in Documents, the score
-// display's best label, the new-best event and the score report through the service seams.
+// display's best label and its place on each level, the new-best event and the score report through the
+// service seams. With PARKDASH_FRAME_DIR set, the score display of each level is written there as PNG files
+// (hud-level<N>-<scale>x-<score>.png) to be looked at.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -7,13 +9,18 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include "engine/CCMenu.h"
+#include "game/GameForeground.h"
+#include "game/GameUI.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Sandbox.h"
+#include "platform/foundation/Strings.h"
 #include "engine/CCLayer.h"
 #include "tests/game/GameTesting.h"
 #include "tests/game/GeneratedBundle.h"
+#include "tests/game/MenuTesting.h"
 #include "tools/assetgen/images/Palette.h"
 
 namespace game_hud_test {
@@ -207,6 +214,15 @@ TEST_F(GameHUDTest, WithTheDefaultServicesNothingIsReported) {
 // The score display needs the bundle's frames and font.
 class GameHUDDisplayTest : public test::GeneratedBundleFixture {
 protected:
+    // The last frame as a PNG file at `path`.
+    void saveFrame(const std::string& path) const {
+        platform::PixelBuffer frame = pixels();
+        auto png = fixtures::makePNG(frame.width, frame.height, [&](int x, int y, int, int) {
+            platform::PixelBuffer::RGBA c = frame.at(x, y);
+            return fixtures::Rgba8{c.r, c.g, c.b, 255};
+        });
+        EXPECT_TRUE(platform::writeFileAtomically(path, png)) << path;
+    }
     void SetUp() override {
         GeneratedBundleFixture::SetUp();
         GameTesting::resetGameState();
@@ -252,6 +268,107 @@ TEST_F(GameHUDDisplayTest, TheBestLabelAndTheHighscoreEventFollowABeatenBestWith
     EXPECT_EQ(metrics->events, (std::vector<std::pair<std::string, std::string>>{{"highscore", "3"}}));
 }
 
+// A node's box in GL pixels, with its children's: a label's glyphs overhang its box by their outline.
+CGRect worldBox(CCNode* node) {
+    CGRect box =
+        CGRectApplyAffineTransform(CGRect{CGPointZero, node->contentSize()}, node->nodeToWorldTransform());
+    if (node->children())
+        for (CCNode* child : node->children()->as<CCNode>())
+            box = CGRectUnion(box, worldBox(child));
+    return box;
+}
+
+std::string describe(const CGRect& r) {
+    return platform::format("(%.1f, %.1f) to (%.1f, %.1f)", r.origin.x, r.origin.y, r.origin.x + r.size.width,
+                            r.origin.y + r.size.height);
+}
+
+// Sets the class-level figures to a best of `best` and a run of `score` loads.
+void showFigures(GameHUD* hud, uint32_t best, uint32_t score) {
+    GameHUD::resetStatistics();
+    playRun(int(best));
+    playRun(int(score));
+    hud->updateScoreLabel();
+    hud->updateBestScoreLabel();
+}
+
+TEST_F(GameHUDDisplayTest, TheScoreAndTheBestScoreStayClearOfThePauseButtonAndOfEveryLevelsToilets) {
+    const char* frameDir = std::getenv("PARKDASH_FRAME_DIR");
+    const struct {
+        uint32_t score, best;
+    } figures[] = {{7, 7}, {7, 9999}, {188, 188}, {188, 9999}, {9999, 9999}};
+    for (float s : {1.0f, 2.0f}) {
+        for (int level = game::kFirstLevel; level <= game::kLastLevel; ++level) {
+            SCOPED_TRACE(platform::format("level %d at %gx", level, s));
+            useScale(s);
+            GameTesting::resetGameState(); // what the game keeps of the emptied caches
+            GameSounds::setPlayer(platform::make<test::SoundLog>());
+            ChooseLevelMenuu::setLevel(level);
+            platform::Ref<CCScene> holder = GameScene::scene();
+            ASSERT_TRUE(holder);
+            GameScene* scene = GameScene::instance();
+            GameHUD* hud = scene->hud();
+            ASSERT_TRUE(hud && hud->bestScoreStar() && scene->ui() && scene->foreground() &&
+                        scene->targetObjects());
+            director->runWithScene(holder.get());
+
+            // What the score display must leave in sight: the controls, and each toilet with its dial and
+            // the circle where paths end.
+            std::vector<std::pair<std::string, CGRect>> controls, toilets;
+            for (CCNode* control : scene->ui()->children()->as<CCNode>())
+                if (auto* menu = dynamic_cast<CCMenu*>(control))
+                    for (CCNode* item : menu->children()->as<CCNode>())
+                        controls.push_back({menu->tag() == GameUI::kSpeedMenuTag ? "fast-forward" : "pause",
+                                            worldBox(item)});
+            ASSERT_GE(controls.size(), 2u) << "pause and fast-forward";
+            for (CCNode* piece : scene->foreground()->children()->as<CCNode>())
+                toilets.push_back({platform::format("toilet piece %d", piece->tag()), worldBox(piece)});
+            for (TargetObject* target : scene->targetObjects()->children()->as<TargetObject>()) {
+                const CGPoint p = target->position();
+                const float r = target->radius();
+                toilets.push_back({platform::format("target %d", target->tag()),
+                                   CGRect{{p.x - r, p.y - r}, {2 * r, 2 * r}}});
+            }
+            ASSERT_GE(toilets.size(), 6u);
+
+            for (const auto& f : figures) {
+                SCOPED_TRACE(platform::format("score %u, best %u", f.score, f.best));
+                showFigures(hud, f.best, f.score);
+                ASSERT_EQ(hud->scoreLabel()->string(), std::to_string(f.score));
+                ASSERT_EQ(hud->bestScoreLabel()->string(), std::to_string(f.best));
+                const CGRect score = worldBox(hud->scoreLabel()), best = worldBox(hud->bestScoreLabel());
+                EXPECT_FALSE(CGRectIntersectsRect(score, best))
+                    << describe(score) << " and " << describe(best);
+                for (const CGRect& figure : {score, best}) {
+                    EXPECT_GE(figure.origin.x, 0) << describe(figure);
+                    EXPECT_LE(figure.origin.x + figure.size.width, director->winSize().width)
+                        << describe(figure);
+                }
+                for (CCNode* piece : hud->children()->as<CCNode>()) {
+                    const CGRect box = worldBox(piece);
+                    for (const auto& [name, other] : toilets)
+                        EXPECT_FALSE(CGRectIntersectsRect(box, other))
+                            << describe(box) << " covers " << name << " " << describe(other);
+                }
+                // The band lies under the pause button; what stands on it keeps off the button.
+                for (CCNode* piece : std::initializer_list<CCNode*>{hud->scoreLabel(), hud->bestScoreLabel(),
+                                                                    hud->bestScoreStar()}) {
+                    const CGRect box = worldBox(piece);
+                    for (const auto& [name, other] : controls)
+                        EXPECT_FALSE(CGRectIntersectsRect(box, other))
+                            << describe(box) << " runs under " << name << " " << describe(other);
+                }
+                if (frameDir && *frameDir) {
+                    refreshes(1);
+                    saveFrame(platform::format("%s/hud-level%d-%dx-%u-best%u.png", frameDir, level, int(s),
+                                               f.score, f.best));
+                }
+            }
+            director->end(); // the run's timers go with its scene
+        }
+    }
+}
+
 TEST_F(GameHUDDisplayTest, TheScoreReadsAtAGlanceAtOneX) {
     playRun(96);
     playRun(47);
@@ -267,13 +384,17 @@ TEST_F(GameHUDDisplayTest, TheScoreReadsAtAGlanceAtOneX) {
     ASSERT_EQ(hud->scoreLabel()->string(), "47");
     ASSERT_EQ(hud->bestScoreLabel()->string(), "96");
 
-    // The rows of cream digit ink in the labels' column, from the top of the 480 x 320 frame.
+    // The rows of cream digit ink in the score's columns (the best score stands under its left part), from
+    // the top of the 480 x 320 frame.
     platform::PixelBuffer frame = pixels();
     ASSERT_EQ(frame.width, 480);
+    const CGRect score = hud->scoreLabel()->boundingBox(), best = hud->bestScoreLabel()->boundingBox();
+    const int left = int(score.origin.x), right = int(score.origin.x + score.size.width);
+    ASSERT_LT(left + 4, int(best.origin.x + best.size.width)) << "the best score stands under the score";
     auto cream = [](platform::PixelBuffer::RGBA c) { return c.r > 215 && c.g > 205 && c.b > 180; };
     std::vector<bool> inked(60);
     for (int y = 0; y < 60; ++y)
-        for (int x = 480 - 52 - 22; x < 480 - 52 + 22; ++x)
+        for (int x = left; x < right; ++x)
             inked[y] = inked[y] || cream(frame.at(x, y));
     auto firstFrom = [&](int y, bool value) {
         while (y < 60 && inked[y] != value)
@@ -285,10 +406,10 @@ TEST_F(GameHUDDisplayTest, TheScoreReadsAtAGlanceAtOneX) {
     EXPECT_GE(scoreEnd - scoreTop, 14) << "the score's digits, in points";
     EXPECT_LT(scoreEnd, bestTop) << "the score and the best score touch";
     EXPECT_GE(bestEnd - bestTop, 7) << "the best score's digits";
-    EXPECT_LT(bestEnd, 45) << "the best score stays in the corner";
+    EXPECT_LT(bestEnd, 50) << "the best score stays in the corner";
 
-    // The band under the score is solid and dark: left of its digits.
-    platform::PixelBuffer::RGBA band = frame.at(480 - 75, 10);
+    // The band under the score is solid and dark: right of its digits.
+    platform::PixelBuffer::RGBA band = frame.at(480 - 50, 10);
     const assetgen::Colour under{band.r / 255.0, band.g / 255.0, band.b / 255.0};
     EXPECT_GE(assetgen::contrastRatio(under, assetgen::kCream), 7.0);
 }

@@ -529,10 +529,11 @@ void writeInterface(Output& out) {
              [](cairo_t* cr, double cx, double cy) { triangle(cr, cx + 1, cy, 11, kCream); });
     });
     // The score's band: solid and dark under the cream digits, so the score reads at a glance over any
-    // scenery. It ends above the best score (drawn smaller, 35 points below the top, outlined over the park)
-    // to leave the toilets near the corner in sight; the best score's star stands beside it.
-    buttons.add("2032_UI_scorearea.png", 106, 45, [](cairo_t* cr, double w, double) {
-        const double h = 31, r = 14;
+    // scenery. It spans the top-right corner above every level's toilets, wide enough for the roll, a score
+    // of four digits and the pause button on its right end. The best score (drawn smaller and outlined over
+    // the park) has its star beside it, a frame of its own.
+    buttons.add("2032_UI_scorearea.png", 124, 28, [](cairo_t* cr, double w, double h) {
+        const double r = 14;
         auto edge = [&](double inset) {
             cairo_new_path(cr);
             cairo_move_to(cr, w, -1);
@@ -557,9 +558,11 @@ void writeInterface(Output& out) {
         setColour(cr, kGold);
         cairo_set_line_width(cr, 1.5);
         cairo_stroke(cr);
-        roll(cr, 22, 15.5, 8);
-        star(cr, 36, 36, 7, kInk);
-        star(cr, 36, 36, 5.2, kGold);
+        roll(cr, 14, h / 2, 8);
+    });
+    buttons.add("2032_UI_beststar.png", 16, 16, [](cairo_t* cr, double w, double h) {
+        star(cr, w / 2, h / 2, 7, kInk);
+        star(cr, w / 2, h / 2, 5.2, kGold);
     });
     // Menu and overlay buttons.
     textButton(buttons, "2025_backbtn", 64, 36, kOrange, "Back", 14);
