@@ -2,7 +2,8 @@
 // mouse is the finger; focus, minimise and close are the application's lifecycle. PARKDASH_SEED=n in the
 // environment replays a launch (the start-up seeds the game's random draws from n). With
 // PARKDASH_STARTUP_MARKER set, the program prints one line, "parkdash: first frame", once the window shows
-// the first frame the game presented (the main menu's), so that a script can time the start-up.
+// the first frame the game presented (the main menu's), so that a script can time the start-up. Web links
+// the game opens go to the desktop's opener, xdg-open.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include "audio/SimpleAudioEngine.h"
 #include "game/AppDelegate.h"
 #include "game/QuibServices.h"
+#include "platform/ui/DesktopURLOpener.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/WindowHost.h"
 
@@ -29,6 +31,8 @@ int main(int argc, char** argv) {
     platform::Ref<AppDelegate> delegate = platform::make<AppDelegate>();
     platform::Application* application = platform::Application::sharedApplication();
     application->setDelegate(delegate.get());
+    // Web links (the rating prompt's, the store pages') go to the desktop's browser.
+    application->setURLOpener(platform::desktopURLOpener());
     if (!application->launch()) return 1;
     const char* marker = std::getenv("PARKDASH_STARTUP_MARKER");
     bool marked = !marker || !*marker;

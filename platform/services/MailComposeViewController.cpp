@@ -1,5 +1,6 @@
 #include "platform/services/MailComposeViewController.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/crypto/UUID.h"
@@ -50,6 +51,18 @@ std::vector<std::string> splitAddresses(const std::string& text) {
     }
     flush();
     return out;
+}
+
+// "name@host", or "Someone <name@host>": something on both sides of the last "@" and no blank or
+// bracket in the address itself. Not a full check of the address syntax: the mail server has the last word.
+bool isPlausibleAddress(const std::string& text) {
+    std::string address = text;
+    size_t bracket = address.rfind('<');
+    if (bracket != std::string::npos && address.back() == '>')
+        address = address.substr(bracket + 1, address.size() - bracket - 2);
+    size_t at = address.rfind('@');
+    if (at == std::string::npos || at == 0 || at + 1 == address.size()) return false;
+    return address.find_first_of(" \t<>,;") == std::string::npos && address.find('@') == at;
 }
 
 std::string joinAddresses(const std::vector<std::string>& addresses) {
@@ -117,6 +130,7 @@ bool MailComposeViewController::init() {
     item->setRightBarButtonItem(BarButtonItem::itemWithTitle("Send", BarButtonItemStyle::Done, this,
                                                              SEL(MailComposeViewController, sendPressed))
                                     .get());
+    updateSendItem();
     return initWithRootViewController(root_.get());
 }
 
@@ -154,6 +168,8 @@ void MailComposeViewController::build() {
     to_->setKeyboardType(KeyboardType::EmailAddress);
     cc_ = row("Cc:");
     cc_->setKeyboardType(KeyboardType::EmailAddress);
+    for (TextField* field : {to_.get(), cc_.get()})
+        field->addTarget(this, SEL(MailComposeViewController, recipientsChanged), ControlEventEditingChanged);
     subjectField_ = row("Subject:");
     to_->setText(joinAddresses(message_.to));
     cc_->setText(joinAddresses(message_.cc));
@@ -187,15 +203,18 @@ void MailComposeViewController::setSubject(const std::string& subject) {
 void MailComposeViewController::setToRecipients(const std::vector<std::string>& recipients) {
     message_.to = recipients;
     if (to_) to_->setText(joinAddresses(recipients));
+    updateSendItem();
 }
 
 void MailComposeViewController::setCcRecipients(const std::vector<std::string>& recipients) {
     message_.cc = recipients;
     if (cc_) cc_->setText(joinAddresses(recipients));
+    updateSendItem();
 }
 
 void MailComposeViewController::setBccRecipients(const std::vector<std::string>& recipients) {
     message_.bcc = recipients;
+    updateSendItem();
 }
 
 void MailComposeViewController::setMessageBody(const std::string& body, bool isHTML) {
@@ -217,6 +236,29 @@ MailMessage MailComposeViewController::message() const {
     if (subjectField_) m.subject = subjectField_->text();
     if (body_) m.body = body_->text();
     return m;
+}
+
+bool MailComposeViewController::hasRecipient() const {
+    // As message() reads them, without copying the body and attachments at every key.
+    auto any = [](const std::vector<std::string>& addresses) {
+        return std::any_of(addresses.begin(), addresses.end(), isPlausibleAddress);
+    };
+    return any(to_ ? splitAddresses(to_->text()) : message_.to) ||
+           any(cc_ ? splitAddresses(cc_->text()) : message_.cc) || any(message_.bcc);
+}
+
+BarButtonItem* MailComposeViewController::sendItem() const {
+    return root_ ? root_->navigationItem()->rightBarButtonItem() : nullptr;
+}
+
+void MailComposeViewController::updateSendItem() {
+    BarButtonItem* item = sendItem();
+    bool enabled = hasRecipient();
+    if (item && item->isEnabled() != enabled) item->setEnabled(enabled);
+}
+
+void MailComposeViewController::recipientsChanged(Object*) {
+    updateSendItem();
 }
 
 bool MailComposeViewController::write(const std::string& folder) {
@@ -265,6 +307,12 @@ void MailComposeViewController::save() {
 
 void MailComposeViewController::send() {
     if (finished_) return;
+    // The fields may have been changed without a key typed.
+    updateSendItem();
+    if (!hasRecipient()) {
+        log("MailComposeViewController: not sending a message without a recipient");
+        return;
+    }
     if (write(outboxFolder()))
         finish(MailComposeResult::Sent, nullptr);
     else

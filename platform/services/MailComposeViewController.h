@@ -1,10 +1,11 @@
 // The mail composer: a screen under a navigation bar (Cancel left, Send right, Save in a toolbar at the
-// bottom) with To, Cc and Subject fields and the body, filled by the caller before it is shown. Nothing
-// sends mail here: Send writes the message (MailMessage.h) to the outbox folder of the sandbox,
-// Library/Mail/Outbox, and Save to Library/Mail/Drafts, each as a new .eml file written atomically. The
-// delegate then hears the result once; it dismisses the composer. A message that cannot be written is a
-// failed result with an error of the domain "MFMailComposeErrorDomain" (code 1 when sending, 0 when
-// saving).
+// bottom) with To, Cc and Subject fields and the body, filled by the caller before it is shown. Send is
+// enabled only while the message has a recipient (a plausible address in To, Cc or Bcc, given by the
+// caller or typed); without one, sending does nothing. Nothing sends mail here: Send writes the message
+// (MailMessage.h) to the outbox folder of the sandbox, Library/Mail/Outbox, and Save to Library/Mail/Drafts,
+// each as a new .eml file written atomically. The delegate then hears the result once; it dismisses the
+// composer. A message that cannot be written is a failed result with an error of the domain
+// "MFMailComposeErrorDomain" (code 1 when sending, 0 when saving).
 //
 // Whether the composer exists at all and whether it can send are settings (a device without mail set up):
 // callers look the class up by name and ask `canSendMail` before they make one.
@@ -23,6 +24,7 @@
 
 namespace platform {
 
+class BarButtonItem;
 class MailComposeViewController;
 class TextField;
 class TextView;
@@ -80,10 +82,15 @@ public:
     MailMessage message() const;
 
     // What the screen's buttons do. After the first of them the composer is finished and the others do
-    // nothing; each tells the delegate once.
+    // nothing; each tells the delegate once. `send` does nothing while there is no recipient.
     void cancel();
     void save();
     void send();
+    // Whether To, Cc or Bcc (as typed) holds an address that looks like one: "name@host", alone or as
+    // "Someone <name@host>".
+    bool hasRecipient() const;
+    // The Send item of the navigation bar.
+    BarButtonItem* sendItem() const;
     bool isFinished() const { return finished_; }
     // The file the last Send or Save wrote (empty before or when it failed).
     const std::string& writtenPath() const { return written_; }
@@ -99,6 +106,8 @@ private:
     void cancelPressed(Object*);
     void savePressed(Object*);
     void sendPressed(Object*);
+    void recipientsChanged(Object*);
+    void updateSendItem();
     void finish(MailComposeResult result, Ref<Error> error);
     bool write(const std::string& folder);
     void build();

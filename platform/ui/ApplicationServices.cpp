@@ -40,9 +40,9 @@ bool Application::openURL(const std::string& url) {
             url.c_str());
         return false;
     }
+    log("Application: opening %s", url.c_str());
     if (urlOpener_) return urlOpener_(url);
     openedURLs_.push_back(url);
-    log("Application: opening %s", url.c_str());
     return true;
 }
 

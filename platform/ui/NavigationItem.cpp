@@ -21,19 +21,29 @@ void NavigationItem::setTitle(std::string title) {
     changed();
 }
 
-void NavigationItem::setLeftBarButtonItem(BarButtonItem* item) {
-    left_.reset(item);
+void NavigationItem::hold(Ref<BarButtonItem>& slot, BarButtonItem* item) {
+    if (slot && slot.get() != item) slot->setChangeHandler({});
+    slot.reset(item);
+    // A button enabled, disabled or retitled later is a change of the item, for the bar to show.
+    if (item) {
+        Weak<NavigationItem> self(this);
+        item->setChangeHandler([self] {
+            if (Ref<NavigationItem> i = self.lock()) i->changed();
+        });
+    }
     changed();
+}
+
+void NavigationItem::setLeftBarButtonItem(BarButtonItem* item) {
+    hold(left_, item);
 }
 
 void NavigationItem::setRightBarButtonItem(BarButtonItem* item) {
-    right_.reset(item);
-    changed();
+    hold(right_, item);
 }
 
 void NavigationItem::setBackBarButtonItem(BarButtonItem* item) {
-    back_.reset(item);
-    changed();
+    hold(back_, item);
 }
 
 void NavigationItem::setHidesBackButton(bool hides) {

@@ -26,11 +26,13 @@ public:
     bool hidesBackButton() const { return hidesBackButton_; }
     void setHidesBackButton(bool hides);
 
-    // The bar holding the item is told of changes through this (one bar at a time).
+    // The bar holding the item is told of changes through this (one bar at a time), its bar button items'
+    // included.
     void setChangeHandler(std::function<void()> handler) { changed_ = std::move(handler); }
 
 private:
     void changed();
+    void hold(Ref<BarButtonItem>& slot, BarButtonItem* item);
 
     std::string title_;
     Ref<BarButtonItem> left_, right_, back_;

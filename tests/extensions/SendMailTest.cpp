@@ -85,6 +85,7 @@ TEST_F(SendMailTest, TheComposerSendsTheMessageAndTheDelegateHearsOnce) {
 }
 
 TEST_F(SendMailTest, EveryResultEndsTheComposerOnce) {
+    sender->setMsgTo("friend@example.com");
     for (int press = 0; press < 3; ++press) {
         SCOPED_TRACE(press);
         sender->displayMailComposer();

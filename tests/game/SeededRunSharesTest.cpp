@@ -360,6 +360,7 @@ TEST_F(SeededRunSharesTest, TheAboutScreensEmailSendPutsOneMessageWithTheConfigu
     ASSERT_TRUE(composer) << "the composer is presented over the About screen";
     EXPECT_EQ(composer->message().subject, "Have you played Park Dash?");
 
+    composer->setToRecipients({"friend@example.com"}); // the player's to give
     composer->send();
     game.run(1);
     std::vector<std::string> sent;

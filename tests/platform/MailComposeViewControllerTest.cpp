@@ -173,6 +173,7 @@ TEST_F(MailComposeViewControllerTest, ASentMessageReadsBack) {
 TEST_F(MailComposeViewControllerTest, LineBreaksInHeadersBecomeSpaces) {
     composer->setSubject("Hi\r\nBcc: everyone@example.com");
     composer->setToRecipients({"ann@example.com\nX-Evil: 1"});
+    composer->setCcRecipients({"bo@example.com"}); // the broken address is no recipient
     composer->setMessageBody("<p>Hello</p>", true);
     composer->send();
     std::vector<Part> parts = readMessage(composer->writtenPath());
@@ -203,6 +204,7 @@ TEST_F(MailComposeViewControllerTest, ResultsOfTheButtons) {
         Ref<MailComposeViewController> one = make<MailComposeViewController>();
         one->init();
         one->setMailComposeDelegate(listener.get());
+        one->setToRecipients({"ann@example.com"});
         listener->results.clear();
         (one.get()->*c.press)();
         EXPECT_EQ(listener->results, std::vector<int>{c.result});
@@ -216,6 +218,7 @@ TEST_F(MailComposeViewControllerTest, AnUnwritableOutboxGivesFailed) {
     std::string outbox = MailComposeViewController::outboxFolder();
     createDirectory(stringByDeletingLastPathComponent(outbox));
     ASSERT_TRUE(writeFileAtomically(outbox, std::string_view("in the way")));
+    composer->setToRecipients({"ann@example.com"});
     LogCapture log;
     composer->send();
     EXPECT_EQ(listener->results, std::vector<int>{3});
@@ -271,6 +274,87 @@ TEST_F(MailComposeViewControllerTest, TheScreenTakesWhatTheUserTypesAndDraws) {
     EXPECT_EQ(parts[0].headers["To"], "ann@example.com, bo@example.com");
     EXPECT_EQ(parts[0].body, "I scored 1200 in Park Dash.\r\nCan you beat it?\r\nAnn\r\n");
     EXPECT_FALSE(Keyboard::sharedKeyboard()->isVisible()) << "finishing ends the editing";
+}
+
+TEST_F(MailComposeViewControllerTest, SendNeedsARecipient) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> to, cc, bcc;
+        bool sends;
+    };
+    const Case cases[] = {
+        {"none", {}, {}, {}, false},
+        {"empty and blank", {"", "  "}, {""}, {}, false},
+        {"not addresses", {"ann", "@example.com", "ann@", "ann @example.com", "a@b@c"}, {"<>"}, {}, false},
+        {"to", {"ann@example.com"}, {}, {}, true},
+        {"cc with a name", {}, {"Bo Smith <bo@example.com>"}, {}, true},
+        {"bcc only", {}, {}, {"di@example.com"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        removeItem(MailComposeViewController::outboxFolder());
+        listener->results.clear();
+        Ref<MailComposeViewController> one = make<MailComposeViewController>();
+        one->init();
+        one->setMailComposeDelegate(listener.get());
+        one->setToRecipients(c.to);
+        one->setCcRecipients(c.cc);
+        one->setBccRecipients(c.bcc);
+        // Before and after the screen is made (its fields then hold the addresses).
+        for (bool loaded : {false, true}) {
+            if (loaded) one->view();
+            EXPECT_EQ(one->hasRecipient(), c.sends);
+            EXPECT_EQ(one->sendItem()->isEnabled(), c.sends);
+        }
+        LogCapture logs;
+        one->send();
+        EXPECT_EQ(one->isFinished(), c.sends);
+        EXPECT_EQ(listener->results, c.sends ? std::vector<int>{2} : std::vector<int>{});
+        EXPECT_EQ(contentsOfDirectory(MailComposeViewController::outboxFolder()).size(), c.sends ? 1u : 0u);
+        EXPECT_EQ(logs.contains("without a recipient"), !c.sends);
+    }
+}
+
+// As on a phone: the Send button is dimmed and does nothing until a recipient is typed.
+TEST_F(MailComposeViewControllerTest, SendWaitsForARecipientToBeTyped) {
+    composer->setSubject("My score");
+    Screen::mainScreen()->setBounds(makeRect(0, 0, 320, 480));
+    Ref<Window> window = makeView<Window>(Screen::mainScreen()->bounds());
+    window->makeKeyAndVisible();
+    window->setRootViewController(composer.get());
+    window->layoutIfNeeded();
+    auto sendButton = [&] {
+        window->layoutIfNeeded();
+        return dynamic_cast<Control*>(composer->navigationBar()->rightView());
+    };
+    auto tapSend = [&] {
+        Rect r = sendButton()->convertRectToView(sendButton()->bounds(), nullptr);
+        touches.tap(Point{rectMidX(r), rectMidY(r)});
+    };
+    ASSERT_TRUE(sendButton());
+    EXPECT_FALSE(sendButton()->isEnabled());
+    Ref<Image> image = Renderer::renderView(composer->view());
+    ASSERT_TRUE(image);
+    fixtures::saveRender(image.get(), "mail-composer-no-recipient");
+    tapSend();
+    EXPECT_TRUE(listener->results.empty());
+    EXPECT_FALSE(composer->isFinished());
+    EXPECT_TRUE(contentsOfDirectory(MailComposeViewController::outboxFolder()).empty());
+
+    touches.tap(Point{200, 20 + 44 + 20}); // the To field
+    ASSERT_TRUE(composer->toField()->isEditing());
+    composer->toField()->insertText("ann@");
+    EXPECT_FALSE(sendButton()->isEnabled());
+    composer->toField()->insertText("example.com");
+    EXPECT_TRUE(sendButton()->isEnabled());
+    for (int i = 0; i < 11; ++i)
+        composer->toField()->deleteBackward();
+    EXPECT_FALSE(sendButton()->isEnabled()) << composer->toField()->text();
+    composer->toField()->insertText("example.com");
+    tapSend();
+    ASSERT_EQ(listener->results, std::vector<int>{2});
+    std::vector<Part> parts = readMessage(composer->writtenPath());
+    EXPECT_EQ(parts[0].headers["To"], "ann@example.com");
 }
 
 } // namespace mail_compose_view_controller_test

@@ -4,7 +4,9 @@
 
 #include <cstdlib>
 
+#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Color.h"
+#include "platform/ui/NavigationItem.h"
 #include "platform/ui/Renderer.h"
 #include "tests/support/RenderFixtures.h"
 #include "tests/support/TouchDriver.h"
@@ -43,6 +45,40 @@ TEST_F(NavigationBarTest, ATintColoursTheDefaultStyleOnly) {
         fixtures::Rgba8 top = fixtures::pixelAt(image.get(), 160, 2);
         EXPECT_GE(int(top.r) + top.g + top.b, int(p.r) + p.g + p.b) << "lighter at the top";
     }
+}
+
+// A button of the shown item enabled, disabled or retitled afterwards is shown so at the next layout.
+TEST_F(NavigationBarTest, TheShownButtonsFollowTheirItems) {
+    Ref<NavigationBar> bar = makeView<NavigationBar>(makeRect(0, 0, 320, 44));
+    Ref<NavigationItem> item = NavigationItem::itemWithTitle("Title");
+    Ref<BarButtonItem> send = BarButtonItem::itemWithTitle("Send", BarButtonItemStyle::Done);
+    Ref<BarButtonItem> cancel = BarButtonItem::itemWithSystemItem(BarButtonSystemItem::Cancel);
+    item->setRightBarButtonItem(send.get());
+    item->setLeftBarButtonItem(cancel.get());
+    bar->pushNavigationItem(item.get(), false);
+    bar->layoutIfNeeded();
+    auto shown = [&](View* view) { return dynamic_cast<BarButtonItemView*>(view); };
+    ASSERT_TRUE(shown(bar->rightView()));
+    EXPECT_TRUE(shown(bar->rightView())->isEnabled());
+
+    send->setEnabled(false);
+    cancel->setTitle("Close");
+    bar->layoutIfNeeded();
+    ASSERT_TRUE(shown(bar->rightView()));
+    EXPECT_FALSE(shown(bar->rightView())->isEnabled());
+    EXPECT_EQ(shown(bar->leftView())->item()->title(), "Close");
+    float wider = bar->leftView()->frame().size.width;
+    cancel->setTitle("Close the message");
+    bar->layoutIfNeeded();
+    EXPECT_GT(bar->leftView()->frame().size.width, wider);
+
+    // An item replaced is no longer followed.
+    Ref<BarButtonItem> done = BarButtonItem::itemWithSystemItem(BarButtonSystemItem::Done);
+    item->setRightBarButtonItem(done.get());
+    bar->layoutIfNeeded();
+    EXPECT_EQ(shown(bar->rightView())->item(), done.get());
+    send->setEnabled(true);
+    EXPECT_FALSE(bar->needsLayout());
 }
 
 } // namespace navigation_bar_test

@@ -175,6 +175,7 @@ protected:
         manager->shareViaEmail();
         MailComposeViewController* composer = presentedComposer();
         ASSERT_TRUE(composer);
+        composer->setToRecipients({"friend@example.com"}); // the share leaves the recipient to the user
         composer->send();
         dismissAll();
         EXPECT_FALSE(root->modalViewController());
@@ -382,6 +383,7 @@ TEST_F(QuibShareManagerTest, EachMailResultHasItsAlertAndTheComposerIsAlwaysDism
         ASSERT_TRUE(composer);
         switch (c.result) {
         case MailComposeResult::Sent:
+            composer->setToRecipients({"friend@example.com"});
             composer->send();
             break;
         case MailComposeResult::Saved:

@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -30,6 +31,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/WindowHost.h"
 #include "social/FBDialog.h"
 #include "social/FBEndpoints.h"
@@ -359,8 +361,9 @@ TEST_F(ParkDashWindowTest, TheTweetConfirmationLiesOverTheGameAndAClickOnOKSends
     EXPECT_TRUE(GameScene::instance()) << "the game stays under it";
 }
 
-// The About screen's e-mail button presents the composer over the game; a click on Send writes the
-// message and the About screen is shown again. Looked at as <PARKDASH_FRAME_DIR>/mail-composer.png.
+// The About screen's e-mail button presents the composer over the game; Send waits for a recipient to be
+// typed, then a click on it writes the message and the About screen is shown again. Looked at as
+// <PARKDASH_FRAME_DIR>/mail-composer.png.
 TEST_F(ParkDashWindowTest, TheComposerLiesOverTheAboutScreenAndAClickOnSendSendsIt) {
     game::installQuibServices();
     openAbout();
@@ -380,7 +383,19 @@ TEST_F(ParkDashWindowTest, TheComposerLiesOverTheAboutScreenAndAClickOnSendSends
     ASSERT_TRUE(send);
     clickView(send);
     frames(30);
+    EXPECT_FALSE(composer->isFinished()) << "no recipient yet";
+    clickView(composer->toField());
+    SDL_Event typed = event(SDL_TEXTINPUT);
+    typed.text.windowID = host->glWindow()->windowID();
+    std::snprintf(typed.text.text, sizeof typed.text.text, "%s", "friend@example.com");
+    host->handleEvent(typed);
+    frames(2);
+    send = composer->navigationBar()->rightView();
+    ASSERT_TRUE(send);
+    clickView(send);
+    frames(30);
     EXPECT_FALSE(composer->writtenPath().empty()) << "sent to the outbox";
+    EXPECT_EQ(composer->message().to, std::vector<std::string>{"friend@example.com"});
     EXPECT_EQ(app->controller()->modalViewController(), nullptr);
     std::vector<platform::AlertView*> alerts = platform::AlertView::visibleAlerts();
     ASSERT_EQ(alerts.size(), 1u);
