@@ -110,7 +110,7 @@ public:
     std::int64_t decodeInt64(std::string_view key);
     int decodeInt(std::string_view key);
     double decodeDouble(std::string_view key);
-    float decodeFloat(std::string_view key) { return static_cast<float>(decodeDouble(key)); }
+    float decodeFloat(std::string_view key) { return Value(decodeDouble(key)).floatValue(); }
     void finishDecoding() {}
 
     // The value under "root", or null when the archive is malformed.

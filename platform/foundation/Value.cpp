@@ -1,5 +1,6 @@
 #include "platform/foundation/Value.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -383,7 +384,12 @@ double Value::doubleValue(double fallback) const {
 
 float Value::floatValue(float fallback) const {
     if (!isNumber() && !isString()) return fallback;
-    return static_cast<float>(doubleValue(fallback));
+    double d = doubleValue(fallback);
+    if (std::isnan(d)) return fallback;
+    if (std::isinf(d)) return static_cast<float>(d);
+    // Narrowing a finite double beyond float's range is undefined.
+    constexpr double high = std::numeric_limits<float>::max();
+    return static_cast<float>(std::clamp(d, -high, high));
 }
 
 std::string Value::stringValue(std::string_view fallback) const {

@@ -159,6 +159,7 @@ public:
     std::int64_t integerValue(std::int64_t fallback = 0) const;
     int intValue(int fallback = 0) const;
     double doubleValue(double fallback = 0) const;
+    // Beyond float's range a finite number clamps to the largest float; infinities stay; NaN is the fallback.
     float floatValue(float fallback = 0) const;
     // A string, or a number written out; otherwise the fallback.
     std::string stringValue(std::string_view fallback = {}) const;

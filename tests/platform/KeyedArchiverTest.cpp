@@ -1,6 +1,7 @@
 #include "platform/foundation/KeyedArchiver.h"
 
 #include <functional>
+#include <limits>
 
 #include <gtest/gtest.h>
 #include <plist/plist.h>
@@ -178,6 +179,18 @@ TEST(KeyedArchiverTest, TopLevelKeysAsTheScoreFileUsesThem) {
     EXPECT_FALSE(unarchiver.containsValueForKey("avgLoads"));
     EXPECT_EQ(unarchiver.decodeInt("avgLoads"), 0);
     EXPECT_EQ(unarchiver.decodeInt("data"), 0); // not a number
+}
+
+TEST(KeyedArchiverTest, AFloatBeyondFloatsRangeDecodesClamped) {
+    KeyedArchiver archiver;
+    archiver.encodeDouble(1e39, "far");
+    archiver.encodeDouble(-1e39, "near");
+    Bytes bytes = archiver.finishEncoding();
+
+    KeyedUnarchiver unarchiver;
+    ASSERT_TRUE(unarchiver.initForReadingWithData(bytes));
+    EXPECT_EQ(unarchiver.decodeFloat("far"), std::numeric_limits<float>::max());
+    EXPECT_EQ(unarchiver.decodeFloat("near"), -std::numeric_limits<float>::max());
 }
 
 TEST(KeyedArchiverTest, ArchiveHasTheStandardLayout) {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <vector>
+
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Strings.h"
 
@@ -50,6 +54,31 @@ TEST(ValueTest, TypedAccessorsConvertOrAnswerTheFallback) {
     EXPECT_EQ(Value("x").asData().size(), 0u);
     EXPECT_EQ(Value(3).asString(), "");
     EXPECT_EQ(Value(Date{12.5}).dateValue(), 12.5);
+}
+
+TEST(ValueTest, FloatValueNeverNarrowsOutOfRange) {
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    constexpr float big = std::numeric_limits<float>::max();
+    struct Case {
+        Value v;
+        float f; // fallback -1
+    };
+    std::vector<Case> cases = {
+        {Value(2.5), 2.5f},
+        {Value(1e39), big},
+        {Value(-1e39), -big},
+        {Value("1e39"), big},
+        {Value(inf), std::numeric_limits<float>::infinity()},
+        {Value(-inf), -std::numeric_limits<float>::infinity()},
+        {Value(std::nan("")), -1},
+        {Value("nan"), -1},
+        {Value(true), 1},
+        {Value(), -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.v.description());
+        EXPECT_EQ(c.v.floatValue(-1), c.f);
+    }
 }
 
 TEST(ValueTest, MissingLookupsAnswerNullAtAnyDepth) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -244,6 +246,38 @@ TEST_F(TTMessageControllerTest, SavedStateRestoresFieldsBodyAndFocus) {
     EXPECT_EQ(composer->subject(), "Plans");
     EXPECT_EQ(composer->body(), "Hello");
     EXPECT_EQ(composer->fieldIndexOfFirstResponder(), 2) << "-1 focuses the body";
+}
+
+TEST_F(TTMessageControllerTest, ARestoredOffsetIsFiniteAndWithinTheContent) {
+    show();
+    std::string body;
+    for (int i = 0; i < 60; ++i)
+        body += "line " + std::to_string(i) + "\n";
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        double stored;
+        bool toBottom; // else the offset expected
+        float expected;
+    };
+    for (const Case& c : std::vector<Case>{{1e39, true, 0},
+                                           {inf, false, 0},
+                                           {-inf, false, 0},
+                                           {std::nan(""), false, 0},
+                                           {120, false, 120},
+                                           {-30, false, 0}}) {
+        SCOPED_TRACE(c.stored);
+        composer->scrollView()->setContentOffset(Point{0, 50});
+        Value state = Value::Dictionary{{"body", body}, {"scrollOffsetY", c.stored}};
+        composer->restoreView(state);
+        float bottom = composer->scrollView()->maximumContentOffset().y;
+        ASSERT_GT(bottom, 120) << "the body makes the content taller than the screen";
+        float expected = c.toBottom ? bottom : c.expected;
+        EXPECT_EQ(composer->scrollView()->contentOffset().y, expected);
+
+        Value saved;
+        composer->persistView(saved);
+        EXPECT_EQ(saved["scrollOffsetY"].doubleValue(), expected) << "the bad value is not saved again";
+    }
 }
 
 TEST_F(TTMessageControllerTest, AFieldWithoutAViewIsSkipped) {

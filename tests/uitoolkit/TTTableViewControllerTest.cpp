@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -284,7 +286,8 @@ TEST_F(TTTableViewControllerTest, RestoringAnOffsetKeepsItWithinTheContent) {
         float contentHeight;
         float expected;
     };
-    for (const Case& c : std::vector<Case>{{300, 2000, 300}, {5000, 2000, 2000 - 460}, {300, 100, 0}}) {
+    for (const Case& c : std::vector<Case>{
+             {300, 2000, 300}, {5000, 2000, 2000 - 460}, {1e39, 2000, 2000 - 460}, {300, 100, 0}}) {
         Ref<Source> source = sourceWithRows({{"a"}});
         auto controller = appearing(source.get());
         TableView* table = controller->tableView();
@@ -301,11 +304,15 @@ TEST_F(TTTableViewControllerTest, RestoringAnOffsetKeepsItWithinTheContent) {
     Ref<Source> source = sourceWithRows({{"a"}});
     auto controller = appearing(source.get());
     controller->tableView()->setContentSize(Size{320, 2000});
-    controller->tableView()->setContentOffset(Point{0, 120});
-    Value zero = Value::Dictionary{};
-    zero.set("scrollOffsetY", Value(0.0));
-    controller->restoreView(zero);
-    EXPECT_EQ(controller->tableView()->contentOffset().y, 120) << "0 leaves the table where it is";
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    for (double stored : {0.0, inf, -inf, std::nan("")}) {
+        controller->tableView()->setContentOffset(Point{0, 120});
+        Value state = Value::Dictionary{};
+        state.set("scrollOffsetY", Value(stored));
+        controller->restoreView(state);
+        EXPECT_EQ(controller->tableView()->contentOffset().y, 120)
+            << stored << " leaves the table where it is";
+    }
 }
 
 TEST_F(TTTableViewControllerTest, PlainHeadersComeFromTheSheetsTintOnlyAndAreReused) {

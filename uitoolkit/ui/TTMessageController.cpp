@@ -1,5 +1,8 @@
 #include "uitoolkit/ui/TTMessageController.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Label.h"
@@ -506,6 +509,10 @@ void TTMessageController::restoreView(const Value& state) {
         viewFields_[i]->restoreField(fieldViews_[i].get(), fields[i]);
     }
     if (state["body"].isString()) setBody(state["body"].asString());
-    scrollView_->setContentOffset(Point{0, state["scrollOffsetY"].floatValue()});
+    // An offset that is not a finite number reads as a missing one; any offset stays within the content.
+    float y = state["scrollOffsetY"].floatValue();
+    if (!std::isfinite(y)) y = 0;
+    y = std::clamp(y, scrollView_->minimumContentOffset().y, scrollView_->maximumContentOffset().y);
+    scrollView_->setContentOffset(Point{0, y});
     setFieldIndexOfFirstResponder(state["firstResponder"].intValue(-1));
 }

@@ -1,6 +1,7 @@
 #include "uitoolkit/ui/TTTableViewController.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "platform/foundation/Log.h"
@@ -497,8 +498,8 @@ bool TTTableViewController::persistView(Value& state) {
 void TTTableViewController::restoreView(const Value& state) {
     const Value& stored = state[kScrollOffsetYKey];
     if (!stored.isNumber()) return;
-    float y = static_cast<float>(stored.doubleValue());
-    if (y == 0) return;
+    float y = stored.floatValue();
+    if (y == 0 || !std::isfinite(y)) return;
     TableView* table = tableView();
     float limit = table->contentSize().height - table->bounds().size.height;
     table->setContentOffset(Point{0, std::max(0.0f, std::min(y, limit))}, false);
