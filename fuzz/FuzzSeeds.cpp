@@ -324,6 +324,69 @@ void engineFiles() {
     seed("InflateMemoryFuzz", "base64-unpadded", std::string("cGFyaw"));
 }
 
+// An object archived under a class name of another library with the given keys: this program does not
+// link the toolkit, so its archives are written this way.
+class Archived : public platform::Object, public platform::Coding {
+public:
+    Archived(std::string name, Value::Dictionary fields)
+        : name_(std::move(name)), fields_(std::move(fields)) {}
+    std::string_view className() const override { return name_; }
+    void encodeWithCoder(platform::KeyedArchiver& coder) const override {
+        for (const auto& [key, value] : fields_)
+            coder.encodeValue(value, key);
+    }
+    bool initWithCoder(platform::KeyedUnarchiver&) override { return false; }
+
+private:
+    std::string name_;
+    Value::Dictionary fields_;
+};
+
+Value archived(std::string name, Value::Dictionary fields) {
+    return Value(platform::make<Archived>(std::move(name), std::move(fields)));
+}
+
+void toolkitArchives() {
+    Value launcher = Value::Array{
+        archived("TTLauncherItem", {{"title", "Mail"},
+                                    {"image", "bundle://mail.png"},
+                                    {"URL", "app://mail"},
+                                    {"style", "mailButton:"},
+                                    {"canDelete", true}}),
+        archived("TTLauncherItem", {{"title", "Notes"}, {"URL", "app://notes"}, {"canDelete", false}}),
+    };
+    seed("ToolkitArchiveFuzz", "launcher", platform::KeyedArchiver::archivedDataWithRootObject(launcher));
+
+    auto text = [](const char* value) { return archived("TTStyledTextNode", {{"text", value}}); };
+    Value shared = text(" shared tail");
+    Value nodes = Value::Array{
+        text("Meet "),
+        archived("TTStyledBoldNode", {{"children", Value::Array{text("Ann")}}}),
+        archived("TTStyledLinkNode",
+                 {{"URL", "tt://map"}, {"className", "hot:"}, {"children", Value::Array{text("the park")}}}),
+        archived("TTStyledLineBreakNode", {}),
+        archived("TTStyledBlock",
+                 {{"className", "box"},
+                  {"children",
+                   Value::Array{archived("TTStyledItalicNode", {{"children", Value::Array{text("i")}}}),
+                                archived("TTStyledButtonNode", {{"URL", "tt://go"}})}}}),
+        archived("TTStyledImageNode", {{"URL", "bundle://i.png"}, {"width", 20.0}, {"height", 10.0}}),
+        shared,
+    };
+    Value items = Value::Array{
+        archived("TTTableStyledTextItem",
+                 {{"URL", "tt://s"}, {"text", archived("TTStyledText", {{"nodes", nodes}})}}),
+        archived("TTStyledText", {{"nodes", Value::Array{shared}}}),
+        archived("TTTableMessageItem", {{"URL", "tt://m"},
+                                        {"text", "body"},
+                                        {"title", "Ann"},
+                                        {"caption", "Re: lunch"},
+                                        {"timestamp", platform::Date{1.7e9}}}),
+        archived("TTTableControlItem", {{"caption", "Sound"}}),
+    };
+    seed("ToolkitArchiveFuzz", "items", platform::KeyedArchiver::archivedDataWithRootObject(items));
+}
+
 void archives() {
     CCRegisterCodingClasses();
     auto inner = CCArray::array();
@@ -381,6 +444,7 @@ int main(int argc, char** argv) {
     fontsAndText();
     engineFiles();
     archives();
+    toolkitArchives();
     toolkitFiles();
     platform::removeItem(home);
     if (!gOk) std::fprintf(stderr, "fuzz_seeds: some seeds could not be written\n");

@@ -1,9 +1,21 @@
-// Launcher items: what archiving keeps, and a badge change reaching the item's button.
+// Launcher items: what archiving keeps, saved items read back in a process that has made none, and a badge
+// change reaching the item's button.
 #include "uitoolkit/ui/TTLauncherItem.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <optional>
+#include <string>
+
+#include "platform/foundation/Files.h"
 #include "platform/foundation/KeyedArchiver.h"
+#include "platform/foundation/Paths.h"
+#include "tests/support/TempSandbox.h"
 #include "tests/support/TouchDriver.h"
 #include "uitoolkit/ui/TTLauncherView.h"
 
@@ -13,7 +25,6 @@ using platform::make;
 using platform::Ref;
 
 TEST(TTLauncherItemTest, ArchivingKeepsAllButTheBadge) {
-    TTLauncherItem::registerCodingClass();
     Ref<TTLauncherItem> item = make<TTLauncherItem>();
     item->initWithTitle("Mail", "bundle://mail.png", "app://mail", true);
     item->setStyle("mailButton:");
@@ -29,6 +40,45 @@ TEST(TTLauncherItemTest, ArchivingKeepsAllButTheBadge) {
     EXPECT_TRUE(back->canDelete());
     EXPECT_EQ(back->badgeNumber(), 0);
     EXPECT_EQ(back->launcher(), nullptr);
+}
+
+std::string fileText(const std::string& path) {
+    std::optional<platform::Bytes> bytes = platform::readFile(path);
+    return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
+}
+
+// An application restores its launcher at start, before it makes any item or registers anything: the
+// reader (tests/uitoolkit/helpers/LauncherItemReader.cpp) is such a process.
+TEST(TTLauncherItemTest, SavedItemsReadBackInAProcessThatMadeNoItem) {
+    fixtures::TempSandbox sandbox;
+    Ref<TTLauncherItem> mail = make<TTLauncherItem>();
+    mail->initWithTitle("Mail", "bundle://mail.png", "app://mail", true);
+    mail->setStyle("mailButton:");
+    mail->setBadgeNumber(7);
+    Ref<TTLauncherItem> notes = make<TTLauncherItem>();
+    notes->initWithTitle("Notes", "bundle://notes.png", "app://notes");
+    std::string archive = platform::stringByAppendingPathComponent(sandbox.home(), "launcher.archive");
+    ASSERT_TRUE(platform::KeyedArchiver::archiveRootObject(platform::Value::Array{mail, notes}, archive));
+
+    std::string out = platform::stringByAppendingPathComponent(sandbox.home(), "reader.out");
+    std::string err = platform::stringByAppendingPathComponent(sandbox.home(), "reader.err");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    const char* program = PARKDASH_LAUNCHER_ITEM_READER;
+    char* const args[] = {const_cast<char*>(program), archive.data(), nullptr};
+    pid_t child = 0;
+    const int spawned = ::posix_spawn(&child, program, &actions, nullptr, args, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ASSERT_EQ(spawned, 0) << program;
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << fileText(err);
+    EXPECT_EQ(fileText(out), "Mail\tbundle://mail.png\tapp://mail\tmailButton:\t1\t0\n"
+                             "Notes\tbundle://notes.png\tapp://notes\t\t0\t0\n");
 }
 
 class TTLauncherItemBadgeTest : public test::UITest {};

@@ -9,11 +9,13 @@
 #include "tests/support/TempSandbox.h"
 #include "tests/uitoolkit/StyledTextDump.h"
 #include "platform/foundation/Files.h"
+#include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/GraphicsContext.h"
 #include "platform/ui/Text.h"
 #include "uitoolkit/network/TTURLCache.h"
 #include "uitoolkit/style/TTStyleSheet.h"
+#include "uitoolkit/style/TTStyledInlineBlock.h"
 #include "uitoolkit/style/TTStyledImageFrame.h"
 #include "uitoolkit/style/TTStyledTextFrame.h"
 
@@ -372,6 +374,146 @@ TEST_F(TTStyledTextTest, ABoldWordInksWiderThanThePlainWord) {
     Drawn boldInk = draw(bold.get(), {160, 30}, "styled-text-bold");
     EXPECT_GT(plainInk.inkedColumns, 40);
     EXPECT_GT(boldInk.inkedColumns, plainInk.inkedColumns);
+}
+
+Ref<TTStyledText> archivedAndRead(TTStyledText* text) {
+    platform::Bytes bytes = platform::KeyedArchiver::archivedDataWithRootObject(platform::Value(text));
+    return platform::KeyedUnarchiver::unarchiveObjectWithData(bytes).objectAs<TTStyledText>();
+}
+
+// True when every node below `first` has the element that holds it as its parent.
+bool parentsLinked(const TTStyledNode* first, const TTStyledNode* parent) {
+    for (const TTStyledNode* node = first; node; node = node->nextSibling()) {
+        if (node->parentNode() != parent) return false;
+        auto* element = dynamic_cast<const TTStyledElement*>(node);
+        if (element && !parentsLinked(element->firstChild(), element)) return false;
+    }
+    return true;
+}
+
+TEST_F(TTStyledTextTest, ArchivingKeepsEveryNodeKindAndItsFields) {
+    auto hotLink = platform::make<TTStyledLinkNode>();
+    hotLink->initWithText("hot", "tt://hot");
+    hotLink->setStyleClassName("hotLink:");
+    auto box = platform::make<TTStyledInlineBlock>();
+    box->initWithText("boxed");
+    auto built = platform::make<TTStyledText>();
+    built->initWithNode(hotLink.get());
+    built->addChild(box.get());
+    built->addChild(platform::make<TTStyledElement>().get());
+    built->addText("");
+
+    struct Case {
+        const char* name;
+        Ref<TTStyledText> text;
+    };
+    const std::vector<Case> cases = {
+        {"inline", text("Meet <b>Ann</b> and <i>Bo</i> at <a href=\"tt://map\">the <b>old</b> park</a>", 0)},
+        {"classes",
+         text("<span class=\"tag\">x</span><div class=\"box\">y<br class=\"gap\"/>z</div><p>q</p>", 0)},
+        {"button and image",
+         text("<button href=\"tt://go\">Go</button><img class=\"pic\" src=\"http://h/p.png\" width=\"20\" "
+              "height=\"10\"/>&amp; &lt;",
+              0)},
+        {"plain text", TTStyledText::textWithURLs("one\r\ntwo \x01\t http://h/x end\n", true)},
+        {"built", built},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.text);
+        Ref<TTStyledText> back = archivedAndRead(c.text.get());
+        ASSERT_TRUE(back);
+        EXPECT_EQ(dumpStyledNodes(back->rootNode()), dumpStyledNodes(c.text->rootNode()));
+        EXPECT_TRUE(parentsLinked(back->rootNode(), nullptr));
+    }
+    Ref<TTStyledText> back = archivedAndRead(built.get());
+    ASSERT_TRUE(back);
+    auto* link = dynamic_cast<TTStyledLinkNode*>(back->rootNode());
+    ASSERT_TRUE(link);
+    EXPECT_EQ(link->styleClassName(), "hotLink:");
+    TTStyledNode* inlineBlock = link->nextSibling();
+    EXPECT_TRUE(dynamic_cast<TTStyledInlineBlock*>(inlineBlock));
+    TTStyledNode* plainElement = inlineBlock->nextSibling();
+    ASSERT_TRUE(plainElement);
+    EXPECT_EQ(typeid(*plainElement), typeid(TTStyledElement));
+}
+
+TEST_F(TTStyledTextTest, ARestoredTextLaysOutAsTheOriginalAndKeepsNoLayout) {
+    Ref<TTStyledText> original = text("A <b>bold</b> word and <a href=\"tt://x\">a link</a><br/>below", 60);
+    Ref<TTStyledText> back = archivedAndRead(original.get());
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(back->needsLayout());
+    EXPECT_EQ(back->width(), 0.f);
+    EXPECT_EQ(back->font(), nullptr);
+    back->setFont(courier.get());
+    back->setWidth(60);
+    std::vector<FrameRecord> want = frames(original->rootFrame()), got = frames(back->rootFrame());
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+        EXPECT_EQ(got[i].what, want[i].what) << i;
+        EXPECT_EQ(got[i].bounds, want[i].bounds) << i;
+    }
+    EXPECT_EQ(back->height(), original->height());
+}
+
+TEST_F(TTStyledTextTest, DocumentsSharingTheTailOfAListReadBackSharingIt) {
+    Ref<TTStyledText> whole = text("a <b>b</b> c", 0);
+    auto tail = platform::make<TTStyledText>();
+    tail->initWithNode(whole->rootNode()->nextSibling());
+    platform::Bytes bytes =
+        platform::KeyedArchiver::archivedDataWithRootObject(platform::Value::Array{whole, tail});
+    platform::Value back = platform::KeyedUnarchiver::unarchiveObjectWithData(bytes);
+    ASSERT_TRUE(back.isArray());
+    ASSERT_EQ(back.asArray().size(), 2u);
+    Ref<TTStyledText> wholeBack = back.asArray()[0].objectAs<TTStyledText>();
+    Ref<TTStyledText> tailBack = back.asArray()[1].objectAs<TTStyledText>();
+    ASSERT_TRUE(wholeBack && tailBack);
+    EXPECT_EQ(dumpStyledNodes(wholeBack->rootNode()), "\"a \" b[\"b\"] \" c\"");
+    EXPECT_EQ(tailBack->rootNode(), wholeBack->rootNode()->nextSibling());
+}
+
+// Writes its list under the document's class name, as a damaged or forged archive could.
+class ForgedText : public platform::Object, public platform::Coding {
+public:
+    explicit ForgedText(platform::Value nodes) : nodes_(std::move(nodes)) {}
+    std::string_view className() const override { return "TTStyledText"; }
+    void encodeWithCoder(platform::KeyedArchiver& coder) const override {
+        coder.encodeValue(nodes_, "nodes");
+    }
+    bool initWithCoder(platform::KeyedUnarchiver&) override { return false; }
+
+private:
+    platform::Value nodes_;
+};
+
+TEST_F(TTStyledTextTest, AnArchiveThatPlacesANodeTwiceOrHoldsANonNodeIsRefused) {
+    auto word = platform::make<TTStyledTextNode>();
+    word->initWithText("w");
+    auto bold = platform::make<TTStyledBoldNode>();
+    bold->init();
+    bold->addChild(word.get());
+    auto loose = platform::make<TTStyledTextNode>();
+    loose->initWithText("l");
+    struct Case {
+        const char* name;
+        platform::Value nodes;
+        const char* logged;
+    };
+    const std::vector<Case> cases = {
+        {"twice in one list", platform::Value::Array{loose, loose}, "holds a node twice"},
+        {"a child and a top-level node", platform::Value::Array{bold, word}, "already in another list"},
+        {"not a node", platform::Value::Array{loose, "text"}, "not a node"},
+        {"not a list", platform::Value("text"), "is not a list"},
+    };
+    TTStyledText::registerCodingClasses();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        platform::Bytes bytes = platform::KeyedArchiver::archivedDataWithRootObject(
+            platform::Value(platform::make<ForgedText>(c.nodes)));
+        EXPECT_TRUE(platform::KeyedUnarchiver::unarchiveObjectWithData(bytes).isNull());
+        EXPECT_TRUE(log.contains(c.logged));
+    }
 }
 
 } // namespace tt_styled_text_test

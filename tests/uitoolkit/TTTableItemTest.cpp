@@ -10,6 +10,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Switch.h"
+#include "tests/uitoolkit/StyledTextDump.h"
 #include "uitoolkit/style/TTSolidFillStyle.h"
 #include "uitoolkit/ui/TTTableActivityItem.h"
 #include "uitoolkit/ui/TTTableControlItem.h"
@@ -99,6 +100,23 @@ TEST(TTTableItemTest, StyledTextItemRestoresDefaultMarginAndPadding) {
     EXPECT_EQ(restored->URL(), "tt://s");
     EXPECT_EQ(restored->margin(), (EdgeInsets{0, 0, 0, 0}));
     EXPECT_EQ(restored->padding(), (EdgeInsets{6, 6, 6, 6}));
+}
+
+TEST(TTTableItemTest, StyledTextItemKeepsItsText) {
+    auto text =
+        TTStyledText::textFromXHTML("Meet <b>Ann</b> at <a href=\"tt://map/park\">the park</a><br/>at noon");
+    auto item = TTTableStyledTextItem::itemWithText(text.get(), "tt://s");
+
+    auto restored = roundTrip<TTTableStyledTextItem>(item.get());
+    ASSERT_TRUE(restored);
+    ASSERT_TRUE(restored->text());
+    EXPECT_EQ(dumpStyledNodes(restored->text()->rootNode()),
+              "\"Meet \" b[\"Ann\"] \" at \" link(tt://map/park)[\"the park\"] br \"at noon\"");
+    auto* link = dynamic_cast<TTStyledLinkNode*>(
+        restored->text()->rootNode()->nextSibling()->nextSibling()->nextSibling());
+    ASSERT_TRUE(link);
+    EXPECT_EQ(link->firstChild()->ancestorOrSelfWithClass<TTStyledLinkNode>(), link);
+    EXPECT_EQ(restored->URL(), "tt://s");
 }
 
 TEST(TTTableItemTest, ViewsAndControlsAreLeftOutWithoutANilEntryOrLogLine) {

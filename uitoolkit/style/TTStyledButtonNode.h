@@ -18,6 +18,10 @@ public:
 
     std::string description() const override { return "<" + URL_ + ">"; }
 
+    // Archived: the element's part and the URL under "URL"; `highlighted` is not archived.
+    void encodeWithCoder(platform::KeyedArchiver& coder) const override;
+    bool initWithCoder(platform::KeyedUnarchiver& coder) override;
+
 private:
     std::string URL_;
     bool highlighted_ = false;

@@ -108,6 +108,20 @@ void TTStyledElement::appendHTML(std::string& out) const {
     out += "</div>";
 }
 
+void TTStyledElement::encodeWithCoder(platform::KeyedArchiver& coder) const {
+    TTStyledNode::encodeWithCoder(coder);
+    if (!styleClassName_.empty()) coder.encodeValue(platform::Value(styleClassName_), "className");
+    encodeList(coder, firstChild_.get(), "children");
+}
+
+bool TTStyledElement::initWithCoder(platform::KeyedUnarchiver& coder) {
+    if (!TTStyledNode::initWithCoder(coder)) return false;
+    styleClassName_ = coder.decodeValue("className").stringValue();
+    bool ok = true;
+    if (platform::Ref<TTStyledNode> children = decodeList(coder, "children", ok)) addChild(children.get());
+    return ok;
+}
+
 void TTStyledElement::detachOwned(std::vector<platform::Ref<TTStyledNode>>& into) {
     lastChild_ = nullptr;
     if (firstChild_) into.push_back(std::move(firstChild_));

@@ -37,6 +37,10 @@ public:
     std::string outerText() const override;
     std::string description() const override;
 
+    // Archived: the style class name under "className" and the children under "children".
+    void encodeWithCoder(platform::KeyedArchiver& coder) const override;
+    bool initWithCoder(platform::KeyedUnarchiver& coder) override;
+
 protected:
     void appendHTML(std::string& out) const override;
     void detachOwned(std::vector<platform::Ref<TTStyledNode>>& into) override;

@@ -27,6 +27,11 @@ public:
 
     std::string description() const override { return "(" + URL_ + ")"; }
 
+    // Archived: the element's part, "URL", "width" and "height" (when not 0). The images are not: a
+    // restored node takes the URL cache's image as a new URL does.
+    void encodeWithCoder(platform::KeyedArchiver& coder) const override;
+    bool initWithCoder(platform::KeyedUnarchiver& coder) override;
+
 protected:
     void appendHTML(std::string& out) const override;
 

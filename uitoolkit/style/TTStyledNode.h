@@ -3,14 +3,20 @@
 //
 // Lists are freed, written out and searched by walking along siblings, so a text of any length frees and
 // prints without deep recursion. Main thread only, like the rest of the toolkit.
+//
+// Keyed archiving: each node archives its own fields; a list of siblings is archived as one array by
+// whoever holds it (an element its children, the document its top-level nodes), so a long list nests no
+// deeper in the archive than a short one. Parents, highlights, images and frames are not archived.
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/Object.h"
 
-class TTStyledNode : public platform::Object {
+class TTStyledNode : public platform::Object, public platform::Coding {
 public:
     TTStyledNode() = default;
     ~TTStyledNode() override;
@@ -38,6 +44,16 @@ public:
     std::string outerHTML() const;
     virtual std::string description() const { return {}; }
     virtual void performDefaultAction() {}
+
+    void encodeWithCoder(platform::KeyedArchiver&) const override {}
+    bool initWithCoder(platform::KeyedUnarchiver&) override { return true; }
+    // Archives the list from `first` along its siblings under `key`; nothing when the list is empty.
+    static void encodeList(platform::KeyedArchiver& coder, const TTStyledNode* first, std::string_view key);
+    // The list archived under `key`, linked, as its first node; none when the key is absent or the list
+    // empty. `ok` false (with a log line) when an entry is not a node or a node is in another list: the
+    // lists of an archive form a tree, though two lists may share their tails.
+    static platform::Ref<TTStyledNode> decodeList(platform::KeyedUnarchiver& coder, std::string_view key,
+                                                  bool& ok);
 
 protected:
     // Appends this node alone (no siblings) as markup.

@@ -2,12 +2,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 #include "platform/foundation/Exception.h"
 #include "platform/ui/GraphicsContext.h"
 #include "uitoolkit/network/TTURLCache.h"
 #include "uitoolkit/network/TTURLImageResponse.h"
+#include "uitoolkit/style/TTStyledBoldNode.h"
+#include "uitoolkit/style/TTStyledButtonNode.h"
 #include "uitoolkit/style/TTStyledImageFrame.h"
+#include "uitoolkit/style/TTStyledImageNode.h"
+#include "uitoolkit/style/TTStyledItalicNode.h"
+#include "uitoolkit/style/TTStyledLineBreakNode.h"
+#include "uitoolkit/style/TTStyledLinkNode.h"
 #include "uitoolkit/style/TTStyledTextFrame.h"
 #include "uitoolkit/style/TTStyledTextNode.h"
 #include "uitoolkit/style/TTStyledTextParser.h"
@@ -32,6 +39,10 @@ platform::Ref<TTStyledText> TTStyledText::textWithURLs(std::string_view source, 
     auto text = platform::make<TTStyledText>();
     text->initWithNode(parser->rootNode());
     return text;
+}
+
+TTStyledText::TTStyledText() {
+    registerCodingClasses();
 }
 
 TTStyledText::~TTStyledText() {
@@ -237,4 +248,34 @@ void TTStyledText::forgetRequest(TTURLRequest* request) {
     list.erase(std::remove_if(list.begin(), list.end(),
                               [&](const platform::Ref<TTURLRequest>& r) { return r.get() == request; }),
                list.end());
+}
+
+void TTStyledText::encodeWithCoder(platform::KeyedArchiver& coder) const {
+    TTStyledNode::encodeList(coder, rootNode_.get(), "nodes");
+}
+
+bool TTStyledText::initWithCoder(platform::KeyedUnarchiver& coder) {
+    bool ok = true;
+    rootNode_ = TTStyledNode::decodeList(coder, "nodes", ok);
+    return ok;
+}
+
+void TTStyledText::registerCodingClasses() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        using platform::registerCodingClass;
+        registerCodingClass<TTStyledText>("TTStyledText");
+        registerCodingClass<TTStyledNode>("TTStyledNode");
+        registerCodingClass<TTStyledTextNode>("TTStyledTextNode");
+        registerCodingClass<TTStyledElement>("TTStyledElement");
+        registerCodingClass<TTStyledInline>("TTStyledInline");
+        registerCodingClass<TTStyledBlock>("TTStyledBlock");
+        registerCodingClass<TTStyledInlineBlock>("TTStyledInlineBlock");
+        registerCodingClass<TTStyledLineBreakNode>("TTStyledLineBreakNode");
+        registerCodingClass<TTStyledBoldNode>("TTStyledBoldNode");
+        registerCodingClass<TTStyledItalicNode>("TTStyledItalicNode");
+        registerCodingClass<TTStyledLinkNode>("TTStyledLinkNode");
+        registerCodingClass<TTStyledButtonNode>("TTStyledButtonNode");
+        registerCodingClass<TTStyledImageNode>("TTStyledImageNode");
+    });
 }

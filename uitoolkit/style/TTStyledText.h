@@ -9,6 +9,10 @@
 //
 // Editing the tree keeps the held layout: call setNeedsLayout afterwards. Lengths are points. The delegate
 // is a zeroing reference. Main thread only.
+//
+// Keyed archiving keeps the node tree (each node's own fields, TTStyledNode.h) and nothing of the layout,
+// the font, the width, the delegate or the images. The document and node classes register themselves for
+// decoding when the first document is made; an archive read before that calls registerCodingClasses().
 #pragma once
 
 #include <memory>
@@ -16,6 +20,7 @@
 #include <string_view>
 
 #include "platform/foundation/Geometry.h"
+#include "platform/foundation/KeyedArchiver.h"
 #include "platform/ui/Font.h"
 #include "uitoolkit/network/TTURLRequest.h"
 #include "uitoolkit/network/TTURLRequestDelegate.h"
@@ -23,7 +28,7 @@
 #include "uitoolkit/style/TTStyledLayout.h"
 #include "uitoolkit/style/TTStyledTextDelegate.h"
 
-class TTStyledText : public platform::Object, public TTURLRequestDelegate {
+class TTStyledText : public platform::Object, public TTURLRequestDelegate, public platform::Coding {
 public:
     // Null when the markup gave no node.
     static platform::Ref<TTStyledText> textFromXHTML(std::string_view source, bool lineBreaks = false,
@@ -31,6 +36,7 @@ public:
     // Plain text with its "http://" addresses as links; null when it gave no node.
     static platform::Ref<TTStyledText> textWithURLs(std::string_view source, bool lineBreaks = false);
 
+    TTStyledText();
     ~TTStyledText() override;
     bool init() { return initWithNode(nullptr); }
     bool initWithNode(TTStyledNode* rootNode);
@@ -81,6 +87,12 @@ public:
     void requestDidFinishLoad(TTURLRequest* request) override;
     void request(TTURLRequest* request, platform::Error* error) override;
     void requestDidCancelLoad(TTURLRequest* request) override;
+
+    // The top-level nodes are archived under "nodes".
+    void encodeWithCoder(platform::KeyedArchiver& coder) const override;
+    bool initWithCoder(platform::KeyedUnarchiver& coder) override;
+    // Registers the document and every node class with the keyed archives (once; safe to call again).
+    static void registerCodingClasses();
 
 private:
     platform::Ref<TTStyledNode> rootNode_;

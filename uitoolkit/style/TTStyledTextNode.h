@@ -16,6 +16,10 @@ public:
     std::string outerText() const override { return text_; }
     std::string description() const override { return text_; }
 
+    // Archived under "text".
+    void encodeWithCoder(platform::KeyedArchiver& coder) const override;
+    bool initWithCoder(platform::KeyedUnarchiver& coder) override;
+
 protected:
     void appendHTML(std::string& out) const override { out += text_; }
 

@@ -33,6 +33,18 @@ void TTLauncherItem::registerCodingClass() {
     std::call_once(once, [] { platform::registerCodingClass<TTLauncherItem>("TTLauncherItem"); });
 }
 
+namespace {
+
+// An application reads its saved launcher at start, before it makes any item, so the class is known from
+// start-up on. The registration lives in the unit that defines the class, which every program that can
+// use a decoded item links (a static library's unit that nothing references is dropped, with its
+// initialisers).
+const struct RegisteredAtStartUp {
+    RegisteredAtStartUp() { TTLauncherItem::registerCodingClass(); }
+} registeredAtStartUp;
+
+} // namespace
+
 void TTLauncherItem::encodeWithCoder(KeyedArchiver& coder) const {
     coder.encodeValue(Value(title_), "title");
     coder.encodeValue(Value(image_), "image");

@@ -16,7 +16,8 @@ public:
     bool initWithTitle(std::string title, std::string image, std::string URL);
     bool initWithTitle(std::string title, std::string image, std::string URL, bool canDelete);
 
-    // Registers the class for unarchiving (once; any thread).
+    // Registers the class for unarchiving (once; any thread). Done at start-up by any program that uses the
+    // class, so an archive of items reads back before the first item is made.
     static void registerCodingClass();
     std::string_view className() const override { return "TTLauncherItem"; }
     void encodeWithCoder(platform::KeyedArchiver& coder) const override;

@@ -39,6 +39,8 @@ void TTTableItem::registerCodingClasses() {
         registerCodingClass<TTTableActivityItem>("TTTableActivityItem");
         registerCodingClass<TTTableControlItem>("TTTableControlItem");
         registerCodingClass<TTTableViewItem>("TTTableViewItem");
+        // A styled-text item holds a styled text document.
+        TTStyledText::registerCodingClasses();
     });
 }
 

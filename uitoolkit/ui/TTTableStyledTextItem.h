@@ -1,5 +1,6 @@
 // A row showing a styled text document, inside a margin and a padding. Neither is archived: a restored item
-// has the defaults (margin 0, padding 6 on every side). The document is archived only when it can be.
+// has the defaults (margin 0, padding 6 on every side). The document is archived with its nodes under
+// "text" (TTStyledText.h).
 #pragma once
 
 #include <string>
