@@ -34,13 +34,16 @@ function(parkdash_target_options target)
         target_link_options(${target} PRIVATE ${PARKDASH_LINK_OPTIONS})
     endif()
     if(PARKDASH_SANITIZE)
+        # GCC's undefined group leaves out float-to-integer conversions out of range: checked too, and like
+        # every finding they stop the program.
         target_compile_options(${target} PRIVATE
-            -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+            -fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
+            -fno-sanitize-recover=undefined,float-cast-overflow)
         # A static library is linked by its users, who need the sanitizers' runtimes.
         if(type STREQUAL "STATIC_LIBRARY")
-            target_link_options(${target} INTERFACE -fsanitize=address,undefined)
+            target_link_options(${target} INTERFACE -fsanitize=address,undefined,float-cast-overflow)
         else()
-            target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+            target_link_options(${target} PRIVATE -fsanitize=address,undefined,float-cast-overflow)
         endif()
     endif()
 endfunction()

@@ -144,6 +144,12 @@ bool inside(const std::vector<Pt>& poly, Pt p) {
     return c;
 }
 
+// A coordinate as hash input, truncated toward zero. Through a signed integer, so that a negative one
+// wraps the same way with every compiler: converted straight to unsigned it would be undefined.
+uint32_t hashInput(double v) {
+    return uint32_t(int64_t(v));
+}
+
 // Blobs of foliage on a jittered grid inside the polygon, drawn dark rim first, then body, then light.
 void foliage(cairo_t* cr, const std::vector<Pt>& poly, double r, Colour dark, Colour mid, Colour light,
              uint32_t salt) {
@@ -153,8 +159,8 @@ void foliage(cairo_t* cr, const std::vector<Pt>& poly, double r, Colour dark, Co
     int row = 0;
     for (double y = b.y0 + r * 0.5; y <= b.y1; y += step, ++row)
         for (double x = b.x0 + (row % 2 ? step / 2 : 0); x <= b.x1 + step; x += step) {
-            Pt p{x + (hashUnit(salt, uint32_t(x * 7), uint32_t(y * 3)) - 0.5) * r * 0.5,
-                 y + (hashUnit(salt + 1, uint32_t(x * 5), uint32_t(y * 11)) - 0.5) * r * 0.5};
+            Pt p{x + (hashUnit(salt, hashInput(x * 7), hashInput(y * 3)) - 0.5) * r * 0.5,
+                 y + (hashUnit(salt + 1, hashInput(x * 5), hashInput(y * 11)) - 0.5) * r * 0.5};
             if (inside(poly, p)) blobs.push_back(p);
         }
     for (const Pt& p : blobs)
