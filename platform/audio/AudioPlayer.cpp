@@ -380,7 +380,11 @@ void AudioPlayer::setCurrentTime(double seconds) {
     PlayerMixer& mixer = PlayerMixer::shared();
     std::lock_guard<std::mutex> lock(mixer.mutex);
     ContextScope scope(mixer.context);
-    std::int64_t frame = std::clamp<std::int64_t>(static_cast<std::int64_t>(seconds * rate_), 0, frames_);
+    // Held within the file before the conversion: a time beyond any frame count (or NaN) has no integer.
+    const double wanted = seconds * rate_;
+    std::int64_t frame = !(wanted > 0)               ? 0
+                         : wanted >= double(frames_) ? frames_
+                                                     : static_cast<std::int64_t>(wanted);
     bool wasPlaying = playing_;
     pauseLocked();
     positionFrame_ = frame;

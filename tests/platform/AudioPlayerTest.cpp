@@ -214,6 +214,16 @@ TEST_F(AudioPlayerTest, PauseAndStopKeepThePosition) {
     EXPECT_NEAR(player->currentTime(), 0.6, 0.012);
     player->setCurrentTime(-3);
     EXPECT_NEAR(player->currentTime(), 0, 0.001);
+
+    // Times no frame count can hold are kept within the file too.
+    player->stop();
+    player->setCurrentTime(1e300);
+    EXPECT_NEAR(player->currentTime(), player->duration(), 1e-4);
+    player->setCurrentTime(-INFINITY);
+    EXPECT_EQ(player->currentTime(), 0);
+    player->setCurrentTime(1.0);
+    player->setCurrentTime(NAN);
+    EXPECT_EQ(player->currentTime(), 0);
 }
 
 TEST_F(AudioPlayerTest, InterruptionsPauseAndTellTheDelegate) {
