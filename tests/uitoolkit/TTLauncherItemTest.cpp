@@ -4,19 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <optional>
 #include <string>
 
-#include "platform/foundation/Files.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/Paths.h"
 #include "tests/support/TempSandbox.h"
 #include "tests/support/TouchDriver.h"
+#include "tests/uitoolkit/SavedItemsReaderRun.h"
 #include "uitoolkit/ui/TTLauncherView.h"
 
 namespace tt_launcher_item_test {
@@ -42,13 +36,8 @@ TEST(TTLauncherItemTest, ArchivingKeepsAllButTheBadge) {
     EXPECT_EQ(back->launcher(), nullptr);
 }
 
-std::string fileText(const std::string& path) {
-    std::optional<platform::Bytes> bytes = platform::readFile(path);
-    return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
-}
-
 // An application restores its launcher at start, before it makes any item or registers anything: the
-// reader (tests/uitoolkit/helpers/LauncherItemReader.cpp) is such a process.
+// reader (tests/uitoolkit/helpers/SavedItemsReader.cpp) is such a process.
 TEST(TTLauncherItemTest, SavedItemsReadBackInAProcessThatMadeNoItem) {
     fixtures::TempSandbox sandbox;
     Ref<TTLauncherItem> mail = make<TTLauncherItem>();
@@ -60,25 +49,10 @@ TEST(TTLauncherItemTest, SavedItemsReadBackInAProcessThatMadeNoItem) {
     std::string archive = platform::stringByAppendingPathComponent(sandbox.home(), "launcher.archive");
     ASSERT_TRUE(platform::KeyedArchiver::archiveRootObject(platform::Value::Array{mail, notes}, archive));
 
-    std::string out = platform::stringByAppendingPathComponent(sandbox.home(), "reader.out");
-    std::string err = platform::stringByAppendingPathComponent(sandbox.home(), "reader.err");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
-    const char* program = PARKDASH_LAUNCHER_ITEM_READER;
-    char* const args[] = {const_cast<char*>(program), archive.data(), nullptr};
-    pid_t child = 0;
-    const int spawned = ::posix_spawn(&child, program, &actions, nullptr, args, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ASSERT_EQ(spawned, 0) << program;
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << fileText(err);
-    EXPECT_EQ(fileText(out), "Mail\tbundle://mail.png\tapp://mail\tmailButton:\t1\t0\n"
-                             "Notes\tbundle://notes.png\tapp://notes\t\t0\t0\n");
+    SavedItemsRead read = readSavedItemsInFreshProcess(archive, sandbox.home());
+    ASSERT_TRUE(read.succeeded) << read.err;
+    EXPECT_EQ(read.out, "Mail\tbundle://mail.png\tapp://mail\tmailButton:\t1\t0\n"
+                        "Notes\tbundle://notes.png\tapp://notes\t\t0\t0\n");
 }
 
 class TTLauncherItemBadgeTest : public test::UITest {};

@@ -10,6 +10,9 @@
 #include "platform/foundation/Log.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Switch.h"
+#include "platform/foundation/Paths.h"
+#include "tests/support/TempSandbox.h"
+#include "tests/uitoolkit/SavedItemsReaderRun.h"
 #include "tests/uitoolkit/StyledTextDump.h"
 #include "uitoolkit/style/TTSolidFillStyle.h"
 #include "uitoolkit/ui/TTTableActivityItem.h"
@@ -117,6 +120,24 @@ TEST(TTTableItemTest, StyledTextItemKeepsItsText) {
     ASSERT_TRUE(link);
     EXPECT_EQ(link->firstChild()->ancestorOrSelfWithClass<TTStyledLinkNode>(), link);
     EXPECT_EQ(restored->URL(), "tt://s");
+}
+
+// Saved rows are read back at start, before the application makes any item or registers anything: the
+// reader (tests/uitoolkit/helpers/SavedItemsReader.cpp) is such a process.
+TEST(TTTableItemTest, SavedItemsReadBackInAProcessThatMadeNoItem) {
+    fixtures::TempSandbox sandbox;
+    auto plain = TTTableTextItem::itemWithText("Settings", "tt://settings");
+    auto styled = TTTableStyledTextItem::itemWithText(
+        TTStyledText::textFromXHTML("Meet <b>Ann</b> at <a href=\"tt://map/park\">the park</a><br/>at noon")
+            .get(),
+        "tt://s");
+    std::string archive = platform::stringByAppendingPathComponent(sandbox.home(), "rows.archive");
+    ASSERT_TRUE(KeyedArchiver::archiveRootObject(Value::Array{plain, styled}, archive));
+
+    SavedItemsRead read = readSavedItemsInFreshProcess(archive, sandbox.home());
+    ASSERT_TRUE(read.succeeded) << read.err;
+    EXPECT_EQ(read.out, "TTTableTextItem\ttt://settings\tSettings\n"
+                        "TTTableStyledTextItem\ttt://s\tMeet Ann at the parkat noon\n");
 }
 
 TEST(TTTableItemTest, ViewsAndControlsAreLeftOutWithoutANilEntryOrLogLine) {

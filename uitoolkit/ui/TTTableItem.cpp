@@ -44,6 +44,17 @@ void TTTableItem::registerCodingClasses() {
     });
 }
 
+namespace {
+
+// Saved rows are read back at start, before any item is made, as saved launcher items are: the classes
+// (and the styled text an item holds) are known from start-up on. Any program that can use a decoded item
+// links this unit, and with it this initialiser.
+const struct RegisteredAtStartUp {
+    RegisteredAtStartUp() { TTTableItem::registerCodingClasses(); }
+} registeredAtStartUp;
+
+} // namespace
+
 void TTTableItem::encodeWithCoder(platform::KeyedArchiver&) const {}
 
 bool TTTableItem::initWithCoder(platform::KeyedUnarchiver&) {

@@ -3,8 +3,8 @@
 // fields and keyed archiving.
 //
 // Archiving: each class encodes its base's part first, then its own fields under their keys, and only the
-// fields that are set; `userInfo` is never archived. The item classes register themselves for decoding
-// when the first item is made; an archive read before that calls registerCodingClasses() first.
+// fields that are set; `userInfo` is never archived. The item classes, and the styled text an item holds,
+// are registered for decoding from start-up on.
 //
 // Constructors answer a new item of the class they are named on (TTTableLink::itemWithText makes a link).
 // Empty text means "not set". Main thread only.
