@@ -5,8 +5,8 @@
 // Objects take part by implementing platform::Coding and registering their class name once
 // (registerCodingClass<T>("CCArray")) from their library's registration call, made at start-up or on the
 // class's first use: never from a static initialiser in a unit of its own, which the linker drops with a
-// static library's unit nothing references. A class whose archives are read before its first use
-// (TTLauncherItem) registers from a static initialiser in the unit that defines it. Strings, numbers,
+// static library's unit nothing references. Classes whose archives are read before their first use (launcher
+// and table items) register from a static initialiser in the unit that defines them. Strings, numbers,
 // data, dates, arrays, dictionaries and null travel as platform::Value; an archived object comes back as a
 // Value holding the object.
 //
