@@ -46,7 +46,10 @@ void CCRibbonSegment::draw(float curTime, float fadeTime, ccColor4B color) {
                     ++begin;
                     alpha = 0;
                 } else {
-                    alpha = static_cast<uint8_t>(std::max(0.0f, 255 - age * 255));
+                    // A point newer than the ribbon's clock (a negative step, or times set by the
+                    // caller) is fully opaque, not past 255.
+                    const float value = 255 - age * 255;
+                    alpha = value >= 255 ? 255 : value > 0 ? static_cast<uint8_t>(value) : 0;
                 }
             }
             uint8_t* c = &colors[i * 8];

@@ -105,6 +105,18 @@ TEST_F(CCRibbonTest, PointsFadeOverTheFadeTimeAndDeadOnesMoveBeginOn) {
     EXPECT_FALSE(segment->finished);
 }
 
+TEST_F(CCRibbonTest, APointNewerThanTheRibbonsClockIsFullyOpaque) {
+    auto segment = platform::make<CCRibbonSegment>();
+    segment->init();
+    segment->end = 2;
+    segment->creationTime[0] = 2;
+    segment->creationTime[1] = 2.75f;
+    segment->draw(2.5f, 1, kRed);
+    EXPECT_EQ(alpha(segment.get(), 0), 127);
+    EXPECT_EQ(alpha(segment.get(), 1), 255) << "age -0.25 is held at full alpha";
+    EXPECT_EQ(segment->begin, 0u);
+}
+
 TEST_F(CCRibbonTest, WithoutAFadeTimeThePointsKeepTheColoursAlphaForEver) {
     for (float fade : {0.0f, -1.0f}) {
         SCOPED_TRACE(fade);
