@@ -44,6 +44,8 @@ struct URLParts {
 
 // Answers 0 and the parts, or the URL error code that refuses the URL before libcurl sees it.
 int parseURL(const std::string& url, URLParts* parts) {
+    // libcurl reads the URL as a C string: one holding a NUL would be fetched cut short, from somewhere else.
+    if (url.find('\0') != std::string::npos) return kURLErrorBadURL;
     // A scheme libcurl has no rules for ("fbconnect:cancel") is still a URL, just not one we fetch.
     if (Ref<URL> parsed = URL::make(url);
         parsed && parsed->isAbsolute() && parsed->scheme() != "http" && parsed->scheme() != "https")

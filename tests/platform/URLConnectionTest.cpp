@@ -375,6 +375,8 @@ TEST_F(URLConnectionTest, TransferFailuresCarryTheirURLErrorCodes) {
         {"file:///etc/passwd", kURLErrorUnsupportedURL},
         {"ftp://127.0.0.1/file", kURLErrorUnsupportedURL},
         {"not a url", kURLErrorBadURL},
+        // Cut at the NUL, this would be a request for /to-file.
+        {server.url("/to-file") + std::string(1, '\0') + "/x", kURLErrorBadURL},
         {server.url("/to-file"), kURLErrorUnsupportedURL},
         {server.url("/loop"), kURLErrorHTTPTooManyRedirects},
         {server.url("/hangup"), kURLErrorNetworkConnectionLost},
