@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -432,11 +434,16 @@ TEST_F(TTBaseNavigatorTest, AnExpiredPathIsIgnoredUnlessImportant) {
         EXPECT_EQ(bool(navigator->rootViewController()), c.restored);
         clock.setWallTime(clock.wallTime() - c.age);
     }
-    // A saved time that is not a date counts as expired.
-    defaults->setObject(Value("yesterday"), kTTNavigatorHistoryTimeKey);
-    defaults->setInteger(0, kTTNavigatorHistoryImportantKey);
-    navigator->removeAllViewControllers();
-    EXPECT_FALSE(navigator->restoreViewControllers());
+    // A saved time that is not a date, or not a finite one, counts as expired.
+    const double inf = std::numeric_limits<double>::infinity();
+    for (const Value& time :
+         {Value("yesterday"), Value(Date{std::nan("")}), Value(Date{inf}), Value(Date{-inf})}) {
+        SCOPED_TRACE(time.description());
+        defaults->setObject(time, kTTNavigatorHistoryTimeKey);
+        defaults->setInteger(0, kTTNavigatorHistoryImportantKey);
+        navigator->removeAllViewControllers();
+        EXPECT_FALSE(navigator->restoreViewControllers());
+    }
 }
 
 TEST_F(TTBaseNavigatorTest, ABrokenHistoryRestoresItsValidEntries) {

@@ -1,5 +1,7 @@
 #include "uitoolkit/ui/TTBaseNavigator.h"
 
+#include <cmath>
+
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -418,7 +420,9 @@ Ref<ViewController> TTBaseNavigator::restoreViewControllers() {
     Value time = defaults->objectForKey(kTTNavigatorHistoryTimeKey);
     bool important = defaults->integerForKey(kTTNavigatorHistoryImportantKey) != 0;
     if (persistenceExpirationAge_ != 0) {
-        bool expired = !time.isDate() || Clock::wallTime() - time.dateValue() > persistenceExpirationAge_;
+        // A damaged time (not a number, or infinite) has no age to trust.
+        const double age = Clock::wallTime() - time.dateValue();
+        bool expired = !time.isDate() || !std::isfinite(age) || age > persistenceExpirationAge_;
         if (expired && !important) return nullptr;
     }
     if (!path.isNull() && !path.isArray())
