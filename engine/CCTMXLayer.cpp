@@ -8,6 +8,7 @@
 #include "engine/CCTextureAtlas.h"
 #include "engine/CCTextureCache.h"
 #include "platform/foundation/Exception.h"
+#include "platform/foundation/Files.h"
 #include "platform/foundation/Log.h"
 #include "platform/gl/GLES.h"
 
@@ -59,7 +60,20 @@ bool CCTMXLayer::initWithTilesetInfo(CCTMXTilesetInfo* tilesetInfo, CCTMXLayerIn
 
     Ref<CCTexture2D> texture;
     if (tilesetInfo) {
-        texture = CCTextureCache::sharedTextureCache()->addImage(tilesetInfo->sourceImage());
+        // A tileset without an image, or with an empty "source" (which names the map's own folder), has
+        // nothing to cut tiles from.
+        const std::string& image = tilesetInfo->sourceImage();
+        if (image.empty()) {
+            platform::log("TMXLayer: layer '%s': the tileset '%s' has no image", layerInfo->name().c_str(),
+                          tilesetInfo->name().c_str());
+            return false;
+        }
+        if (platform::isDirectory(image)) {
+            platform::log("TMXLayer: layer '%s': the tileset '%s' has no image ('%s' is a folder)",
+                          layerInfo->name().c_str(), tilesetInfo->name().c_str(), image.c_str());
+            return false;
+        }
+        texture = CCTextureCache::sharedTextureCache()->addImage(image);
         if (!texture) {
             platform::log("TMXLayer: layer '%s': cannot load the tileset image '%s'",
                           layerInfo->name().c_str(), tilesetInfo->sourceImage().c_str());

@@ -7,9 +7,9 @@
 //
 // Errors: a layer is made from a parsed map file, which is never trusted: `initWithTilesetInfo` and
 // `setupTiles` answer false with one log line for what they cannot draw (a hexagonal offset, a layer
-// without tile data, more than one tileset, more filled cells than an atlas holds, a missing tileset
-// image). Wrong calls (cells out of range, released cell data, `addChild`, a foreign child) are assertions.
-// Units: positions in pixels; cells and offsets in tiles. Main thread only.
+// without tile data, more than one tileset, more filled cells than an atlas holds, a tileset without an
+// image or whose image cannot be loaded). Wrong calls (cells out of range, released cell data, `addChild`, a
+// foreign child) are assertions. Units: positions in pixels; cells and offsets in tiles. Main thread only.
 #pragma once
 
 #include <cstdint>

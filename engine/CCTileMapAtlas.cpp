@@ -14,9 +14,9 @@ std::string key(int x, int y) {
     return platform::format("%d,%d", x, y);
 }
 
-[[noreturn]] void refuse(const std::string& file, const char* why) {
+bool refuse(const std::string& file, const char* why) {
     platform::log("CCTileMapAtlas: %s: %s", file.c_str(), why);
-    throw platform::Exception("TileMapAtlasLoadTGA", "TileMapAtas cannot load TGA file");
+    return false;
 }
 
 } // namespace
@@ -34,12 +34,12 @@ CCTileMapAtlas::~CCTileMapAtlas() {
 
 bool CCTileMapAtlas::initWithTileFile(const std::string& tile, const std::string& mapFile, int tileWidth,
                                       int tileHeight) {
-    loadTGAfile(mapFile);
+    if (!loadTGAfile(mapFile)) return false;
     calculateItemsToRender();
     if (itemsToRender_ > int(CCTextureAtlas::kMaxCapacity)) {
         tgaDestroy(tgaInfo_);
         tgaInfo_ = nullptr;
-        refuse(mapFile, "more tiles than one atlas can draw");
+        return refuse(mapFile, "more tiles than one atlas can draw");
     }
     if (!CCAtlasNode::initWithTileFile(tile, tileWidth, tileHeight, unsigned(itemsToRender_))) return false;
     posToAtlasIndex_.clear();
@@ -50,25 +50,26 @@ bool CCTileMapAtlas::initWithTileFile(const std::string& tile, const std::string
     return true;
 }
 
-void CCTileMapAtlas::loadTGAfile(const std::string& file) {
+bool CCTileMapAtlas::loadTGAfile(const std::string& file) {
     PLATFORM_ASSERT(!file.empty(), "file must be non-nil");
     const std::string path = CCFileUtils::fullPathFromRelativePath(file);
     sImageTGA* info = tgaLoad(path.c_str());
-    if (!info) refuse(file, "out of memory");
+    if (!info) return refuse(file, "out of memory");
     if (info->status != TGAStatusOK) {
         const int status = info->status;
         tgaDestroy(info);
-        refuse(file, status == TGAStatusFileOpenError  ? "cannot open the file"
-                     : status == TGAStatusIndexedColor ? "colour-mapped images are not supported"
-                                                       : "cannot read the image");
+        return refuse(file, status == TGAStatusFileOpenError  ? "cannot open the file"
+                            : status == TGAStatusIndexedColor ? "colour-mapped images are not supported"
+                                                              : "cannot read the image");
     }
     // Cells are read as three colour bytes: grey or 16-bit pixels would be read past their end.
     if (info->pixelDepth != 24 && info->pixelDepth != 32) {
         tgaDestroy(info);
-        refuse(file, "only 24- and 32-bit colour maps are supported");
+        return refuse(file, "only 24- and 32-bit colour maps are supported");
     }
     tgaDestroy(tgaInfo_);
     tgaInfo_ = info;
+    return true;
 }
 
 uint8_t* CCTileMapAtlas::cell(int x, int y) const {

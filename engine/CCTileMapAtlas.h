@@ -3,8 +3,8 @@
 // node, one per cell that held a tile when the map was loaded, in one colour and opacity.
 //
 // Errors: a map image that cannot be read, is not 24- or 32-bit colour, or has more tiles than an atlas
-// holds raises the "TileMapAtlasLoadTGA" exception (platform::Exception); a tile sheet that cannot be
-// loaded or holds no whole tile makes the initialiser answer false. Wrong calls (cells out of range, a
+// holds, and a tile sheet that cannot be loaded or holds no whole tile, make the initialiser answer false
+// with one log line (the factory answers null). Wrong calls (cells out of range, a
 // released map, red 0) are assertions. Cells: x from the left, y from the bottom. Units: pixels. Main
 // thread only.
 #pragma once
@@ -18,7 +18,7 @@
 
 class CCTileMapAtlas : public CCAtlasNode {
 public:
-    // Null when the tile sheet cannot be used; throws for a map image it cannot use.
+    // Null when the map image or the tile sheet cannot be used.
     static platform::Ref<CCTileMapAtlas> tileMapAtlasWithTileFile(const std::string& tile,
                                                                   const std::string& mapFile, int tileWidth,
                                                                   int tileHeight);
@@ -46,7 +46,8 @@ public:
     int itemsToRender() const { return itemsToRender_; }
 
 private:
-    void loadTGAfile(const std::string& file);
+    // False (logged) for a map image it cannot use.
+    bool loadTGAfile(const std::string& file);
     void calculateItemsToRender();
     void updateAtlasValueAt(CGPoint position, ccColor3B value, unsigned index);
     // The bytes of cell (x, y): red, green, blue.

@@ -138,6 +138,38 @@ TEST_F(CCTMXTiledMapTest, FilesItCannotDrawMakeNoMap) {
     EXPECT_FALSE(log_.lines().empty());
 }
 
+TEST_F(CCTMXTiledMapTest, ATilesetWithoutAnImageMakesNoMap) {
+    // An empty "source" names the map's own folder, as does ".".
+    struct Case {
+        const char* name;
+        std::string image;
+        const char* logged;
+    } cases[] = {
+        {"no image element", "", "layer 'ground': the tileset 'bare' has no image"},
+        {"empty source", "<image source=\"\" width=\"16\" height=\"16\"/>",
+         "layer 'ground': the tileset 'bare' has no image ("},
+        {"a folder as source", "<image source=\".\" width=\"16\" height=\"16\"/>",
+         "layer 'ground': the tileset 'bare' has no image ("},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log_.clear();
+        const std::string tileset =
+            "<tileset firstgid=\"1\" name=\"bare\" tilewidth=\"16\" tileheight=\"16\">" + c.image +
+            "</tileset>\n";
+        const TMXLayer layer{.name = "ground",
+                             .width = 2,
+                             .height = 1,
+                             .gids = {1, 1},
+                             .compression = fixtures::TMXCompression::None};
+        sandbox_.addBundleFile(
+            "maps/map.tmx",
+            fixtures::tmxMapFile("orthogonal", 2, 1, 16, 16, tileset + fixtures::tmxLayerElement(layer)));
+        EXPECT_EQ(CCTMXTiledMap::tiledMapWithTMXFile("maps/map.tmx"), nullptr);
+        EXPECT_TRUE(log_.contains(c.logged)) << testing::PrintToString(log_.lines());
+    }
+}
+
 TEST_F(CCTMXTiledMapTest, ALargeSparseLayerStartsWithAThirdOfItsCellsPastOneDrawsQuads) {
     // 250 × 250 cells ask for 21,876 quads at the usual 35 %: more than one indexed draw addresses.
     std::vector<uint32_t> gids(250 * 250, 0);

@@ -151,7 +151,7 @@ TEST_F(CCTileMapAtlasTest, SetTileRewritesOnlyCellsThatHadATile) {
               "tgaInfo must not be nil");
 }
 
-TEST_F(CCTileMapAtlasTest, MapImagesItCannotUseRaise) {
+TEST_F(CCTileMapAtlasTest, MapImagesItCannotUseMakeNoAtlas) {
     struct Case {
         const char* name;
         std::vector<uint8_t> bytes;
@@ -163,6 +163,7 @@ TEST_F(CCTileMapAtlasTest, MapImagesItCannotUseRaise) {
         {"8-bit grey", tgaFile(2, 1, 8, {{1}, {2}}, 3), "only 24- and 32-bit"},
         {"16-bit", {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 16, 0, 1, 2}, "only 24- and 32-bit"},
         {"truncated", tgaFile(2, 2, 24, {{1, 0, 0}}), "cannot read"},
+        {"missing", {}, "cannot open the file"},
         {"more tiles than an atlas",
          tgaFile(1025, 1024, 24, std::vector<std::vector<uint8_t>>(1025 * 1024, {1, 0, 0})),
          "more tiles than one atlas"},
@@ -171,17 +172,11 @@ TEST_F(CCTileMapAtlasTest, MapImagesItCannotUseRaise) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         log_.clear();
-        const std::string map = writeMap("bad.tga", c.bytes);
-        try {
-            CCTileMapAtlas::tileMapAtlasWithTileFile(sheet, map, 16, 16);
-            ADD_FAILURE() << "no exception";
-        } catch (const platform::Exception& e) {
-            EXPECT_EQ(e.name(), "TileMapAtlasLoadTGA");
-            EXPECT_EQ(e.reason(), "TileMapAtas cannot load TGA file");
-        }
+        const std::string map = c.bytes.empty() ? "absent.tga" : writeMap("bad.tga", c.bytes);
+        EXPECT_EQ(CCTileMapAtlas::tileMapAtlasWithTileFile(sheet, map, 16, 16), nullptr);
+        EXPECT_EQ(log_.lines().size(), 1u);
         EXPECT_TRUE(log_.contains(c.logged)) << testing::PrintToString(log_.lines());
     }
-    EXPECT_THROW(CCTileMapAtlas::tileMapAtlasWithTileFile(sheet, "absent.tga", 16, 16), platform::Exception);
 }
 
 TEST_F(CCTileMapAtlasTest, ASheetWithoutAWholeTileMakesNoAtlas) {
