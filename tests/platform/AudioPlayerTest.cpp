@@ -344,6 +344,7 @@ TEST_F(AudioPlayerTest, PauseAndPlayResumeWithoutSeeking) {
         EXPECT_EQ(player->currentTime(), before);
         ASSERT_TRUE(player->play());
         std::vector<std::int16_t> more = render(0.07);
+        // The mix lags the player by a few frames: the tone's last frames before the pause are in `silence`.
         played.insert(played.end(), silence.begin(), silence.end());
         played.insert(played.end(), more.begin(), more.end());
         EXPECT_NEAR(player->currentTime(), before + 0.07, 0.012);
