@@ -3,6 +3,7 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 
 #include "platform/foundation/Files.h"
@@ -14,6 +15,7 @@ namespace {
 constexpr int kChunkFrames = 4096;
 // Files claiming more channels than this are not sound we can use, whatever libsndfile says.
 constexpr int kMaxChannels = 64;
+std::atomic<int> seeks{0};
 
 int storedBits(int subtype) {
     switch (subtype) {
@@ -162,8 +164,13 @@ std::int64_t AudioFileReader::readFrames(std::int16_t* out, std::int64_t frames)
 }
 
 bool AudioFileReader::seek(std::int64_t frame) {
+    seeks.fetch_add(1, std::memory_order_relaxed);
     frame = std::clamp<std::int64_t>(frame, 0, format_.frames);
     return sf_seek(file_, frame, SEEK_SET) >= 0;
+}
+
+int AudioFileReader::seeksMade() {
+    return seeks.load(std::memory_order_relaxed);
 }
 
 } // namespace platform

@@ -51,6 +51,9 @@ public:
     std::int64_t readFrames(std::int16_t* out, std::int64_t frames);
     // Moves the streaming position to `frame` (clamped to the file). False when the file cannot seek.
     bool seek(std::int64_t frame);
+    // How many seeks readers have made since the process started (any thread): tests check that
+    // compressed streams, which may decode badly just after a seek, are not moved needlessly.
+    static int seeksMade();
 
 private:
     AudioFileReader() = default;

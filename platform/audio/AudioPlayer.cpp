@@ -288,7 +288,15 @@ bool AudioPlayer::playLocked() {
     if (playing_) return true;
     ensureSourceLocked();
     if (!source_) return false;
-    startStreamLocked();
+    if (streaming_) {
+        // Paused (or prepared): the source resumes its own queue where it stopped. A seek would land
+        // inside a compressed stream, which may decode the frame there without its data. Buffers already
+        // played go first, so that a source that ran dry before the pause is not restarted on them.
+        unqueueProcessedLocked();
+        fillLocked();
+    } else {
+        startStreamLocked();
+    }
     playing_ = true;
     interrupted_ = false;
     if (!queued_.empty()) alSourcePlay(source_);
@@ -297,17 +305,20 @@ bool AudioPlayer::playLocked() {
 
 void AudioPlayer::pauseLocked() {
     if (!playing_) return;
+    // Noted too for when the queue runs empty (the end of the file) before playing goes on.
+    currentPositionLocked(positionFrame_, loopsDone_);
+    alSourcePause(source_);
+    playing_ = false;
+}
+
+void AudioPlayer::stopLocked() {
     currentPositionLocked(positionFrame_, loopsDone_);
     stopStreamLocked();
     playing_ = false;
 }
 
-bool AudioPlayer::pumpLocked() {
-    if (!playing_ || !streaming_) return false;
-    // The state is read before the processed count: the source may run dry in between (the output mixes
-    // on another thread), and a stopped source must never be restarted on a buffer it already played.
-    ALint state = AL_STOPPED, processed = 0;
-    alGetSourcei(source_, AL_SOURCE_STATE, &state);
+void AudioPlayer::unqueueProcessedLocked() {
+    ALint processed = 0;
     alGetSourcei(source_, AL_BUFFERS_PROCESSED, &processed);
     for (ALint i = 0; i < processed && !queued_.empty(); ++i) {
         ALuint buffer = queued_.front().buffer;
@@ -315,6 +326,15 @@ bool AudioPlayer::pumpLocked() {
         queued_.erase(queued_.begin());
         freeBuffers_.push_back(buffer);
     }
+}
+
+bool AudioPlayer::pumpLocked() {
+    if (!playing_ || !streaming_) return false;
+    // The state is read before the processed count: the source may run dry in between (the output mixes
+    // on another thread), and a stopped source must never be restarted on a buffer it already played.
+    ALint state = AL_STOPPED;
+    alGetSourcei(source_, AL_SOURCE_STATE, &state);
+    unqueueProcessedLocked();
     fillLocked();
     if (state == AL_PLAYING) return false;
     if (!queued_.empty()) {
@@ -358,7 +378,10 @@ void AudioPlayer::pause() {
 }
 
 void AudioPlayer::stop() {
-    pause();
+    PlayerMixer& mixer = PlayerMixer::shared();
+    std::lock_guard<std::mutex> lock(mixer.mutex);
+    ContextScope scope(mixer.context);
+    stopLocked();
 }
 
 bool AudioPlayer::isPlaying() const {
@@ -386,7 +409,8 @@ void AudioPlayer::setCurrentTime(double seconds) {
                          : wanted >= double(frames_) ? frames_
                                                      : static_cast<std::int64_t>(wanted);
     bool wasPlaying = playing_;
-    pauseLocked();
+    // The queue holds the old position's sound: dropped, and the reader seeks when playing starts.
+    stopLocked();
     positionFrame_ = frame;
     // A pass left unfinished is not counted: the loops start over from the new position.
     loopsDone_ = 0;

@@ -49,8 +49,9 @@ public:
     // Decodes the first buffers so that `play` starts at once.
     bool prepareToPlay();
     bool play();
+    // Pauses; `play` resumes on the sound already decoded, without moving in the file.
     void pause();
-    // Stops playing; the position is kept (a later `play` continues from it).
+    // Stops playing and lets the decoded sound go; the position is kept (a later `play` continues from it).
     void stop();
     bool isPlaying() const;
 
@@ -92,8 +93,11 @@ private:
     void fillLocked();
     std::int64_t decodeLocked(unsigned buffer, int& loop, std::int64_t& start);
     void currentPositionLocked(std::int64_t& frame, int& loop) const;
+    void unqueueProcessedLocked();
     bool playLocked();
+    // Pausing keeps the source's queue and offset; stopping drops them and keeps the position to seek to.
     void pauseLocked();
+    void stopLocked();
     // One feeding pass; answers true when playback just finished.
     bool pumpLocked();
 

@@ -1,10 +1,14 @@
 #include "platform/audio/AudioPlayer.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <thread>
 
 #include <gtest/gtest.h>
 
+#include "platform/audio/AudioFile.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/audio/AudioSession.h"
 #include "platform/foundation/Log.h"
@@ -45,6 +49,49 @@ bool silentAfterFade(const std::vector<std::int16_t>& samples) {
     for (size_t i = fade; i < samples.size(); ++i)
         p = std::max(p, std::abs(int(samples[i])));
     return p <= 2;
+}
+
+// A stereo recording of a tone, checked for a continuous signal: runs of silence (at least kSilentRun
+// frames under kSilence) are cut out and counted, leading and trailing ones apart, and the sounding
+// stretches joined. Each period of the joined tone, between upward zero crossings of the left channel,
+// should last `period` frames: a gap or a jump back, inside a stretch or at a join, shows as a period that
+// strays from it (unless it is a whole number of periods, which the tests' pauses are not).
+struct ToneCheck {
+    int silentRuns = 0;
+    int periods = 0;
+    double worstStray = 0;
+};
+
+constexpr int kSilence = 300;
+constexpr size_t kSilentRun = 32;
+
+ToneCheck checkTone(const std::vector<std::int16_t>& stereo, double period) {
+    ToneCheck check;
+    std::vector<int> joined, quiet;
+    for (size_t i = 0; i < stereo.size(); i += 2) {
+        int s = stereo[i];
+        if (std::abs(s) < kSilence) {
+            quiet.push_back(s);
+            continue;
+        }
+        if (quiet.size() < kSilentRun)
+            joined.insert(joined.end(), quiet.begin(), quiet.end());
+        else if (!joined.empty())
+            ++check.silentRuns;
+        quiet.clear();
+        joined.push_back(s);
+    }
+    double last = -1;
+    for (size_t i = 1; i < joined.size(); ++i) {
+        if (joined[i - 1] >= 0 || joined[i] < 0) continue;
+        double crossing = double(i - 1) + double(-joined[i - 1]) / double(joined[i] - joined[i - 1]);
+        if (last >= 0) {
+            ++check.periods;
+            check.worstStray = std::max(check.worstStray, std::abs(crossing - last - period));
+        }
+        last = crossing;
+    }
+    return check;
 }
 
 // Players here play through a loopback output, which advances only as the test renders it.
@@ -268,6 +315,84 @@ TEST_F(AudioPlayerTest, PlaysCompressedFiles) {
     EXPECT_GT(peak(render(0.1)), 8000);
 }
 
+// The game's music: an MP3 stream, whose decoder may mangle the frame it lands in after a seek. 2 s of a
+// 441 Hz tone (a period of 100 frames at 44100 Hz).
+std::string musicFixture() {
+    return writeSound("music-tone.mp3", {.format = SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III,
+                                         .channels = 2,
+                                         .sampleRate = 44100,
+                                         .frames = 88200,
+                                         .frequency = 441});
+}
+
+// A pause keeps the source's queue and position: playing again resumes them without seeking the reader
+// or decoding anything again, so the tone goes on where it stopped.
+TEST_F(AudioPlayerTest, PauseAndPlayResumeWithoutSeeking) {
+    auto player = AudioPlayer::open(musicFixture());
+    ASSERT_TRUE(player);
+    ASSERT_TRUE(player->play());
+    std::vector<std::int16_t> played = render(0.1);
+    const int seeks = AudioFileReader::seeksMade();
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        const double before = player->currentTime();
+        player->pause();
+        EXPECT_FALSE(player->isPlaying());
+        EXPECT_EQ(player->currentTime(), before);
+        std::vector<std::int16_t> silence = render(0.05);
+        EXPECT_TRUE(silentAfterFade(silence));
+        EXPECT_EQ(player->currentTime(), before);
+        ASSERT_TRUE(player->play());
+        std::vector<std::int16_t> more = render(0.07);
+        // The mix lags the player by a few frames: the tone's last frames before the pause are in `silence`.
+        played.insert(played.end(), silence.begin(), silence.end());
+        played.insert(played.end(), more.begin(), more.end());
+        EXPECT_NEAR(player->currentTime(), before + 0.07, 0.012);
+    }
+    EXPECT_EQ(AudioFileReader::seeksMade(), seeks);
+    ToneCheck tone = checkTone(played, 100);
+    EXPECT_EQ(tone.silentRuns, 6);
+    EXPECT_GT(tone.periods, 200);
+    EXPECT_LT(tone.worstStray, 3);
+
+    // A new time while paused is one seek, made when playing starts again.
+    player->pause();
+    player->setCurrentTime(1.5);
+    EXPECT_EQ(player->currentTime(), 1.5);
+    EXPECT_EQ(AudioFileReader::seeksMade(), seeks);
+    ASSERT_TRUE(player->play());
+    EXPECT_EQ(AudioFileReader::seeksMade(), seeks + 1);
+    render(0.1);
+    EXPECT_NEAR(player->currentTime(), 1.6, 0.012);
+}
+
+// A player paused in a later pass resumes in it and finishes after its last loop, and an interruption while
+// it is paused leaves it as it is.
+TEST_F(AudioPlayerTest, APauseKeepsThePassAndSitsOutInterruptions) {
+    auto player = openTone();
+    ASSERT_TRUE(player);
+    player->setNumberOfLoops(1);
+    ASSERT_TRUE(player->play());
+    render(0.15);
+    player->pause();
+    EXPECT_NEAR(player->currentTime(), 0.05, 0.012);
+    AudioSession::shared().beginInterruption();
+    AudioSession::shared().endInterruption();
+    render(0.1);
+    drainRunLoop();
+    EXPECT_EQ(recorder->began + recorder->ended, 0);
+    EXPECT_NEAR(player->currentTime(), 0.05, 0.012);
+
+    ASSERT_TRUE(player->play());
+    render(0.02);
+    drainRunLoop();
+    EXPECT_TRUE(player->isPlaying());
+    render(0.06);
+    EXPECT_FALSE(player->isPlaying());
+    drainRunLoop();
+    EXPECT_EQ(recorder->finished, 1);
+}
+
 // Moving back to the start counts the loops afresh, whatever pass the player was in.
 TEST_F(AudioPlayerTest, RestartingFromTheStartCountsTheLoopsAfresh) {
     struct Case {
@@ -297,6 +422,55 @@ TEST_F(AudioPlayerTest, RestartingFromTheStartCountsTheLoopsAfresh) {
         drainRunLoop();
         EXPECT_EQ(recorder->finished, 1);
     }
+}
+
+// The audio library's wave writer as the default device: it records in real time, so the pauses here are
+// waits on real time. Runs in an entry of its own (tests/CMakeLists.txt), which selects the writer and names
+// the recording in PARKDASH_WAVE_RECORDING before the library starts.
+class AudioPlayerRecordingTest : public AudioPlayerTest {
+protected:
+    void SetUp() override {
+        AudioPlayerTest::SetUp();
+        AudioOutput::setDeviceMode(AudioDeviceMode::Default);
+    }
+    static void wait(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+};
+
+TEST_F(AudioPlayerRecordingTest, ResumesContinueTheMusicWithoutAGap) {
+    const char* recording = std::getenv("PARKDASH_WAVE_RECORDING");
+    if (!recording)
+        GTEST_SKIP() << "needs the wave writer as the default device (entry platform.player_recording)";
+    std::filesystem::remove(recording);
+    const int devices = AudioOutput::openDeviceCount();
+    constexpr int kPauses = 4;
+    {
+        auto player = AudioPlayer::open(musicFixture());
+        ASSERT_TRUE(player);
+        ASSERT_TRUE(player->play());
+        wait(150);
+        for (int i = 0; i < kPauses; ++i) {
+            player->pause();
+            wait(60);
+            ASSERT_TRUE(player->play());
+            wait(120);
+        }
+    }
+    // The feeder thread may let the player go a moment later; the writer completes the file on closing.
+    for (int i = 0; i < 2000 && AudioOutput::openDeviceCount() > devices; ++i)
+        wait(1);
+    ASSERT_EQ(AudioOutput::openDeviceCount(), devices);
+
+    auto reader = AudioFileReader::open(recording);
+    ASSERT_TRUE(reader);
+    ASSERT_EQ(reader->format().channels, 2);
+    std::vector<std::int16_t> samples;
+    ASSERT_TRUE(reader->readConverted(samples));
+    // No run of silence but the pauses, and across each the tone goes on where it stopped. (A writer that
+    // lags behind a busy machine records less of the tone than the waits last, and could miss a pause.)
+    ToneCheck tone = checkTone(samples, reader->format().sampleRate / 441);
+    EXPECT_LE(tone.silentRuns, kPauses);
+    EXPECT_GT(tone.periods, 100);
+    EXPECT_LT(tone.worstStray, 3);
 }
 
 } // namespace audio_player_test
