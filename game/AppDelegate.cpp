@@ -5,6 +5,7 @@
 #include "engine/CCTextureCache.h"
 #include "engine/EAGLView.h"
 #include "game/AboutTamblewickController.h"
+#include "game/GameHUD.h"
 #include "game/GameRandom.h"
 #include "game/GameSounds.h"
 #include "game/MainMenu.h"
@@ -114,6 +115,9 @@ void AppDelegate::applicationWillEnterForeground(platform::Application*) {
 }
 
 void AppDelegate::applicationWillTerminate(platform::Application*) {
+    // A run cut by the program's end keeps what the level screen showed of it; nothing is written unless
+    // the statistics changed since they were last saved.
+    GameHUD::saveBestScore();
     CCDirector::sharedDirector()->end();
 }
 

@@ -45,6 +45,8 @@ public:
     void applicationDidBecomeActive(platform::Application*) override;
     void applicationDidEnterBackground(platform::Application*) override;
     void applicationWillEnterForeground(platform::Application*) override;
+    // Saves the level's statistics when they changed (a run cut by the program's end), then ends the
+    // director.
     void applicationWillTerminate(platform::Application*) override;
     void applicationDidReceiveMemoryWarning(platform::Application*) override;
     void applicationSignificantTimeChange(platform::Application*) override;

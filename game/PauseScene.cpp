@@ -2,6 +2,7 @@
 
 #include "engine/CCDirector.h"
 #include "engine/CCMenu.h"
+#include "game/GameHUD.h"
 #include "game/GameScene.h"
 #include "game/GameSounds.h"
 #include "game/MainMenu.h"
@@ -62,6 +63,9 @@ void PauseScene::onResume(platform::Object*) {
 
 void PauseScene::onMenu(platform::Object*) {
     GameSounds::buttonPressed();
+    // The run ends here without its game-over overlay: its statistics are saved as that overlay saves them,
+    // or the level screen would show them and the file forget them.
+    GameHUD::saveBestScore();
     if (Ref<CCScene> menu = MainMenu::scene()) CCDirector::sharedDirector()->replaceScene(menu.get());
     resumeRun();
     auto cue = platform::make<MenuMusicCue>();

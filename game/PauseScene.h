@@ -13,7 +13,8 @@ public:
     bool init() override;
 
     void onResume(platform::Object* sender);
-    // The main menu at once (no fade); "song1.mp3" is asked for again 0.1 s later.
+    // Saves the level's statistics when the run changed them, then the main menu at once (no fade);
+    // "song1.mp3" is asked for again 0.1 s later.
     void onMenu(platform::Object* sender);
 
 private:

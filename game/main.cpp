@@ -1,9 +1,10 @@
 // The desktop program: the game in a window of 480 × 320 pixels, or 960 × 640 with "--scale 2". The
-// mouse is the finger; focus, minimise and close are the application's lifecycle. PARKDASH_SEED=n in the
-// environment replays a launch (the start-up seeds the game's random draws from n). With
-// PARKDASH_STARTUP_MARKER set, the program prints one line, "parkdash: first frame", once the window shows
-// the first frame the game presented (the main menu's), so that a script can time the start-up. Web links
-// the game opens go to the desktop's opener, xdg-open.
+// mouse is the finger; focus, minimise and close are the application's lifecycle, and SIGTERM or SIGINT
+// end it as a close does (the game saves a run's statistics there). PARKDASH_SEED=n in the environment
+// replays a launch (the start-up seeds the game's random draws from n). With PARKDASH_STARTUP_MARKER set,
+// the program prints one line, "parkdash: first frame", once the window shows the first frame the game
+// presented (the main menu's), so that a script can time the start-up. Web links the game opens go to the
+// desktop's opener, xdg-open.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

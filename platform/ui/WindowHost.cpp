@@ -56,7 +56,7 @@ void WindowHost::handleEvent(const SDL_Event& event) {
     Application* app = Application::sharedApplication();
     uint32_t id = window_->windowID();
     switch (event.type) {
-    case SDL_QUIT:
+    case SDL_QUIT: // also SIGTERM and SIGINT, noted by SDL's handlers
         app->terminate();
         break;
     case SDL_WINDOWEVENT:

@@ -3,10 +3,13 @@
 // them (Renderer.h's ScreenOverlay), shown again at once when they change and no frame comes. Its events
 // become the application's: the left mouse button is one finger (touches in screen points); losing and
 // regaining the focus resign and become active; minimising enters the background and restoring comes back to
-// the foreground and becomes active; closing terminates; regaining the focus also takes a string copied
-// elsewhere onto the pasteboard (Pasteboard.h); typed text, backspace and return go to the key window's
-// text field or text view being edited. Each frame runs one pass of the main run loop, lays out the
-// windows and refreshes the display, which fires the display links (the director draws there).
+// the foreground and becomes active; closing terminates, and so do SIGTERM and SIGINT (SDL's handlers, set
+// when its video starts where the signal still has its default action, only note the signal: the quit event
+// they lead to is handled here, on the main thread, so the application ends as on a close); regaining the
+// focus also takes a string copied elsewhere onto the pasteboard (Pasteboard.h); typed text, backspace and
+// return go to the key window's text field or text view being edited. Each frame runs one pass of the main
+// run loop, lays out the windows and refreshes the display, which fires the display links (the director draws
+// there).
 //
 // The program launches the application itself (Application::launch) once the host is open. One host at a
 // time; main thread only. See Responder.h for the UI layer's error model.

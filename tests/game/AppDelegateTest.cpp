@@ -1,10 +1,12 @@
 // The application delegate: the start-up settings, services and first screen, the lifecycle turned into
-// director calls and the game's pause, the brand notification's button sound, the landscape-only controller
-// and the orientation follower.
+// director calls and the game's pause, the statistics saved at the program's end, the brand notification's
+// button sound, the landscape-only controller and the orientation follower.
 #include <gtest/gtest.h>
 
 #include "engine/CCTexture2D.h"
+#include "game/GameOverScene.h"
 #include "game/MainMenu.h"
+#include "platform/foundation/Files.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/Device.h"
 #include "tests/game/MenuTesting.h"
@@ -170,6 +172,54 @@ TEST_F(AppDelegateTest, TheOtherLifecycleEventsReachTheDirector) {
     EXPECT_FALSE(director->nextDeltaTimeZero()) << "used by the next frame";
     application()->terminate();
     EXPECT_EQ(director->runningScene(), nullptr);
+}
+
+TEST_F(AppDelegateTest, ARunCutByTheProgramsEndIsSavedAndReadAgainAfterARelaunch) {
+    launch();
+    ChooseLevelMenuu::setLevel(3);
+    GameTesting::loadStatistics(4, 2, 5);
+    show(GameScene::scene());
+    GameHUD::increaseScore();
+    application()->terminate(); // what closing the window and SIGTERM come to
+    EXPECT_EQ(director->runningScene(), nullptr);
+
+    GameTesting::resetGameState(); // a new process
+    ChooseLevelMenuu::setLevel(3);
+    GameHUD::loadBestScore();
+    EXPECT_EQ(GameHUD::runsPlayed(), 3u);
+    EXPECT_EQ(GameHUD::loadsCompleted(), 6u);
+    EXPECT_EQ(GameHUD::bestScore(), 4u);
+}
+
+TEST_F(AppDelegateTest, TheProgramsEndWritesNothingWhenTheStatisticsDidNotChange) {
+    const struct {
+        const char* name;
+        int loads;          // loads delivered in a run; -1: no run
+        bool gameOverFirst; // the game-over overlay saved the run before the end
+    } cases[] = {
+        {"no run", -1, false},
+        {"a run without a load", 0, false},
+        {"a run saved by its game-over overlay", 2, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::Application::resetSharedApplication();
+        app = nullptr;
+        GameTesting::resetGameState();
+        launch();
+        ChooseLevelMenuu::setLevel(1);
+        GameHUD::loadBestScore();
+        if (c.loads >= 0) show(GameScene::scene());
+        for (int i = 0; i < c.loads; ++i)
+            GameHUD::increaseScore();
+        if (c.gameOverFirst) {
+            platform::Ref<CCScene> overlay = GameOverScene::scene();
+            ASSERT_TRUE(platform::fileExists(GameHUD::getScoresFile()));
+            ASSERT_TRUE(platform::removeItem(GameHUD::getScoresFile()));
+        }
+        application()->terminate();
+        EXPECT_FALSE(platform::fileExists(GameHUD::getScoresFile()));
+    }
 }
 
 TEST_F(AppDelegateTest, TheBrandNotificationPlaysOneButtonSound) {

@@ -1,5 +1,6 @@
 // The pause and game-over overlays: their buttons and where they lead, the result texts, the statistics
-// saved when the game-over overlay is made, and the shares and the leaderboard through fake services.
+// saved when the game-over overlay is made or the run is left by the pause overlay's menu button, and the
+// shares and the leaderboard through fake services.
 #include <gtest/gtest.h>
 
 #include "ClassesUIKit/CJSONDeserializer.h"
@@ -74,6 +75,14 @@ protected:
         for (CCNode* child : layer->children()->as<CCNode>())
             if (auto* label = dynamic_cast<CCBitmapFontAtlas*>(child)) texts.push_back(label->string());
         return texts;
+    }
+    // Pauses the running play scene and answers its pause overlay.
+    static PauseScene* pause(GameScene* scene) {
+        scene->ui()->onPauseButton(nullptr);
+        for (CCNode* child : scene->ui()->children()->as<CCNode>())
+            if (auto* holder = dynamic_cast<CCScene*>(child))
+                return dynamic_cast<PauseScene*>(holder->children()->objectAtIndex(0));
+        return nullptr;
     }
     static std::vector<CGPoint> menus(CCNode* layer) {
         std::vector<CGPoint> at;
@@ -295,6 +304,35 @@ TEST_F(GameOverlaysTest, ThePauseMenuButtonGoesStraightToTheMainMenuAndAsksForIt
     EXPECT_EQ(sounds->music.back(), "play song1.mp3");
     EXPECT_FALSE(app->isPlaying());
     EXPECT_EQ(app->pauseDelegate(), nullptr);
+}
+
+TEST_F(GameOverlaysTest, LeavingARunByThePauseMenuSavesWhatTheLevelScreenShows) {
+    launch();
+    ChooseLevelMenuu::setLevel(2);
+    GameTesting::loadStatistics(4, 2, 5);
+    show(GameScene::scene());
+    GameHUD::increaseScore(); // the level screen now counts this run: 3 runs, 6 loads
+    PauseScene* overlay = pause(screen<GameScene>());
+    ASSERT_TRUE(overlay);
+    overlay->onMenu(nullptr);
+    refreshes(1);
+    ASSERT_TRUE(screen<MainMenu>());
+    GameHUD::forceScoresReload(); // another level chosen and this one again: the file is read
+    GameHUD::loadBestScore();
+    EXPECT_EQ(GameHUD::runsPlayed(), 3u);
+    EXPECT_EQ(GameHUD::loadsCompleted(), 6u);
+    EXPECT_EQ(GameHUD::bestScore(), 4u);
+
+    // Saved once: the program's end after it, or a run without a load left the same way, writes nothing.
+    ASSERT_TRUE(platform::removeItem(GameHUD::getScoresFile()));
+    show(GameScene::scene());
+    overlay = pause(screen<GameScene>());
+    ASSERT_TRUE(overlay);
+    overlay->onMenu(nullptr);
+    refreshes(1);
+    platform::Application::sharedApplication()->terminate();
+    EXPECT_FALSE(platform::fileExists(GameHUD::getScoresFile()));
+    EXPECT_EQ(GameHUD::runsPlayed(), 3u) << "a run without a load is not counted";
 }
 
 } // namespace game_overlays_test

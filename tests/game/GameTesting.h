@@ -1,6 +1,10 @@
-// Helpers for the game's tests: a play scene holding only the layers a test gives, and a guard that puts
-// every process-wide value of the game back as at launch (before and after the test).
+// Helpers for the game's tests: a play scene holding only the layers a test gives, a level's statistics file
+// left by an earlier launch, and a guard that puts every process-wide value of the game back as at launch
+// (before and after the test).
 #pragma once
+
+#include <stdexcept>
+#include <string>
 
 #include "game/BackgroundObjects.h"
 #include "game/AboutTamblewickController.h"
@@ -15,6 +19,9 @@
 #include "game/GameSounds.h"
 #include "game/ServiceSeams.h"
 #include "game/TargetObjects.h"
+#include "platform/foundation/Files.h"
+#include "platform/foundation/KeyedArchiver.h"
+#include "platform/foundation/Paths.h"
 #include "tests/support/game/ShareServices.h"
 
 struct GameTesting {
@@ -50,6 +57,22 @@ struct GameTesting {
             scene->addChild(layers.objects, 8, -1);
         }
         return scene;
+    }
+
+    // The current level's statistics file as an earlier launch left it (average 0), read as the level
+    // screen reads it.
+    static void loadStatistics(uint32_t best, uint32_t runs, uint32_t loads) {
+        platform::KeyedArchiver archive;
+        archive.encodeInt(best, "bestScore");
+        archive.encodeInt(runs, "runsPlayed");
+        archive.encodeInt(0, "avgLoads");
+        archive.encodeInt(loads, "loadsCompleted");
+        const std::string path = GameHUD::getScoresFile();
+        if (!platform::createDirectory(platform::stringByDeletingLastPathComponent(path)) ||
+            !platform::writeFileAtomically(path, archive.finishEncoding()))
+            throw std::runtime_error("cannot write " + path);
+        GameHUD::forceScoresReload();
+        GameHUD::loadBestScore();
     }
 
     static void resetGameState() {

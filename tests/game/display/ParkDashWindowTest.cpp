@@ -1,8 +1,10 @@
 // The game in its desktop window: launched as the program does, the main menu reaches the window's frames
-// (the play button read back), a click plays, and closing the window terminates the application.
+// (the play button read back), a click plays, closing the window terminates the application, and SIGTERM
+// ends it as closing does, with the run in progress saved.
 #include <SDL2/SDL.h>
 
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -204,6 +206,29 @@ TEST_F(ParkDashWindowTest, TheMainMenuShowsItsPlayButtonAndClosingEndsTheGame) {
         platform::Application::resetSharedApplication();
         purgeCaches();
     }
+}
+
+TEST_F(ParkDashWindowTest, SIGTERMInTheMiddleOfARunEndsTheGameWithTheRunSaved) {
+    open(1);
+    ChooseLevelMenuu::setLevel(2);
+    GameTesting::loadStatistics(4, 2, 5);
+    director->replaceScene(GameScene::scene().get());
+    frames(5);
+    ASSERT_TRUE(GameScene::instance());
+    GameHUD::increaseScore();
+    // Raised only where a handler takes it: the default action would end the whole test process.
+    struct sigaction action {};
+    ASSERT_EQ(sigaction(SIGTERM, nullptr, &action), 0);
+    ASSERT_TRUE(action.sa_handler != SIG_DFL && action.sa_handler != SIG_IGN) << "no SIGTERM handler";
+    ASSERT_EQ(std::raise(SIGTERM), 0);
+    host->run(); // returns once terminated
+    EXPECT_TRUE(platform::Application::sharedApplication()->isTerminated());
+
+    GameTesting::resetGameState(); // what a relaunch starts from
+    ChooseLevelMenuu::setLevel(2);
+    GameHUD::loadBestScore();
+    EXPECT_EQ(GameHUD::runsPlayed(), 3u);
+    EXPECT_EQ(GameHUD::loadsCompleted(), 6u);
 }
 
 // The About screen drawn over the GL frame, looked at as <PARKDASH_FRAME_DIR>/about.png when that is set.

@@ -2,7 +2,9 @@
 
 #include <SDL2/SDL.h>
 
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -158,6 +160,24 @@ TEST_F(WindowHostTest, ClosingTerminatesAndEndsTheLoop) {
     EXPECT_EQ(delegate->calls, (std::vector<std::string>{"willResignActive", "willTerminate"}));
     EXPECT_TRUE(Application::sharedApplication()->isTerminated());
     EXPECT_FALSE(host->runFrame());
+}
+
+TEST_F(WindowHostTest, TermAndInterruptSignalsTerminateAndEndTheLoopAsClosingDoes) {
+    for (int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(strsignal(signal));
+        open(1);
+        // Raised only where a handler takes it: the default action would end the whole test process.
+        struct sigaction action {};
+        ASSERT_EQ(sigaction(signal, nullptr, &action), 0);
+        ASSERT_TRUE(action.sa_handler != SIG_DFL && action.sa_handler != SIG_IGN)
+            << "no handler for the signal";
+        ASSERT_EQ(std::raise(signal), 0);
+        EXPECT_FALSE(Application::sharedApplication()->isTerminated()) << "the handler only notes it";
+        host->run(); // returns once terminated
+        EXPECT_EQ(delegate->calls, (std::vector<std::string>{"willResignActive", "willTerminate"}));
+        host.reset();
+        resetUI();
+    }
 }
 
 TEST_F(WindowHostTest, KeysTypeIntoTheTextFieldBeingEdited) {
