@@ -22,11 +22,12 @@ function(parkdash_target_options target)
     if(PARKDASH_WERROR)
         target_compile_options(${target} PRIVATE -Werror)
     endif()
-    # GCC 12's optimiser reports overlapping and out-of-bounds copies inside std::string that cannot happen
-    # (known false positives of that release): they stay warnings there, never errors.
+    # GCC 12's optimiser reports overlapping copies inside inlined std::string concatenation that cannot
+    # happen (-Wrestrict, a known false positive of that release): it is off there, so a Release build
+    # prints no warning. Its out-of-bounds reports of the same kind stay warnings, never errors.
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
        AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-        target_compile_options(${target} PRIVATE -Wno-error=restrict -Wno-error=array-bounds)
+        target_compile_options(${target} PRIVATE -Wno-restrict -Wno-error=array-bounds)
     endif()
     # The linker chosen by cmake/Linker.cmake, for what we link; a static library leaves it to its user.
     get_target_property(type ${target} TYPE)
