@@ -4,7 +4,6 @@
 #include <SDL2/SDL.h>
 
 #include <cmath>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -45,6 +44,7 @@
 #include "tests/support/social/FakeFacebook.h"
 #include "tests/support/social/FakeTwitter.h"
 #include "tests/support/ImageFixtures.h"
+#include "tests/support/Signals.h"
 
 namespace park_dash_window_test {
 
@@ -216,11 +216,7 @@ TEST_F(ParkDashWindowTest, SIGTERMInTheMiddleOfARunEndsTheGameWithTheRunSaved) {
     frames(5);
     ASSERT_TRUE(GameScene::instance());
     GameHUD::increaseScore();
-    // Raised only where a handler takes it: the default action would end the whole test process.
-    struct sigaction action {};
-    ASSERT_EQ(sigaction(SIGTERM, nullptr, &action), 0);
-    ASSERT_TRUE(action.sa_handler != SIG_DFL && action.sa_handler != SIG_IGN) << "no SIGTERM handler";
-    ASSERT_EQ(std::raise(SIGTERM), 0);
+    ASSERT_TRUE(test::raiseHandled(SIGTERM));
     host->run(); // returns once terminated
     EXPECT_TRUE(platform::Application::sharedApplication()->isTerminated());
 

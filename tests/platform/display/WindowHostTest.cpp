@@ -14,6 +14,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
+#include "tests/support/Signals.h"
 #include "tests/support/TouchDriver.h"
 
 namespace window_host_test {
@@ -166,12 +167,7 @@ TEST_F(WindowHostTest, TermAndInterruptSignalsTerminateAndEndTheLoopAsClosingDoe
     for (int signal : {SIGTERM, SIGINT}) {
         SCOPED_TRACE(strsignal(signal));
         open(1);
-        // Raised only where a handler takes it: the default action would end the whole test process.
-        struct sigaction action {};
-        ASSERT_EQ(sigaction(signal, nullptr, &action), 0);
-        ASSERT_TRUE(action.sa_handler != SIG_DFL && action.sa_handler != SIG_IGN)
-            << "no handler for the signal";
-        ASSERT_EQ(std::raise(signal), 0);
+        ASSERT_TRUE(test::raiseHandled(signal));
         EXPECT_FALSE(Application::sharedApplication()->isTerminated()) << "the handler only notes it";
         host->run(); // returns once terminated
         EXPECT_EQ(delegate->calls, (std::vector<std::string>{"willResignActive", "willTerminate"}));
