@@ -98,11 +98,14 @@ ToneCheck checkTone(const std::vector<std::int16_t>& stereo, double period) {
 class AudioPlayerTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        devices_ = AudioOutput::openDeviceCount();
         AudioOutput::setDeviceMode(AudioDeviceMode::Loopback);
         RunLoop::main().reset();
         AudioSession::shared().reset();
     }
     void TearDown() override {
+        // The next test's players would share this output, and hear a player still playing here.
+        EXPECT_TRUE(playersGone());
         RunLoop::main().reset();
         AudioSession::shared().reset();
         AudioOutput::setDeviceMode(AudioDeviceMode::Default);
@@ -123,8 +126,16 @@ protected:
         while (RunLoop::main().runOnce()) {
         }
     }
+    // Waits until every player of the test has ended and let its output go: the feeder thread, in the middle
+    // of a pass, may hold the last reference a moment longer.
+    bool playersGone() const {
+        for (int i = 0; i < 2000 && AudioOutput::openDeviceCount() > devices_; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return AudioOutput::openDeviceCount() == devices_;
+    }
 
     Ref<Recorder> recorder = make<Recorder>();
+    int devices_ = 0;
 };
 
 TEST_F(AudioPlayerTest, OpensOnlyFilesItCanPlay) {
@@ -441,7 +452,6 @@ TEST_F(AudioPlayerRecordingTest, ResumesContinueTheMusicWithoutAGap) {
     if (!recording)
         GTEST_SKIP() << "needs the wave writer as the default device (entry platform.player_recording)";
     std::filesystem::remove(recording);
-    const int devices = AudioOutput::openDeviceCount();
     constexpr int kPauses = 4;
     {
         auto player = AudioPlayer::open(musicFixture());
@@ -455,10 +465,8 @@ TEST_F(AudioPlayerRecordingTest, ResumesContinueTheMusicWithoutAGap) {
             wait(120);
         }
     }
-    // The feeder thread may let the player go a moment later; the writer completes the file on closing.
-    for (int i = 0; i < 2000 && AudioOutput::openDeviceCount() > devices; ++i)
-        wait(1);
-    ASSERT_EQ(AudioOutput::openDeviceCount(), devices);
+    // The writer completes the file on closing.
+    ASSERT_TRUE(playersGone());
 
     auto reader = AudioFileReader::open(recording);
     ASSERT_TRUE(reader);
